@@ -1,0 +1,178 @@
+#include "engine/Application.hpp"
+
+#include "engine/Log.hpp"
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <fstream>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+struct SettingDefault {
+    std::string_view key;
+    std::string_view value;
+};
+
+constexpr std::array<SettingDefault, 9> SETTING_DEFAULTS{{
+    {"store_host", "https://play.google.com"},
+    {"privacy_policy_url", "https://glimmerfizz.example/privacy"},
+    {"more_games_url", "https://play.google.com/store/apps/developer?id=Glimmerfizz"},
+    {"ads_enabled", "1"},
+    {"ad_app_id", "house-app"},
+    {"ad_banner_unit", "house-banner"},
+    {"ad_interstitial_unit", "house-interstitial"},
+    {"ad_rewarded_unit", "house-rewarded"},
+    {"ad_native_unit", "house-native"},
+}};
+
+std::optional<size_t> SettingIndex(std::string_view key) {
+    for (size_t i = 0; i < SETTING_DEFAULTS.size(); ++i) {
+        if (SETTING_DEFAULTS[i].key == key) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view Trim(std::string_view text) {
+    constexpr std::string_view SPACE = " \t\r\n\f\v";
+    const size_t first = text.find_first_not_of(SPACE);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(SPACE) - first + 1);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What we hand to the platform must be a web address and nothing that a launcher could read as
+// a second argument or a command.
+bool IsOpenableUrl(std::string_view url) {
+    size_t hostStart = 0;
+    if (StartsWithNoCase(url, "https://")) {
+        hostStart = 8;
+    } else if (StartsWithNoCase(url, "http://")) {
+        hostStart = 7;
+    } else {
+        return false;
+    }
+    if (url.size() == hostStart || url[hostStart] == '/') {
+        return false;
+    }
+    for (char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+struct Application::Overrides {
+    std::array<std::optional<std::string>, SETTING_DEFAULTS.size()> values;
+};
+
+void Application::SetUrlOpener(UrlOpener opener) {
+    urlOpener = opener;
+}
+
+bool Application::OpenURL(std::string_view url) {
+    if (!IsOpenableUrl(url)) {
+        Log("Open URL: refused \"" + EscapeForLog(url) + "\"");
+        return false;
+    }
+    Log("Open URL: " + std::string(url));
+    return urlOpener != nullptr ? urlOpener(url) : true;
+}
+
+void Application::Quit() {
+    quitRequested = true;
+}
+
+bool Application::QuitRequested() {
+    return quitRequested;
+}
+
+void Application::ResetQuit() {
+    quitRequested = false;
+}
+
+bool Application::LoadSettings(const std::string& path) {
+    ResetSettings();
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        return true;
+    }
+    overrides = new Overrides();
+    bool clean = true;
+    std::string raw;
+    for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
+        const std::string_view line = Trim(raw);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::string where = "Application: " + path + ":" + std::to_string(lineNumber) + ": ";
+        const size_t equals = line.find('=');
+        const std::string_view key =
+            equals == std::string_view::npos ? std::string_view{} : Trim(line.substr(0, equals));
+        if (key.empty()) {
+            Log(where + "bad line \"" + EscapeForLog(line) + "\", expected \"key = value\"");
+            clean = false;
+            continue;
+        }
+        const std::optional<size_t> index = SettingIndex(key);
+        if (!index) {
+            Log(where + "unknown setting \"" + EscapeForLog(key) + "\" ignored");
+            clean = false;
+            continue;
+        }
+        overrides->values[*index] = std::string(Trim(line.substr(equals + 1)));
+    }
+    if (in.bad()) {
+        Log("Application: cannot read " + path);
+        clean = false;
+    }
+    return clean;
+}
+
+std::string Application::Setting(std::string_view key) {
+    const std::optional<size_t> index = SettingIndex(key);
+    assert(index && "Application::Setting: unknown key; add it to SETTING_DEFAULTS in "
+                    "Application.cpp or fix the spelling");
+    if (!index) {
+        return "";
+    }
+    if (overrides != nullptr && overrides->values[*index]) {
+        return *overrides->values[*index];
+    }
+    return std::string(SETTING_DEFAULTS[*index].value);
+}
+
+void Application::ResetSettings() {
+    delete overrides;
+    overrides = nullptr;
+}
+
+std::string Application::StoreAppPage() {
+    return Setting("store_host") + "/store/apps/details?id=" + std::string(identifier);
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The app's identity, its way out to the web, the quit request, and the settings the game leaves
+// to whoever ships it (store address, privacy policy, ad unit ids, ads on or off).
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Application {
+public:
+    // ---- Identity.
+    static constexpr std::string_view productName = "Glimmerfizz";
+    static constexpr std::string_view identifier = "com.glimmerfizz.game";
+    static constexpr std::string_view version = "0.1.0";
+
+    // ---- Opening web pages.
+    using UrlOpener = bool (*)(std::string_view url);
+    // The backend installs the platform's opener; nullptr (the default) only logs. The opener
+    // logs its own failures.
+    static void SetUrlOpener(UrlOpener opener);
+    // Passes on only http:// and https:// addresses with a host and no spaces or control
+    // characters, logging "Open URL: <url>"; refuses anything else with a log line. False when
+    // refused or the opener failed.
+    static bool OpenURL(std::string_view url);
+
+    // ---- Quitting. The backend ends the frame loop once a quit is requested.
+    static void Quit();
+    static bool QuitRequested();
+    static void ResetQuit();
+
+    // ---- Settings: "key = value" lines, '#' starts a comment line, blank lines are skipped.
+    // Starts from the built-in defaults, then applies the file. A missing file leaves the defaults
+    // without complaint; a bad line or an unknown key is logged with file:line and skipped.
+    // False when anything was logged.
+    static bool LoadSettings(const std::string& path);
+    // The current value, or the built-in default. Asserts on a key that is not built in.
+    static std::string Setting(std::string_view key);
+    static void ResetSettings();
+    // The store's page for this app: store_host + "/store/apps/details?id=" + identifier.
+    static std::string StoreAppPage();
+
+private:
+    struct Overrides;
+
+    static inline constinit UrlOpener urlOpener = nullptr;
+    static inline constinit bool quitRequested = false;
+    // Values read from the settings file; nullptr while every setting has its default.
+    static inline constinit Overrides* overrides = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// One function for diagnostic lines, a replaceable sink behind it, and a capture for tests.
+// The backend points the sink at the platform log; until then lines go to stderr.
+// Call from the main thread: the sink is a plain pointer, not guarded.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Sends one diagnostic line (without its newline) to the current sink.
+void Log(std::string_view line);
+
+using LogSink = void (*)(std::string_view line, void* user);
+// Every later line goes to sink(line, user); nullptr restores the default stderr sink.
+void SetLogSink(LogSink sink, void* user);
+// The installed sink, nullptr while the default stderr sink is in use.
+LogSink GetLogSink();
+void* GetLogSinkUser();
+
+// The text with quotes, backslashes, control characters and non-ASCII bytes escaped
+// (\" \\ \n \t \r \xHH), so untrusted text cannot break a log line apart.
+std::string EscapeForLog(std::string_view text);
+
+// While alive, takes every logged line (none reach the previous sink); restores the previous
+// sink when destroyed. Captures nest: the innermost one gets the lines.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    bool Contains(std::string_view exactLine) const;
+    bool ContainsSubstring(std::string_view part) const;
+    size_t Count(std::string_view exactLine) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    static void Append(std::string_view line, void* user);
+
+    std::vector<std::string> lines_;
+    LogSink previousSink_ = nullptr;
+    void* previousUser_ = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// What the engine asks of a backend: somewhere to draw, somewhere to play sound.
+// The engine computes every vertex itself; a backend only rasterises triangles and text.
+
+#include "engine/Audio.hpp"
+#include "engine/Math.hpp"
+#include "engine/Sprite.hpp"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace engine {
+
+// Screen space: pixels, origin at the top-left corner, y grows downwards.
+struct Vertex {
+    Vec2 position;
+    Color color;
+    Vec2 uv; // 0..1 across the sprite's bitmap, v = 0 at its top row
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct TextStyle {
+    float sizePx = 24;
+    Color color = Color::White();
+    HAlign halign = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    bool bold = false;
+    // Outline drawn around the glyphs; width 0 = none.
+    float outlinePx = 0;
+    Color outlineColor = Color::Black();
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual void BeginFrame(Color clear) = 0;
+    // Triangles, three indices each. sprite may be null: solid colour from the vertices.
+    virtual void DrawGeometry(const Sprite* sprite, std::span<const Vertex> vertices,
+                              std::span<const int> indices) = 0;
+    // One line (or several, split at '\n') inside box, aligned by style.
+    virtual void DrawText(std::string_view text, const Rect& box, const TextStyle& style) = 0;
+    // Limit drawing to a rectangle until reset with nullopt.
+    virtual void SetClip(std::optional<Rect> box) = 0;
+    virtual void EndFrame() = 0;
+};
+
+// One playing voice per id; ids are never reused within a run.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Returns a voice id, or -1 when the sound could not be started.
+    virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
+    virtual void SetVolume(int voice, float volume) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+};
+
+} // namespace engine

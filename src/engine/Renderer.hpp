@@ -1,0 +1,89 @@
+#pragma once
+// World-space drawing: the base of SpriteRenderer and TextMesh, and the camera that frames them.
+
+#include "engine/Component.hpp"
+#include "engine/Math.hpp"
+#include "engine/Platform.hpp"
+#include "engine/Sprite.hpp"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+
+// What a renderer needs to turn its world geometry into pixels.
+struct DrawContext {
+    RenderDevice* device = nullptr;
+    // World-to-screen mapping: screen = (world - origin) * scale, y flipped.
+    Vec2 worldOrigin; // world point at the screen's top-left corner
+    Vec2 pixelsPerUnit{1, 1};
+    float alpha = 1; // multiplies every colour (canvas groups)
+
+    Vec2 WorldToScreen(Vec2 world) const {
+        return {(world.x - worldOrigin.x) * pixelsPerUnit.x,
+                (worldOrigin.y - world.y) * pixelsPerUnit.y};
+    }
+    // A textured quad; corners in screen pixels: top-left, top-right, bottom-right, bottom-left.
+    void Quad(const Sprite* sprite, const Vec2 corners[4], Color color, Vec2 uvMin = {0, 0},
+              Vec2 uvMax = {1, 1}) const;
+    // An axis-aligned sprite in a screen rectangle, nine-sliced when the sprite has borders.
+    // slicePixelScale: screen pixels per sprite pixel for the borders.
+    void SpriteRect(const Sprite* sprite, const Rect& screen, Color color,
+                    float slicePixelScale) const;
+};
+
+class Renderer : public Component {
+public:
+    int sortingOrder = 0;
+    Color color = Color::White();
+
+    virtual void Draw(const DrawContext& ctx) = 0;
+
+protected:
+    Renderer() { kinds_ |= KindRenderer; }
+};
+
+class SpriteRenderer : public Renderer {
+public:
+    Sprite sprite;
+    bool flipX = false;
+    bool flipY = false;
+    void Draw(const DrawContext& ctx) override;
+};
+
+// A world-space text label (level numbers on the map, score popups).
+class TextMesh : public Renderer {
+public:
+    std::string text;
+    float characterSize = 0.4f; // glyph height in scene units at scale 1
+    HAlign halign = HAlign::Center;
+    bool bold = true;
+    float outline = 0; // in scene units
+    Color outlineColor = Color::Black();
+    void Draw(const DrawContext& ctx) override;
+};
+
+class Camera : public Component {
+public:
+    // Half the visible height in scene units.
+    float orthographicSize = 5;
+    // Visible width / height; 0 = follow the screen.
+    float aspectOverride = 0;
+    Color backgroundColor = Color::Hex(0x101820);
+
+    static inline constinit Camera* main = nullptr;
+
+    float aspect() const;
+    void SetAspect(float value) { aspectOverride = value; }
+    // Screen pixels with the origin at the bottom-left, as Input::mousePosition gives them.
+    Vec3 ScreenToWorldPoint(Vec2 screen) const;
+    Vec2 WorldToScreenPoint(Vec3 world) const;
+    DrawContext Context(RenderDevice* device) const;
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+} // namespace engine

@@ -1,0 +1,449 @@
+#include "engine/UI.hpp"
+
+#include "engine/GameObject.hpp"
+#include "engine/Input.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/Time.hpp"
+#include "engine/World.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Canvas units (bottom-left origin) -> canvas units: p' = p * s + t per axis.
+struct Xform {
+    float sx = 1, sy = 1, tx = 0, ty = 0;
+    Vec2 Apply(Vec2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
+    Rect Apply(const Rect& r) const {
+        Vec2 a = Apply(Vec2{r.x, r.y}), b = Apply(Vec2{r.x + r.w, r.y + r.h});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    }
+    Xform Then(const Xform& inner) const { // this ∘ inner
+        return {sx * inner.sx, sy * inner.sy, sx * inner.tx + tx, sy * inner.ty + ty};
+    }
+};
+
+Rect LocalRect(const RectTransform& rt, const Rect& parent) {
+    float ax0 = parent.x + rt.anchorMin.x * parent.w, ax1 = parent.x + rt.anchorMax.x * parent.w;
+    float ay0 = parent.y + rt.anchorMin.y * parent.h, ay1 = parent.y + rt.anchorMax.y * parent.h;
+    float w = (ax1 - ax0) + rt.sizeDelta.x, h = (ay1 - ay0) + rt.sizeDelta.y;
+    Vec2 ap = rt.anchoredPosition();
+    float px = ax0 + (ax1 - ax0) * rt.pivot.x + ap.x;
+    float py = ay0 + (ay1 - ay0) * rt.pivot.y + ap.y;
+    return {px - rt.pivot.x * w, py - rt.pivot.y * h, w, h};
+}
+
+struct Node {
+    GameObject* obj;
+    Rect canvasRect;
+    float alpha;
+    bool blocks;
+    bool interactable;
+    float scale;              // canvas units -> canvas units of the element's own scale
+    std::optional<Rect> clip; // canvas units
+};
+
+Canvas* RootCanvasOf(const GameObject& obj) {
+    Canvas* found = nullptr;
+    for (const Transform* t = &obj.transform(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+template <class Pre, class Post>
+void Visit(GameObject& obj, const Rect& parentLocal, const Xform& parentX, float alpha, bool blocks,
+           bool interact, std::optional<Rect> clip, bool isCanvasRoot, Pre&& pre, Post&& post) {
+    if (!obj.activeSelf() || obj.destroyQueued()) return;
+    Rect local = parentLocal;
+    Xform x = parentX;
+    auto* rt = obj.GetComponent<RectTransform>();
+    if (rt && !isCanvasRoot) {
+        local = LocalRect(*rt, parentLocal);
+        Vec2 p{local.x + rt->pivot.x * local.w, local.y + rt->pivot.y * local.h};
+        float sx = obj.transform().localScale.x, sy = obj.transform().localScale.y;
+        if (auto* b = obj.GetComponent<Button>(); b && b->pressed()) {
+            sx *= 0.94f;
+            sy *= 0.94f;
+        }
+        x = parentX.Then(Xform{sx, sy, p.x - sx * p.x, p.y - sy * p.y});
+    }
+    if (auto* g = obj.GetComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha *= g->alpha;
+        blocks = blocks && g->blocksRaycasts;
+        interact = interact && g->interactable;
+    }
+    Node n{&obj, x.Apply(local), alpha, blocks, interact, x.sy, clip};
+    pre(n);
+    std::optional<Rect> childClip = clip;
+    if (auto* sv = obj.GetComponent<ScrollView>(); sv && sv->enabled()) {
+        Rect r = n.canvasRect;
+        if (clip) { // intersect
+            float x0 = std::max(r.x, clip->x), y0 = std::max(r.y, clip->y);
+            float x1 = std::min(r.x + r.w, clip->x + clip->w),
+                  y1 = std::min(r.y + r.h, clip->y + clip->h);
+            r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+        childClip = r;
+    }
+    Transform& t = obj.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        Visit(t.GetChild(i)->gameObject(), local, x, alpha, blocks, interact, childClip, false, pre,
+              post);
+    post(n);
+}
+
+std::vector<Canvas*> RootCanvases() {
+    std::vector<Canvas*> list;
+    World* w = World::Current();
+    if (!w) return list;
+    for (Component* c : w->Components()) {
+        if (!c || !c->HasKind(Component::KindCanvas) || !c->isActiveAndEnabled()) continue;
+        auto* canvas = static_cast<Canvas*>(c);
+        if (RootCanvasOf(canvas->gameObject()) == canvas) list.push_back(canvas);
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return list;
+}
+
+template <class Pre, class Post>
+void VisitCanvas(Canvas& canvas, Pre&& pre, Post&& post) {
+    Vec2 size = canvas.Size();
+    Visit(canvas.gameObject(), Rect{0, 0, size.x, size.y}, Xform{}, 1.0f, true, true, std::nullopt,
+          true, pre, post);
+}
+
+Rect ToScreen(const Rect& r, float k) {
+    return {r.x * k, float(Screen::height) - (r.y + r.h) * k, r.w * k, r.h * k};
+}
+
+bool Within(const Node& n, Vec2 canvasPoint) {
+    if (!n.canvasRect.Contains(canvasPoint)) return false;
+    return !n.clip || n.clip->Contains(canvasPoint);
+}
+
+struct Hit {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    bool interactable = true;
+};
+
+Hit RaycastAll(Vec2 screenPoint) {
+    auto canvases = RootCanvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* canvas = *it;
+        float k = canvas->ScaleFactor();
+        Vec2 p{screenPoint.x / k, screenPoint.y / k};
+        std::vector<std::pair<Graphic*, bool>> hits; // in draw order
+        VisitCanvas(
+            *canvas,
+            [&](const Node& n) {
+                if (!n.blocks || n.alpha <= 0) return;
+                for (auto& c : n.obj->Components()) {
+                    auto* g = dynamic_cast<Graphic*>(c.get());
+                    if (g && g->enabled() && g->raycastTarget && Within(n, p))
+                        hits.emplace_back(g, n.interactable);
+                }
+            },
+            [](const Node&) {});
+        if (!hits.empty()) return {hits.back().first, canvas, hits.back().second};
+    }
+    return {};
+}
+
+template <class T>
+T* FindUp(GameObject* obj) {
+    for (Transform* t = &obj->transform(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<T>(); c && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Canvas and RectTransform
+
+float Canvas::ScaleFactor() const {
+    float w = float(std::max(Screen::width, 1)), h = float(std::max(Screen::height, 1));
+    float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+    return std::exp2(Lerp(lw, lh, matchWidthOrHeight));
+}
+
+Vec2 Canvas::Size() const {
+    float k = ScaleFactor();
+    return {float(Screen::width) / k, float(Screen::height) / k};
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    return transform().localPosition.xy();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 position) {
+    transform().localPosition.x = position.x;
+    transform().localPosition.y = position.y;
+}
+
+void RectTransform::Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotPoint) {
+    anchorMin = anchorMax = anchor;
+    pivot = pivotPoint;
+    sizeDelta = size;
+    SetAnchoredPosition(position);
+}
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = {-(left + right), -(bottom + top)};
+    SetAnchoredPosition({(left - right) / 2, (bottom - top) / 2});
+}
+
+Rect RectTransform::CanvasRect() const {
+    Canvas* canvas = RootCanvasOf(gameObject());
+    if (!canvas) return {};
+    Rect result{};
+    GameObject* self = &gameObject();
+    VisitCanvas(
+        *canvas,
+        [&](const Node& n) {
+            if (n.obj == self) result = n.canvasRect;
+        },
+        [](const Node&) {});
+    return result;
+}
+
+Rect RectTransform::ScreenRect() const {
+    Canvas* canvas = RootCanvasOf(gameObject());
+    if (!canvas) return {};
+    return ToScreen(CanvasRect(), canvas->ScaleFactor());
+}
+
+// ---------------------------------------------------------------- graphics
+
+void Image::DrawUi(RenderDevice& device, const Rect& screen, float alpha, float pixelScale) {
+    DrawContext ctx;
+    ctx.device = &device;
+    ctx.alpha = alpha;
+    const Sprite* spr = sprite ? &sprite : nullptr;
+    Rect r = screen;
+    if (preserveAspect && spr && spr->Height() > 0 && r.h > 0) {
+        float aspect = float(spr->Width()) / float(spr->Height());
+        if (r.w / r.h > aspect) {
+            float w = r.h * aspect;
+            r = {r.x + (r.w - w) / 2, r.y, w, r.h};
+        } else {
+            float h = r.w / aspect;
+            r = {r.x, r.y + (r.h - h) / 2, r.w, h};
+        }
+    }
+    if (fillMethod == FillMethod::None || fillAmount_ >= 1) {
+        ctx.SpriteRect(spr, r, color, spr ? pixelScale / spr->pixelsPerUnit : 1.0f);
+        return;
+    }
+    if (fillAmount_ <= 0) return;
+    if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
+        bool h = fillMethod == FillMethod::Horizontal;
+        float f = fillAmount_;
+        Rect part = h ? Rect{r.x, r.y, r.w * f, r.h} : Rect{r.x, r.y + r.h * (1 - f), r.w, r.h * f};
+        Vec2 q[4] = {{part.x, part.y},
+                     {part.x + part.w, part.y},
+                     {part.x + part.w, part.y + part.h},
+                     {part.x, part.y + part.h}};
+        Vec2 uvMin = h ? Vec2{0, 0} : Vec2{0, 1 - f};
+        Vec2 uvMax = h ? Vec2{f, 1} : Vec2{1, 1};
+        ctx.Quad(spr, q, color, uvMin, uvMax);
+        return;
+    }
+    // Radial: a fan from the centre, starting at the top, sweeping the filled share.
+    constexpr float PI = 3.14159265f;
+    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    float hw = r.w / 2, hh = r.h / 2;
+    float sweep = fillAmount_ * 2 * PI;
+    std::vector<float> angles;
+    const int segments = 48;
+    for (int i = 0; i <= segments; ++i)
+        angles.push_back(sweep * float(i) / float(segments));
+    // Include the rectangle's corners so the fan follows its outline exactly.
+    float cornerAngles[4] = {std::atan2(hw, hh), PI - std::atan2(hw, hh), PI + std::atan2(hw, hh),
+                             2 * PI - std::atan2(hw, hh)};
+    for (float a : cornerAngles)
+        if (a < sweep) angles.push_back(a);
+    std::sort(angles.begin(), angles.end());
+    Color col{color.r, color.g, color.b, color.a * alpha};
+    std::vector<Vertex> verts;
+    verts.push_back({c, col, {0.5f, 0.5f}});
+    for (float a : angles) {
+        // Angle measured from the top, clockwise (screen y grows downwards).
+        float dir = fillClockwise ? 1.0f : -1.0f;
+        float dx = std::sin(a) * dir, dy = -std::cos(a);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        Vec2 p{c.x + dx * t, c.y + dy * t};
+        verts.push_back({p, col, {(p.x - r.x) / r.w, (p.y - r.y) / r.h}});
+    }
+    std::vector<int> idx;
+    for (size_t i = 1; i + 1 < verts.size(); ++i) {
+        idx.push_back(0);
+        idx.push_back(int(i));
+        idx.push_back(int(i + 1));
+    }
+    if (!idx.empty()) device.DrawGeometry(spr, verts, idx);
+}
+
+void Text::DrawUi(RenderDevice& device, const Rect& screen, float alpha, float pixelScale) {
+    if (text.empty()) return;
+    TextStyle style;
+    style.sizePx = fontSize * pixelScale;
+    if (style.sizePx < 1) return;
+    style.color = color.WithAlpha(color.a * alpha);
+    style.halign = halign;
+    style.valign = valign;
+    style.bold = bold;
+    style.outlinePx = outline * pixelScale;
+    style.outlineColor = outlineColor.WithAlpha(outlineColor.a * alpha);
+    device.DrawText(text, screen, style);
+}
+
+// ---------------------------------------------------------------- slider and scroll view
+
+void Slider::SetValue(float v) {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    value_ = std::clamp(wholeNumbers ? std::round(v) : v, lo, hi);
+    if (fill) fill->SetFillAmount(normalizedValue());
+}
+
+void Slider::SetMaxValue(float v) {
+    maxValue = v;
+    SetValue(value_);
+}
+
+float Slider::normalizedValue() const {
+    float span = maxValue - minValue;
+    return span != 0 ? Clamp01((value_ - minValue) / span) : 0.0f;
+}
+
+float ScrollView::ContentY() const {
+    return content ? content->anchoredPosition().y : 0.0f;
+}
+
+void ScrollView::SetContentY(float y) {
+    if (!content) return;
+    float lo = std::min(minY, maxY), hi = std::max(minY, maxY);
+    float clamped = std::clamp(y, lo, hi);
+    if (clamped != y) velocity_ = 0;
+    content->SetAnchoredPosition({content->anchoredPosition().x, clamped});
+    if (onValueChanged) onValueChanged(clamped);
+}
+
+void ScrollView::Update() {
+    if (dragging_ || std::fabs(velocity_) < 1.0f) {
+        if (!dragging_) velocity_ = 0;
+        return;
+    }
+    // Coasting uses real time: the map scrolls the same under a paused game clock.
+    float dt = Time::unscaledDeltaTime;
+    velocity_ *= std::pow(decelerationRate, dt);
+    SetContentY(ContentY() + velocity_ * dt);
+}
+
+// ---------------------------------------------------------------- event system
+
+Graphic* UiSystem::Raycast(Vec2 screenPoint) {
+    return RaycastAll(screenPoint).graphic;
+}
+
+bool UiSystem::PointerDown() {
+    World* w = World::Current();
+    if (!w) return false;
+    w->uiPressed.reset();
+    w->uiScroll.reset();
+    Vec2 pos = Input::mousePosition();
+    Hit hit = RaycastAll(pos);
+    if (!hit.graphic) return false;
+    w->uiDownPos = pos;
+    w->uiLastPos = pos;
+    w->uiScale = hit.canvas->ScaleFactor();
+    if (hit.interactable)
+        if (Button* b = FindUp<Button>(&hit.graphic->gameObject()); b && b->interactable) {
+            b->pressed_ = true;
+            w->uiPressed = Ref<Component>(b);
+        }
+    if (ScrollView* sv = FindUp<ScrollView>(&hit.graphic->gameObject())) {
+        w->uiScroll = Ref<Component>(sv);
+        sv->velocity_ = 0;
+    }
+    return true;
+}
+
+void UiSystem::PointerHeld() {
+    World* w = World::Current();
+    if (!w) return;
+    Vec2 pos = Input::mousePosition();
+    auto* sv = static_cast<ScrollView*>(w->uiScroll.get());
+    if (sv) {
+        // A press that travels becomes a drag of the scroll view and no longer a click.
+        if (!sv->dragging_ && std::fabs(pos.y - w->uiDownPos.y) > 10.0f * w->uiScale / 1.5f) {
+            sv->dragging_ = true;
+            if (auto* b = static_cast<Button*>(w->uiPressed.get())) b->pressed_ = false;
+            w->uiPressed.reset();
+        }
+        if (sv->dragging_) {
+            float dy = (pos.y - w->uiLastPos.y) / w->uiScale;
+            sv->SetContentY(sv->ContentY() + dy);
+            float dt = std::max(Time::unscaledDeltaTime, 1e-4f);
+            sv->velocity_ = Lerp(sv->velocity_, dy / dt, 0.5f);
+        }
+    }
+    w->uiLastPos = pos;
+}
+
+void UiSystem::PointerUp() {
+    World* w = World::Current();
+    if (!w) return;
+    if (auto* sv = static_cast<ScrollView*>(w->uiScroll.get())) sv->dragging_ = false;
+    if (auto* b = static_cast<Button*>(w->uiPressed.get())) {
+        b->pressed_ = false;
+        auto* rt = b->GetComponent<RectTransform>();
+        Vec2 pos = Input::mousePosition();
+        bool inside = true;
+        if (rt) {
+            Rect r = rt->ScreenRect();
+            Vec2 topDown{pos.x, float(Screen::height) - pos.y};
+            inside = r.Contains(topDown);
+        }
+        w->uiPressed.reset();
+        if (inside && b->interactable && b->isActiveAndEnabled() && b->onClick) {
+            auto fn = b->onClick; // the handler may destroy the button
+            fn();
+        }
+    }
+    w->uiPressed.reset();
+    w->uiScroll.reset();
+}
+
+void UiSystem::Render(RenderDevice& device) {
+    for (Canvas* canvas : RootCanvases()) {
+        float k = canvas->ScaleFactor();
+        std::vector<std::optional<Rect>> clips;
+        VisitCanvas(
+            *canvas,
+            [&](const Node& n) {
+                if (n.alpha <= 0) return;
+                device.SetClip(n.clip ? std::optional<Rect>(ToScreen(*n.clip, k)) : std::nullopt);
+                for (auto& c : n.obj->Components()) {
+                    auto* g = dynamic_cast<Graphic*>(c.get());
+                    if (g && g->enabled())
+                        g->DrawUi(device, ToScreen(n.canvasRect, k), n.alpha, k * n.scale);
+                }
+            },
+            [](const Node&) {});
+        device.SetClip(std::nullopt);
+    }
+}
+
+} // namespace engine

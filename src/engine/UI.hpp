@@ -1,0 +1,164 @@
+#pragma once
+// Screen-space UI: canvases, rectangles with anchors, images, texts, buttons, sliders,
+// canvas groups and a vertical scroll view.
+//
+// Units: a canvas is measured in canvas units, scaled to the screen from a reference resolution.
+// An element's anchored position is its Transform's local x, y (so tweens and clips move UI
+// like anything else) and its scale is the Transform's local scale, about the pivot.
+
+#include "engine/Component.hpp"
+#include "engine/Math.hpp"
+#include "engine/Platform.hpp"
+#include "engine/Sprite.hpp"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    Vec2 referenceResolution{480, 800};
+    // 0 = scale with width, 1 = with height, between: a blend in log space.
+    float matchWidthOrHeight = 0.5f;
+
+    Canvas() { kinds_ |= KindCanvas; }
+    // Screen pixels per canvas unit.
+    float ScaleFactor() const;
+    // Size in canvas units.
+    Vec2 Size() const;
+};
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 sizeDelta{100, 100};
+
+    Vec2 anchoredPosition() const;
+    void SetAnchoredPosition(Vec2 position);
+    // Fixed-size box anchored at one point of its parent.
+    void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotPoint = {0.5f, 0.5f});
+    // Stretches over the parent with insets (canvas units) from each edge.
+    void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+    // The rectangle in its canvas's units (bottom-left origin), scales included; empty when the
+    // element is not under an active canvas.
+    Rect CanvasRect() const;
+    Rect ScreenRect() const; // pixels, top-left origin
+};
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool blocksRaycasts = true;
+    bool interactable = true;
+};
+
+// Something the UI draws; the raycast target of pointer presses when raycastTarget is set.
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    virtual void DrawUi(RenderDevice& device, const Rect& screen, float alpha,
+                        float pixelScale) = 0;
+};
+
+class Image : public Graphic {
+public:
+    enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+    Sprite sprite; // empty: a solid rectangle of the colour
+    FillMethod fillMethod = FillMethod::None;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float value) { fillAmount_ = Clamp01(value); }
+
+    void DrawUi(RenderDevice& device, const Rect& screen, float alpha, float pixelScale) override;
+
+private:
+    float fillAmount_ = 1;
+};
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    float fontSize = 28; // canvas units
+    HAlign halign = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    bool bold = false;
+    float outline = 0; // canvas units
+    Color outlineColor = Color::Black().WithAlpha(0.6f);
+
+    void DrawUi(RenderDevice& device, const Rect& screen, float alpha, float pixelScale) override;
+};
+
+class Button : public Component {
+public:
+    std::function<void()> onClick;
+    bool interactable = true;
+    // Drawn slightly smaller while held down.
+    bool pressed() const { return pressed_; }
+
+private:
+    friend class UiSystem;
+    bool pressed_ = false;
+};
+
+class Slider : public Component {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    // The image whose fill shows the value (horizontal fill).
+    Image* fill = nullptr;
+
+    float value() const { return value_; }
+    // Clamped to minValue..maxValue.
+    void SetValue(float v);
+    void SetMaxValue(float v);
+    float normalizedValue() const;
+
+private:
+    float value_ = 0;
+};
+
+// Vertical scrolling of a content rectangle under a viewport (this object's rectangle).
+class ScrollView : public Component {
+public:
+    RectTransform* content = nullptr;
+    // Anchored y of the content at either end of the scroll range.
+    float minY = 0;
+    float maxY = 0;
+    float decelerationRate = 0.135f; // velocity kept per second of coasting
+    std::function<void(float anchoredY)> onValueChanged;
+
+    float ContentY() const;
+    void SetContentY(float y);
+    bool dragging() const { return dragging_; }
+    float velocity() const { return velocity_; }
+
+    void Update() override;
+
+private:
+    friend class UiSystem;
+    bool dragging_ = false;
+    float velocity_ = 0;
+};
+
+// The UI's frame steps: the press before the world sees it, and drawing after the world.
+class UiSystem {
+public:
+    // True when the press landed on a UI element that takes presses.
+    static bool PointerDown();
+    static void PointerHeld();
+    static void PointerUp();
+    static void Render(RenderDevice& device);
+    // The UI element (its Graphic) under a screen point (bottom-left origin), or null.
+    static Graphic* Raycast(Vec2 screenPoint);
+};
+
+} // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+// Engine internals: the object store and the schedulers behind the frame steps.
+// Game code uses GameObject, Component, Time and the free functions instead.
+
+#include "engine/Component.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Routine.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class RenderDevice;
+class AudioDevice;
+class Camera;
+
+struct TweenState;
+
+struct RoutineState {
+    enum class Wait { None, NextFrame, Seconds, EndOfFrame, Routine };
+    Routine::Handle handle;
+    Ref<Component> owner;
+    Component* ownerRaw = nullptr;
+    Wait wait = Wait::None;
+    double due = 0;                                   // Seconds: scaled time at which it resumes
+    uint64_t waitPhase = 0;                           // phase counter when the wait began
+    int64_t waitFrame = 0;                            // frame in which the wait began
+    std::weak_ptr<RoutineState> waitingOn;            // Routine wait
+    std::vector<std::weak_ptr<RoutineState>> waiters; // routines waiting for this one
+    bool running = false;
+    bool finished = false;
+    bool killed = false;
+    bool inTimedResume = false; // resumed by a timed wait, not yet suspended again
+    double timedBase = 0;       // due time of the wait that resumed it
+};
+
+class World {
+public:
+    World();
+    ~World();
+
+    static World* Current();
+
+    // ---- Objects
+    GameObject* NewObject(std::string name);
+    void OnComponentAttached(Component& component);
+    void SetActive(GameObject& object, bool value);
+    void SetComponentEnabled(Component& component, bool value);
+    // The object's effective activity changed through its parent.
+    void OnActivityChanged(GameObject& object, bool nowActive);
+    void QueueDestroy(GameObject& object);
+    void QueueDestroy(Component& component);
+    void QueueDestroyDelayed(GameObject& object, float delay);
+    void MarkDontDestroyOnLoad(GameObject& object);
+    GameObject* FindObject(std::string_view name) const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    const std::vector<Component*>& Components() const { return components_; }
+
+    // Templates and scenes build inside a scope; Awake/OnEnable run when the outermost closes.
+    void BeginBuild();
+    void EndBuild();
+
+    // ---- Routines and delayed calls
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopRoutinesOf(const Component& owner);
+    void SuspendOn(RoutineState& state, RoutineState::Wait wait, double seconds);
+    void SuspendOnRoutine(RoutineState& waiter, const std::shared_ptr<RoutineState>& target);
+    void Invoke(Component& owner, std::function<void()> fn, float delay);
+    void CancelInvokes(const Component& owner);
+    bool HasInvokes(const Component& owner) const;
+
+    // ---- Scenes
+    void RegisterScene(std::string name, std::function<void()> build);
+    bool HasScene(std::string_view name) const;
+    void RequestScene(std::string name);
+    void LoadSceneNow(const std::string& name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+
+    // ---- Frame
+    void Frame(float dt);
+    void SetApplicationPaused(bool paused);
+    void SetScreen(int width, int height, float dpi);
+
+    // Tweens live here so they die with the engine; Tween's functions reach them.
+    std::vector<std::shared_ptr<TweenState>> tweens;
+    // The UI event system's press in progress.
+    Ref<Component> uiPressed; // a Button
+    Ref<Component> uiScroll;  // a ScrollView
+    Vec2 uiDownPos, uiLastPos;
+    float uiScale = 1;
+
+    RenderDevice* renderDevice = nullptr;
+    AudioDevice* audioDevice = nullptr; // never null: the engine's silent device by default
+    void ResetAudioDevice() { audioDevice = silentAudio_.get(); }
+    // Unscaled seconds since the engine started, for audio bookkeeping.
+    double unscaledClock = 0;
+
+private:
+    void ActivateTree(GameObject& object, bool parentActive);
+    void DeactivateTree(GameObject& object);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void AwakeAndEnable(GameObject& object);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void FinishRoutine(RoutineState& state);
+    void Resume(RoutineState& state);
+    void StepStart();
+    void StepUpdate();
+    void StepRoutines();
+    void StepAnimate();
+    void StepRender();
+    void StepEndOfFrame();
+    void StepDestroy();
+    void StepSceneLoad();
+    void DispatchPointer();
+    void CompactLists();
+
+    struct Invocation {
+        Ref<Component> owner;
+        const Component* ownerRaw;
+        double due;
+        std::function<void()> fn;
+        uint64_t phase;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<Invocation> invokes_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<GameObject>> pendingAwake_;
+    int buildDepth_ = 0;
+    uint64_t nextOrder_ = 1;
+    uint64_t phase_ = 1; // advances at every frame step boundary
+    std::map<std::string, std::function<void()>, std::less<>> scenes_;
+    std::string pendingScene_;
+    bool scenePending_ = false;
+    std::string activeScene_;
+    Ref<Component> pointerDownTarget_;
+    std::unique_ptr<AudioDevice> silentAudio_;
+    bool componentsDirty_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/Application.hpp"
+
+#include "engine/Log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constinit std::vector<std::string>* openedUrls = nullptr;
+constinit bool openerResult = true;
+
+bool RecordingOpener(std::string_view url) {
+    openedUrls->emplace_back(url);
+    return openerResult;
+}
+
+class ApplicationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        openedUrls = &opened_;
+        openerResult = true;
+        Application::SetUrlOpener(&RecordingOpener);
+    }
+    void TearDown() override {
+        Application::SetUrlOpener(nullptr);
+        Application::ResetSettings();
+        Application::ResetQuit();
+        openedUrls = nullptr;
+        if (!dir_.empty()) {
+            std::error_code ec;
+            fs::remove_all(dir_, ec);
+        }
+    }
+
+    std::string WriteSettings(const std::string& text) {
+        std::string pattern = (fs::path(testing::TempDir()) / "settingsXXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        const std::string path = (dir_ / "settings.txt").string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    std::vector<std::string> opened_;
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(ApplicationTest, OnlyPlainWebAddressesAreOpened) {
+    struct Case {
+        std::string_view url;
+        std::string_view logLine;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"https://play.google.com/store/apps/details?id=com.glimmerfizz.game",
+         "Open URL: https://play.google.com/store/apps/details?id=com.glimmerfizz.game", true},
+        {"http://glimmerfizz.example/a#b", "Open URL: http://glimmerfizz.example/a#b", true},
+        {"HTTPS://glimmerfizz.example", "Open URL: HTTPS://glimmerfizz.example", true},
+        {"file:///etc/passwd", R"(Open URL: refused "file:///etc/passwd")", false},
+        {"javascript:alert(1)", "Open URL: refused \"javascript:alert(1)\"", false},
+        {"market://details?id=x", R"(Open URL: refused "market://details?id=x")", false},
+        {"https://", R"(Open URL: refused "https://")", false},
+        {"https:///etc/passwd", R"(Open URL: refused "https:///etc/passwd")", false},
+        {"https://a.example/x y", R"(Open URL: refused "https://a.example/x y")", false},
+        {"https://a.example/\n--arg", R"(Open URL: refused "https://a.example/\n--arg")", false},
+        {"https://a.example/\x7F", R"(Open URL: refused "https://a.example/\x7F")", false},
+        {" https://a.example", R"(Open URL: refused " https://a.example")", false},
+        {"", R"(Open URL: refused "")", false},
+    };
+    for (const Case& c : cases) {
+        opened_.clear();
+        LogCapture log;
+        EXPECT_EQ(Application::OpenURL(c.url), c.passed) << c.logLine;
+        EXPECT_EQ(log.Lines(), std::vector<std::string>({std::string(c.logLine)}));
+        EXPECT_EQ(opened_, c.passed ? std::vector<std::string>({std::string(c.url)})
+                                    : std::vector<std::string>())
+            << c.logLine;
+    }
+
+    LogCapture log;
+    openerResult = false;
+    EXPECT_FALSE(Application::OpenURL("https://a.example"));
+    Application::SetUrlOpener(nullptr);
+    EXPECT_TRUE(Application::OpenURL("https://a.example"));
+    EXPECT_EQ(log.Count("Open URL: https://a.example"), 2u);
+}
+
+TEST_F(ApplicationTest, BuiltInSettingsAndStorePage) {
+    struct Case {
+        std::string_view key;
+        std::string_view value;
+    };
+    const Case cases[] = {
+        {"store_host", "https://play.google.com"},
+        {"privacy_policy_url", "https://glimmerfizz.example/privacy"},
+        {"more_games_url", "https://play.google.com/store/apps/developer?id=Glimmerfizz"},
+        {"ads_enabled", "1"},
+        {"ad_app_id", "house-app"},
+        {"ad_banner_unit", "house-banner"},
+        {"ad_interstitial_unit", "house-interstitial"},
+        {"ad_rewarded_unit", "house-rewarded"},
+        {"ad_native_unit", "house-native"},
+    };
+    LogCapture log;
+    EXPECT_TRUE(Application::LoadSettings("/nonexistent/glimmerfizz/settings.txt"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(Application::Setting(c.key), c.value) << c.key;
+    }
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(Application::StoreAppPage(),
+              "https://play.google.com/store/apps/details?id=com.glimmerfizz.game");
+}
+
+TEST_F(ApplicationTest, SettingsFileOverridesAndReportsBadLines) {
+    const std::string path = WriteSettings("# shipped settings\n"
+                                           "\n"
+                                           "store_host = https://store.example\r\n"
+                                           "this line has no equals sign\n"
+                                           "  ads_enabled=0  \n"
+                                           "ad_colour = blue\n"
+                                           " = orphan value\n"
+                                           "privacy_policy_url = https://x.example/p#top\n"
+                                           "ad_app_id =\n");
+    LogCapture log;
+    EXPECT_FALSE(Application::LoadSettings(path));
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>(
+                  {"Application: " + path +
+                       ":4: bad line \"this line has no equals sign\", expected \"key = value\"",
+                   "Application: " + path + ":6: unknown setting \"ad_colour\" ignored",
+                   "Application: " + path +
+                       ":7: bad line \"= orphan value\", expected \"key = value\""}));
+    EXPECT_EQ(Application::Setting("store_host"), "https://store.example");
+    EXPECT_EQ(Application::Setting("ads_enabled"), "0");
+    EXPECT_EQ(Application::Setting("privacy_policy_url"), "https://x.example/p#top");
+    EXPECT_EQ(Application::Setting("ad_app_id"), "");
+    EXPECT_EQ(Application::Setting("ad_banner_unit"), "house-banner");
+    EXPECT_EQ(Application::StoreAppPage(),
+              "https://store.example/store/apps/details?id=com.glimmerfizz.game");
+
+    // A later load starts again from the defaults.
+    EXPECT_TRUE(Application::LoadSettings(WriteSettings("ads_enabled = 1\n")));
+    EXPECT_EQ(Application::Setting("store_host"), "https://play.google.com");
+    Application::ResetSettings();
+    EXPECT_EQ(Application::Setting("ads_enabled"), "1");
+}
+
+TEST_F(ApplicationTest, QuitIsRequestedUntilReset) {
+    EXPECT_FALSE(Application::QuitRequested());
+    Application::Quit();
+    EXPECT_TRUE(Application::QuitRequested());
+    Application::ResetQuit();
+    EXPECT_FALSE(Application::QuitRequested());
+}
+
+#if GTEST_HAS_DEATH_TEST && !defined(NDEBUG)
+TEST(ApplicationDeathTest, UnknownSettingIsAProgrammerError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Application::Setting("ads_enabeld"), "unknown key");
+}
+#endif

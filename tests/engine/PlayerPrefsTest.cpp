@@ -1,0 +1,261 @@
+#include "engine/PlayerPrefs.hpp"
+
+#include "engine/Log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayerPrefsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(testing::TempDir()) / "prefsXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        path_ = (dir_ / "prefs.sqlite").string();
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    static std::string ReadFile(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+} // namespace
+
+TEST_F(PlayerPrefsTest, MissingKeysAndOtherTypesReadAsTheDefault) {
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetInt("i", 7);
+    PlayerPrefs::SetFloat("f", 2.5f);
+    PlayerPrefs::SetString("s", "12");
+    PlayerPrefs::SetFloat("whole", 3.0f);
+
+    struct IntCase {
+        const char* key;
+        int expected;
+    };
+    for (const IntCase& c : {IntCase{"i", 7}, IntCase{"missing", -1}, IntCase{"f", -1},
+                             IntCase{"s", -1}, IntCase{"whole", -1}}) {
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.expected) << c.key;
+    }
+    struct FloatCase {
+        const char* key;
+        float expected;
+    };
+    for (const FloatCase& c :
+         {FloatCase{"f", 2.5f}, FloatCase{"whole", 3.0f}, FloatCase{"missing", -1.5f},
+          FloatCase{"i", -1.5f}, FloatCase{"s", -1.5f}}) {
+        EXPECT_EQ(PlayerPrefs::GetFloat(c.key, -1.5f), c.expected) << c.key;
+    }
+    struct StringCase {
+        const char* key;
+        const char* expected;
+    };
+    for (const StringCase& c : {StringCase{"s", "12"}, StringCase{"missing", "dflt"},
+                                StringCase{"i", "dflt"}, StringCase{"f", "dflt"}}) {
+        EXPECT_EQ(PlayerPrefs::GetString(c.key, "dflt"), c.expected) << c.key;
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
+    EXPECT_EQ(PlayerPrefs::GetFloat("missing"), 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("missing"), "");
+
+    // A write of another type replaces the old value and its type.
+    PlayerPrefs::SetString("i", "now text");
+    EXPECT_EQ(PlayerPrefs::GetInt("i", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("i"), "now text");
+}
+
+TEST_F(PlayerPrefsTest, ValuesSurviveCloseAndReopen) {
+    const std::string withNul("a\0b", 3);
+    const std::string injection = "x'); DROP TABLE prefs; --";
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_TRUE(PlayerPrefs::IsOpen());
+    PlayerPrefs::SetInt("LEVEL", 1);
+    PlayerPrefs::SetInt("LEVEL", 42);
+    PlayerPrefs::SetInt("min", INT_MIN);
+    PlayerPrefs::SetInt("max", INT_MAX);
+    PlayerPrefs::SetFloat("volume", 0.1f);
+    PlayerPrefs::SetString("DATA", "3,2,0,1");
+    PlayerPrefs::SetString("utf8", "Glimmer \xE2\x9C\xA8");
+    PlayerPrefs::SetString(withNul, withNul);
+    PlayerPrefs::SetString(injection, injection);
+    PlayerPrefs::SetString("", "empty key");
+    PlayerPrefs::SetString("empty value", "");
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL"), 42);
+    EXPECT_EQ(PlayerPrefs::GetInt("min"), INT_MIN);
+    EXPECT_EQ(PlayerPrefs::GetInt("max"), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.1f);
+    EXPECT_EQ(PlayerPrefs::GetString("DATA"), "3,2,0,1");
+    EXPECT_EQ(PlayerPrefs::GetString("utf8"), "Glimmer \xE2\x9C\xA8");
+    EXPECT_EQ(PlayerPrefs::GetString(withNul), withNul);
+    EXPECT_EQ(PlayerPrefs::GetString(injection), injection);
+    EXPECT_EQ(PlayerPrefs::GetString(""), "empty key");
+    EXPECT_TRUE(PlayerPrefs::HasKey("empty value"));
+    EXPECT_EQ(PlayerPrefs::GetString("empty value", "dflt"), "");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PlayerPrefsTest, HasKeyFollowsSetsAndDeletes) {
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_FALSE(PlayerPrefs::HasKey("MUSIC"));
+    PlayerPrefs::SetInt("MUSIC", 1);
+    PlayerPrefs::SetFloat("SPEED", 1.0f);
+    PlayerPrefs::SetString("NAME", "x");
+    for (const char* key : {"MUSIC", "SPEED", "NAME"}) {
+        EXPECT_TRUE(PlayerPrefs::HasKey(key)) << key;
+    }
+    PlayerPrefs::DeleteKey("MUSIC");
+    PlayerPrefs::DeleteKey("never set");
+    EXPECT_FALSE(PlayerPrefs::HasKey("MUSIC"));
+    EXPECT_EQ(PlayerPrefs::GetInt("MUSIC", 5), 5);
+    EXPECT_TRUE(PlayerPrefs::HasKey("SPEED"));
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    for (const char* key : {"MUSIC", "SPEED", "NAME"}) {
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    }
+}
+
+TEST_F(PlayerPrefsTest, UseBeforeOpenWorksInMemoryAndIsForgotten) {
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    PlayerPrefs::SetInt("k", 3);
+    EXPECT_TRUE(PlayerPrefs::IsOpen());
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 3);
+    PlayerPrefs::Close();
+    EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
+
+    PlayerPrefs::OpenInMemory();
+    PlayerPrefs::SetInt("k", 4);
+    PlayerPrefs::OpenInMemory();
+    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+}
+
+TEST_F(PlayerPrefsTest, UnopenableFileFallsBackToMemoryWithOneLine) {
+    const std::string badPath = (dir_ / "no such folder" / "prefs.sqlite").string();
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::Open(badPath));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("PlayerPrefs: cannot open " + badPath + ": ", 0), 0u)
+        << log.Lines()[0];
+    EXPECT_TRUE(PlayerPrefs::IsOpen());
+    PlayerPrefs::SetInt("k", 9);
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 9);
+    EXPECT_FALSE(fs::exists(badPath));
+}
+
+TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndKept) {
+    const std::string garbage(4096, 'x');
+    std::ofstream(path_, std::ios::binary) << garbage;
+    // An earlier damaged copy must survive the second damage too.
+    std::ofstream(path_ + ".damaged", std::ios::binary) << "older progress";
+
+    LogCapture log;
+    EXPECT_TRUE(PlayerPrefs::Open(path_));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.ContainsSubstring("PlayerPrefs: " + path_ + " is damaged"));
+    EXPECT_TRUE(log.ContainsSubstring("moved it to " + path_ + ".damaged.2"));
+    EXPECT_EQ(ReadFile(path_ + ".damaged"), "older progress");
+    EXPECT_EQ(ReadFile(path_ + ".damaged.2"), garbage);
+
+    PlayerPrefs::SetInt("LEVEL", 5);
+    PlayerPrefs::Close();
+    log.Clear();
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL"), 5);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// A child writes as fast as it can and reports each committed index down a pipe; it is killed
+// mid-stream. Every index it reported must be in the store, and the store must open cleanly.
+TEST_F(PlayerPrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
+    PlayerPrefs::Close();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        if (!PlayerPrefs::Open(path_)) {
+            _exit(2);
+        }
+        for (int i = 0; i < 10'000'000; ++i) {
+            PlayerPrefs::SetInt("key" + std::to_string(i), i);
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) {
+                _exit(3);
+            }
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+
+    auto readIndex = [&](int& index) {
+        size_t got = 0;
+        auto* bytes = reinterpret_cast<char*>(&index);
+        while (got < sizeof index) {
+            const ssize_t n = read(fds[0], bytes + got, sizeof index - got);
+            if (n <= 0) {
+                return false;
+            }
+            got += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    int last = -1;
+    int index = 0;
+    while (last < 300 && readIndex(index)) {
+        ASSERT_EQ(index, last + 1);
+        last = index;
+    }
+    kill(child, SIGKILL);
+    // Indices already in the pipe were acknowledged as well.
+    while (readIndex(index)) {
+        ASSERT_EQ(index, last + 1);
+        last = index;
+    }
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended early with status " << status;
+    ASSERT_GE(last, 300);
+
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_TRUE(log.Lines().empty());
+    int lost = 0;
+    for (int i = 0; i <= last; ++i) {
+        lost += PlayerPrefs::GetInt("key" + std::to_string(i), -1) == i ? 0 : 1;
+    }
+    EXPECT_EQ(lost, 0) << "of " << last + 1 << " acknowledged writes";
+}
