@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test: release with g++ and warnings as
+# errors, then clang++ with AddressSanitizer and UBSan; fails on unformatted sources.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs="$(nproc)"
+
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen SDL_FRAMEBUFFER_ACCELERATION=0
+
+echo "== format"
+unformatted=$(git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run -Werror 2>&1 | grep -c 'error:' || true)
+if [ "$unformatted" != "0" ]; then
+    git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run -Werror
+    echo "clang-format: $unformatted places differ; run clang-format -i on the files above" >&2
+    exit 1
+fi
+
+echo "== release (g++, -Werror)"
+CXX=g++ cmake --preset release -DGF_WERROR=ON >/dev/null
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
+
+echo "== asan (clang++, ASan + UBSan)"
+cmake --preset asan -DGF_WERROR=ON >/dev/null
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs"
+echo "== all tests passed"
