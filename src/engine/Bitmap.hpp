@@ -1,6 +1,7 @@
 #pragma once
 // A picture in memory: what the game's art code draws and the backend bakes into a texture.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

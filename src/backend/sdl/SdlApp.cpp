@@ -1,0 +1,321 @@
+#include "backend/sdl/SdlApp.hpp"
+
+#include "backend/sdl/SdlAudioDevice.hpp"
+#include "backend/sdl/SdlRenderDevice.hpp"
+#include "engine/Application.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Input.hpp"
+#include "engine/Log.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace backend {
+
+namespace {
+
+constexpr float DEFAULT_DPI = 160.0f;
+constexpr double FIRST_FRAME_SECONDS = 1.0 / 60.0;
+// A stall (a debugger, a dragged window) must never jump the game clock.
+constexpr double MAX_FRAME_SECONDS = 0.1;
+// Pace for a renderer without vsync, so a software window does not spin a core.
+constexpr double PACED_FRAME_SECONDS = 1.0 / 60.0;
+// While in the background, how often to look at the quit request between events.
+constexpr int PAUSED_WAIT_MS = 100;
+
+void LogToSdl(std::string_view line, void*) {
+    SDL_Log("%.*s", int(line.size()), line.data());
+}
+
+bool OpenUrlWithSdl(std::string_view url) {
+    const std::string text(url);
+    if (SDL_OpenURL(text.c_str()) == 0) return true;
+    engine::Log(std::string("Open URL: the system could not open it (") + SDL_GetError() + ")");
+    return false;
+}
+
+struct Loop {
+    Loop(engine::Engine& e, SDL_Window* w, SDL_Renderer* r) : engine(e), window(w), renderer(r) {}
+
+    engine::Engine& engine;
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    bool running = true;
+    bool paused = false;
+    // Set when the clock must restart, so time spent away is not played back as one frame.
+    bool restartClock = true;
+    std::optional<SDL_FingerID> finger;
+};
+
+void UpdateScreen(Loop& loop) {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(loop.renderer, &width, &height) != 0 || width <= 0 ||
+        height <= 0) {
+        SDL_GetWindowSize(loop.window, &width, &height);
+    }
+    float dpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(loop.window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) {
+        dpi = DEFAULT_DPI;
+    }
+    loop.outputWidth = width;
+    loop.outputHeight = height;
+    loop.engine.SetScreen(width, height, dpi);
+}
+
+// Mouse events come in window coordinates; on a high-density screen the renderer has more
+// pixels than the window has points.
+engine::Vec2 WindowToOutput(const Loop& loop, int x, int y) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(loop.window, &windowWidth, &windowHeight);
+    const float sx = windowWidth > 0 ? float(loop.outputWidth) / float(windowWidth) : 1.0f;
+    const float sy = windowHeight > 0 ? float(loop.outputHeight) / float(windowHeight) : 1.0f;
+    return {float(x) * sx, float(y) * sy};
+}
+
+engine::Vec2 FingerToOutput(const Loop& loop, const SDL_TouchFingerEvent& finger) {
+    return {finger.x * float(loop.outputWidth), finger.y * float(loop.outputHeight)};
+}
+
+void SetPaused(Loop& loop, bool paused) {
+    // Restoring a maximised window also reports "restored"; only real changes reach the game.
+    if (loop.paused == paused) return;
+    loop.paused = paused;
+    loop.engine.FeedApplicationPause(paused);
+    if (!paused) loop.restartClock = true;
+}
+
+void HandleWindowEvent(Loop& loop, const SDL_WindowEvent& window) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+        SetPaused(loop, true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        SetPaused(loop, false);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        UpdateScreen(loop);
+        break;
+    default:
+        break;
+    }
+}
+
+void HandleEvent(Loop& loop, const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        loop.running = false;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        SetPaused(loop, true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(loop, false);
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(loop, event.window);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+            engine::Input::FeedBackKey();
+        }
+        break;
+    // SDL also turns touches into mouse events; the finger events below already carry them.
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            engine::Input::FeedPointerDown(WindowToOutput(loop, event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            engine::Input::FeedPointerUp(WindowToOutput(loop, event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            engine::Input::FeedPointerMove(WindowToOutput(loop, event.motion.x, event.motion.y));
+        }
+        break;
+    // Only the first finger down is the pointer; others are ignored until it lifts.
+    case SDL_FINGERDOWN:
+        if (!loop.finger) {
+            loop.finger = event.tfinger.fingerId;
+            engine::Input::FeedPointerDown(FingerToOutput(loop, event.tfinger));
+        }
+        break;
+    case SDL_FINGERMOTION:
+        if (loop.finger == event.tfinger.fingerId) {
+            engine::Input::FeedPointerMove(FingerToOutput(loop, event.tfinger));
+        }
+        break;
+    case SDL_FINGERUP:
+        if (loop.finger == event.tfinger.fingerId) {
+            loop.finger.reset();
+            engine::Input::FeedPointerUp(FingerToOutput(loop, event.tfinger));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        engine::Log(std::string("Renderer: no accelerated renderer (") + SDL_GetError() +
+                    "), trying software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        engine::Log(std::string("Renderer: could not start (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        engine::Log(std::string("Renderer: ") + info.name +
+                    (accelerated ? " (accelerated" : " (not accelerated") +
+                    (vsync ? ", vsync)" : ")"));
+    }
+    return renderer;
+}
+
+bool HasVsync(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+} // namespace
+
+int RunWindowed(engine::Engine& engine, const WindowOptions& options,
+                const std::function<void()>& onReady,
+                const std::function<void(double time)>& beforeFrame,
+                const std::function<void(double time)>& afterFrame) {
+    const engine::LogSink previousSink = engine::GetLogSink();
+    void* const previousSinkUser = engine::GetLogSinkUser();
+    engine::SetLogSink(&LogToSdl, nullptr);
+
+    // On Android the back key would otherwise close the activity instead of reaching the game.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+
+    // Audio starts with its device, so a machine without sound still gets a window.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::Log(std::string("SDL: could not start (") + SDL_GetError() + ")");
+        engine::SetLogSink(previousSink, previousSinkUser);
+        return 1;
+    }
+    const std::string title(engine::Application::productName);
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
+        std::max(1, options.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = nullptr;
+    if (window == nullptr) {
+        engine::Log(std::string("SDL: could not open the window (") + SDL_GetError() + ")");
+    } else {
+        renderer = CreateRenderer(window);
+    }
+    if (renderer == nullptr) {
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_Quit();
+        engine::SetLogSink(previousSink, previousSinkUser);
+        return 1;
+    }
+    const bool vsync = HasVsync(renderer);
+    engine::Application::SetUrlOpener(&OpenUrlWithSdl);
+
+    {
+        auto renderDevice = std::make_unique<SdlRenderDevice>(renderer, options.fontDir);
+        auto audioDevice = std::make_unique<SdlAudioDevice>();
+        engine.SetRenderDevice(renderDevice.get());
+        engine.SetAudioDevice(audioDevice->Available() ? audioDevice.get() : nullptr);
+
+        Loop loop{engine, window, renderer};
+        UpdateScreen(loop);
+        if (onReady) onReady();
+
+        const double frequency = double(SDL_GetPerformanceFrequency());
+        Uint64 lastCounter = 0;
+        double elapsed = 0;
+        while (loop.running && !engine::Application::QuitRequested()) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0)
+                HandleEvent(loop, event);
+            if (!loop.running || engine::Application::QuitRequested()) break;
+
+            // In the background the game is frozen, as a phone would freeze it.
+            if (loop.paused) {
+                SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
+                continue;
+            }
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            double dt = FIRST_FRAME_SECONDS;
+            if (!loop.restartClock) {
+                dt = std::clamp(double(now - lastCounter) / frequency, 0.0, MAX_FRAME_SECONDS);
+            }
+            loop.restartClock = false;
+            lastCounter = now;
+
+            if (beforeFrame) beforeFrame(elapsed);
+            engine.Frame(float(dt));
+            elapsed += dt;
+            if (afterFrame) afterFrame(elapsed);
+
+            if (!vsync) {
+                const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
+                if (spent < PACED_FRAME_SECONDS) {
+                    SDL_Delay(Uint32((PACED_FRAME_SECONDS - spent) * 1000.0));
+                }
+            }
+        }
+
+        engine.SetRenderDevice(nullptr);
+        engine.SetAudioDevice(nullptr);
+    }
+
+    engine::Application::SetUrlOpener(nullptr);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    engine::SetLogSink(previousSink, previousSinkUser);
+    return 0;
+}
+
+std::string DefaultPrefsPath() {
+    const std::string name(engine::Application::productName);
+    char* folder = SDL_GetPrefPath(name.c_str(), name.c_str());
+    if (folder == nullptr) {
+        engine::Log(std::string("Prefs: no per-user preference folder (") + SDL_GetError() + ")");
+        return {};
+    }
+    std::string path = std::string(folder) + "prefs.sqlite";
+    SDL_free(folder);
+    return path;
+}
+
+std::string ExecutableDir() {
+    char* folder = SDL_GetBasePath();
+    if (folder == nullptr) {
+        engine::Log(std::string("SDL: cannot tell where the executable is (") + SDL_GetError() +
+                    ")");
+        return {};
+    }
+    std::string path(folder);
+    SDL_free(folder);
+    return path;
+}
+
+} // namespace backend

@@ -1,0 +1,36 @@
+#pragma once
+// The desktop and phone frame loop: an SDL window, its renderer and the mixer, driving the
+// engine with the real frame time and the player's pointer, back key and app pauses.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace backend {
+
+struct WindowOptions {
+    int width = 480;
+    int height = 800;
+    // "" = $GLIMMERFIZZ_FONT_DIR, else the system's DejaVu folder.
+    std::string fontDir;
+};
+
+// Opens the window and runs frames until the window closes or the app asks to quit.
+// onReady runs once the engine has its devices and screen size (load the first scene there);
+// beforeFrame / afterFrame get the elapsed time before / after each frame in seconds.
+// Returns 0 on a normal exit, 1 when SDL, the window or the renderer could not start (logged).
+int RunWindowed(engine::Engine& engine, const WindowOptions& options,
+                const std::function<void()>& onReady,
+                const std::function<void(double time)>& beforeFrame = {},
+                const std::function<void(double time)>& afterFrame = {});
+
+// The per-user preference file; "" (and one log line) when SDL finds no preference folder.
+std::string DefaultPrefsPath();
+
+// The folder holding the running executable, with a trailing separator; "" (logged) if unknown.
+std::string ExecutableDir();
+
+} // namespace backend

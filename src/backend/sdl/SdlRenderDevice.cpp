@@ -1,0 +1,341 @@
+#include "backend/sdl/SdlRenderDevice.hpp"
+
+#include "engine/Log.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace backend {
+
+namespace {
+
+constexpr const char* DEFAULT_FONT_DIR = "/usr/share/fonts/truetype/dejavu";
+constexpr const char* REGULAR_FONT = "DejaVuSans.ttf";
+constexpr const char* BOLD_FONT = "DejaVuSans-Bold.ttf";
+// A runaway size must not stall the frame rasterising one giant glyph.
+constexpr int MAX_FONT_PX = 512;
+
+std::string ResolveFontDir(std::string fontDir) {
+    if (fontDir.empty()) {
+        const char* fromEnv = std::getenv("GLIMMERFIZZ_FONT_DIR");
+        fontDir = (fromEnv != nullptr && *fromEnv != '\0') ? fromEnv : DEFAULT_FONT_DIR;
+    }
+    if (fontDir.back() != '/') fontDir.push_back('/');
+    return fontDir;
+}
+
+Uint8 ToByte(float channel) {
+    return Uint8(std::lround(engine::Clamp01(channel) * 255.0f));
+}
+
+SDL_Color ToSdl(engine::Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+std::string TextKey(std::string_view line, bool bold, int sizePx, int outlinePx) {
+    std::string key;
+    key.reserve(line.size() + 16);
+    key.append(line);
+    // SDL_ttf stops at a NUL, so no drawn line holds one: keys of different lines never collide.
+    key.push_back('\0');
+    key += std::to_string(sizePx);
+    key.push_back(bold ? 'b' : 'r');
+    key += std::to_string(outlinePx);
+    return key;
+}
+
+SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+} // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bool presentOnEnd)
+    : renderer_(renderer), fontDir_(ResolveFontDir(std::move(fontDir))),
+      presentOnEnd_(presentOnEnd) {
+    if (TTF_Init() == 0) {
+        ttfReady_ = true;
+    } else {
+        engine::Log(std::string("Text: SDL_ttf could not start (") + TTF_GetError() +
+                    "), text is skipped");
+    }
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (TextLine& line : textLru_)
+        DropLine(line);
+    for (auto& [key, font] : fonts_) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    for (auto& [id, texture] : spriteTextures_) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    if (ttfReady_) TTF_Quit();
+}
+
+void SdlRenderDevice::BeginFrame(engine::Color clear) {
+    if (renderer_ == nullptr) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    // Untextured triangles take the renderer's blend mode; vertex colours have straight alpha.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderDevice::DrawGeometry(const engine::Sprite* sprite,
+                                   std::span<const engine::Vertex> vertices,
+                                   std::span<const int> indices) {
+    assert(indices.size() % 3 == 0 &&
+           "DrawGeometry takes whole triangles: pass three indices per triangle");
+    if (renderer_ == nullptr || indices.empty() || vertices.empty()) return;
+
+    SDL_Texture* texture = nullptr;
+    if (sprite != nullptr && *sprite) {
+        texture = TextureFor(*sprite);
+        // The failure was logged when the texture was made; drawing the quad untextured
+        // would paint a solid block over the scene.
+        if (texture == nullptr) return;
+    }
+
+    scratch_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const engine::Vertex& v = vertices[i];
+        scratch_[i].position = {v.position.x, v.position.y};
+        scratch_[i].color = ToSdl(v.color);
+        scratch_[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    if (SDL_RenderGeometry(renderer_, texture, scratch_.data(), int(scratch_.size()),
+                           indices.data(), int(indices.size())) != 0 &&
+        !geometryErrorLogged_) {
+        // Once per device: the same bad call would otherwise repeat every frame.
+        geometryErrorLogged_ = true;
+        engine::Log(std::string("Render: drawing triangles failed (") + SDL_GetError() + ")");
+    }
+}
+
+void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
+                               const engine::TextStyle& style) {
+    if (renderer_ == nullptr || text.empty()) return;
+    const int sizePx = std::clamp(int(std::lround(style.sizePx)), 1, MAX_FONT_PX);
+    const int outlinePx = std::clamp(int(std::lround(style.outlinePx)), 0, sizePx);
+    TTF_Font* font = FontFor(style.bold, sizePx, 0);
+    if (font == nullptr) return;
+
+    std::vector<std::string_view> lines;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+
+    const float lineSkip = float(TTF_FontLineSkip(font));
+    const float blockHeight = lineSkip * float(lines.size() - 1) + float(TTF_FontHeight(font));
+    float y = box.y;
+    if (style.valign == engine::VAlign::Middle) y += (box.h - blockHeight) * 0.5f;
+    if (style.valign == engine::VAlign::Bottom) y += box.h - blockHeight;
+
+    for (std::string_view lineText : lines) {
+        const TextLine* line =
+            lineText.empty() ? nullptr : LineFor(lineText, style.bold, sizePx, outlinePx);
+        if (line != nullptr) {
+            float x = box.x;
+            if (style.halign == engine::HAlign::Center) x += (box.w - float(line->width)) * 0.5f;
+            if (style.halign == engine::HAlign::Right) x += box.w - float(line->width);
+            DrawLine(*line, x, y, style);
+        }
+        y += lineSkip;
+    }
+}
+
+void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
+    if (renderer_ == nullptr) return;
+    if (!box) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // Whole pixels that the rectangle touches, so a fractional edge still shows its partial row.
+    const int left = int(std::floor(box->x));
+    const int top = int(std::floor(box->y));
+    const int right = int(std::ceil(box->x + box->w));
+    const int bottom = int(std::ceil(box->y + box->h));
+    // An empty rectangle is a real clip that hides everything, not "no clip".
+    const SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderDevice::EndFrame() {
+    if (renderer_ == nullptr) return;
+    if (presentOnEnd_) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        // The frame stays in the target; make sure every queued command has reached it.
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+bool SdlRenderDevice::SavePng(const std::string& path) {
+    if (renderer_ == nullptr) {
+        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::EscapeForLog(path) +
+                    "\"");
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+        engine::Log(std::string("Screenshot: cannot read the output size (") + SDL_GetError() +
+                    ")");
+        return false;
+    }
+    const int pitch = width * 4;
+    std::vector<uint8_t> pixels(size_t(pitch) * size_t(height));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), pitch) !=
+        0) {
+        engine::Log(std::string("Screenshot: cannot read the frame (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                              pitch, SDL_PIXELFORMAT_RGBA32);
+    const bool saved = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) {
+        engine::Log("Screenshot: cannot write \"" + engine::EscapeForLog(path) + "\" (" +
+                    IMG_GetError() + ")");
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
+    assert(sprite.id != 0 && "Sprite has no id: build it with Sprite::Make so its texture can be "
+                             "cached");
+    if (auto found = spriteTextures_.find(sprite.id); found != spriteTextures_.end()) {
+        return found->second;
+    }
+    const engine::Bitmap& bitmap = *sprite.bitmap;
+    assert(bitmap.pixels.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4 &&
+           "Bitmap pixels must hold width * height * 4 bytes: build it with Bitmap(w, h)");
+    // RGBA32 is the format whose bytes in memory are r, g, b, a on any endianness, as in Bitmap.
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
+    if (texture != nullptr &&
+        SDL_UpdateTexture(texture, nullptr, bitmap.pixels.data(), bitmap.width * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (texture == nullptr) {
+        engine::Log("Render: cannot make a " + std::to_string(bitmap.width) + "x" +
+                    std::to_string(bitmap.height) + " texture for sprite " +
+                    std::to_string(sprite.id) + " (" + SDL_GetError() + "), it is skipped");
+    } else {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    // A failure is remembered too, so it is logged once rather than every frame.
+    spriteTextures_.emplace(sprite.id, texture);
+    return texture;
+}
+
+TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
+    if (!ttfReady_ || fontFailed_[bold ? 1 : 0]) return nullptr;
+    const FontKey key{bold, sizePx, outlinePx};
+    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+
+    const std::string path = fontDir_ + (bold ? BOLD_FONT : REGULAR_FONT);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), sizePx);
+    if (font == nullptr) {
+        fontFailed_[bold ? 1 : 0] = true;
+        engine::Log("Text: cannot open font \"" + engine::EscapeForLog(path) + "\" (" +
+                    TTF_GetError() + "), text is skipped");
+        return nullptr;
+    }
+    // Each outline width gets its own font object: changing it on a shared one would throw
+    // away that font's glyph cache every time.
+    if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
+    fonts_.emplace(key, font);
+    return font;
+}
+
+const SdlRenderDevice::TextLine* SdlRenderDevice::LineFor(std::string_view lineText, bool bold,
+                                                          int sizePx, int outlinePx) {
+    std::string key = TextKey(lineText, bold, sizePx, outlinePx);
+    if (auto found = textIndex_.find(key); found != textIndex_.end()) {
+        textLru_.splice(textLru_.begin(), textLru_, found->second);
+        return &*found->second;
+    }
+
+    TTF_Font* font = FontFor(bold, sizePx, 0);
+    TTF_Font* outlineFont = outlinePx > 0 ? FontFor(bold, sizePx, outlinePx) : nullptr;
+    if (font == nullptr) return nullptr;
+
+    // Glyphs are rendered white and tinted when drawn, so a fading or recoloured label reuses
+    // the same texture.
+    const std::string text(lineText);
+    const SDL_Color white{255, 255, 255, 255};
+    TextLine line;
+    line.fill = TextureFromSurface(renderer_, TTF_RenderUTF8_Blended(font, text.c_str(), white));
+    if (line.fill == nullptr) {
+        // A line of zero width (only unknown glyphs) is legitimately empty; nothing to log.
+        return nullptr;
+    }
+    SDL_QueryTexture(line.fill, nullptr, nullptr, &line.width, &line.height);
+    if (outlineFont != nullptr) {
+        line.outline =
+            TextureFromSurface(renderer_, TTF_RenderUTF8_Blended(outlineFont, text.c_str(), white));
+        line.outlinePx = outlinePx;
+    }
+    line.key = key;
+
+    textLru_.push_front(std::move(line));
+    textIndex_.emplace(std::move(key), textLru_.begin());
+    while (textLru_.size() > TEXT_CACHE_SIZE) {
+        TextLine& oldest = textLru_.back();
+        textIndex_.erase(oldest.key);
+        DropLine(oldest);
+        textLru_.pop_back();
+    }
+    return &textLru_.front();
+}
+
+void SdlRenderDevice::DropLine(TextLine& line) {
+    if (line.fill != nullptr) SDL_DestroyTexture(line.fill);
+    if (line.outline != nullptr) SDL_DestroyTexture(line.outline);
+    line.fill = line.outline = nullptr;
+}
+
+void SdlRenderDevice::DrawLine(const TextLine& line, float x, float y,
+                               const engine::TextStyle& style) {
+    // Whole pixels keep glyph edges crisp; a texture drawn 1:1 at a fractional spot blurs.
+    const float left = std::round(x);
+    const float top = std::round(y);
+    if (line.outline != nullptr) {
+        const SDL_Color c = ToSdl(style.outlineColor);
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(line.outline, nullptr, nullptr, &w, &h);
+        SDL_SetTextureColorMod(line.outline, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(line.outline, c.a);
+        const SDL_FRect dst{left - float(line.outlinePx), top - float(line.outlinePx), float(w),
+                            float(h)};
+        SDL_RenderCopyF(renderer_, line.outline, nullptr, &dst);
+    }
+    const SDL_Color c = ToSdl(style.color);
+    SDL_SetTextureColorMod(line.fill, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(line.fill, c.a);
+    const SDL_FRect dst{left, top, float(line.width), float(line.height)};
+    SDL_RenderCopyF(renderer_, line.fill, nullptr, &dst);
+}
+
+} // namespace backend

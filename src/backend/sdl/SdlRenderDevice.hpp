@@ -1,0 +1,93 @@
+#pragma once
+// Draws the engine's triangles and text on an SDL_Renderer: one texture per sprite, text through
+// SDL_ttf with DejaVu Sans.
+
+#include "engine/Platform.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace backend {
+
+class SdlRenderDevice final : public engine::RenderDevice {
+public:
+    // Rendered text lines kept as textures; the least recently drawn go first.
+    static constexpr size_t TEXT_CACHE_SIZE = 256;
+
+    // The renderer is not owned and must outlive the device (its textures die with it). A null
+    // renderer gives a device that draws nothing. fontDir "" means $GLIMMERFIZZ_FONT_DIR, else
+    // the system's DejaVu folder. presentOnEnd false leaves the frame in the target, for
+    // offscreen screenshots.
+    explicit SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir = {},
+                             bool presentOnEnd = true);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    // Clears the whole target and drops any clip left from the last frame.
+    void BeginFrame(engine::Color clear) override;
+    void DrawGeometry(const engine::Sprite* sprite, std::span<const engine::Vertex> vertices,
+                      std::span<const int> indices) override;
+    // Without a usable font, logs once and draws nothing.
+    void DrawText(std::string_view text, const engine::Rect& box,
+                  const engine::TextStyle& style) override;
+    void SetClip(std::optional<engine::Rect> box) override;
+    // Presents when the device was made with presentOnEnd.
+    void EndFrame() override;
+
+    // Writes the current render target to a PNG file; logs and returns false on failure.
+    bool SavePng(const std::string& path);
+
+    // The folder DejaVuSans.ttf and DejaVuSans-Bold.ttf are read from.
+    const std::string& FontDir() const { return fontDir_; }
+    size_t CachedTextCount() const { return textLru_.size(); }
+
+private:
+    // One rendered line: white glyphs, tinted per draw, and the outline beneath when asked for.
+    struct TextLine {
+        std::string key;
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;
+        int width = 0;
+        int height = 0;
+        int outlinePx = 0;
+    };
+    struct FontKey {
+        bool bold;
+        int sizePx;
+        int outlinePx;
+        auto operator<=>(const FontKey&) const = default;
+    };
+
+    SDL_Texture* TextureFor(const engine::Sprite& sprite);
+    TTF_Font* FontFor(bool bold, int sizePx, int outlinePx);
+    const TextLine* LineFor(std::string_view line, bool bold, int sizePx, int outlinePx);
+    void DropLine(TextLine& line);
+    void DrawLine(const TextLine& line, float x, float y, const engine::TextStyle& style);
+
+    SDL_Renderer* renderer_;
+    std::string fontDir_;
+    bool presentOnEnd_;
+    bool ttfReady_ = false;
+    bool geometryErrorLogged_ = false;
+    bool fontFailed_[2] = {false, false};
+
+    std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;
+    std::map<FontKey, TTF_Font*> fonts_;
+    std::list<TextLine> textLru_; // most recently drawn first
+    std::unordered_map<std::string, std::list<TextLine>::iterator> textIndex_;
+    std::vector<SDL_Vertex> scratch_;
+};
+
+} // namespace backend

@@ -1,0 +1,198 @@
+// The SDL render device drawn into an offscreen picture: colours land in the right byte order,
+// textures sample the sprite's bitmap the right way up, blending uses straight alpha, clips
+// hold, text shows where it is aligned, and a missing font or a bad path only logs.
+
+#include "backend/sdl/SdlRenderDevice.hpp"
+#include "backend/headless/OffscreenTarget.hpp"
+#include "engine/Log.hpp"
+#include "support/Harness.hpp"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+using backend::OffscreenTarget;
+using backend::SdlRenderDevice;
+using engine::Color;
+using engine::Rect;
+using engine::Vertex;
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+constexpr Color BACKGROUND = Color::Hex(0x102030);
+
+Rgba PixelAt(const OffscreenTarget& target, int x, int y) {
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(target.ReadPixel(x, y, rgba)) << "pixel " << x << "," << y;
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+bool Near(const Rgba& a, const Rgba& b, int tolerance) {
+    for (size_t i = 0; i < 4; ++i) {
+        if (std::abs(a[i] - b[i]) > tolerance) return false;
+    }
+    return true;
+}
+
+void Quad(engine::RenderDevice& device, const engine::Sprite* sprite, Rect r, Color color) {
+    const Vertex vertices[4] = {{{r.x, r.y}, color, {0, 0}},
+                                {{r.x + r.w, r.y}, color, {1, 0}},
+                                {{r.x + r.w, r.y + r.h}, color, {1, 1}},
+                                {{r.x, r.y + r.h}, color, {0, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    device.DrawGeometry(sprite, vertices, indices);
+}
+
+// Pixels brighter than the black background inside [x0, x1) x [y0, y1).
+int LitPixels(const OffscreenTarget& target, int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (PixelAt(target, x, y)[0] > 100) ++lit;
+        }
+    }
+    return lit;
+}
+
+// Draws the geometry scene used by the pixel and PNG checks into a 64 x 64 target.
+void DrawScene(OffscreenTarget& target) {
+    engine::RenderDevice& device = target.Device();
+    device.BeginFrame(BACKGROUND);
+
+    // A solid red triangle in the top-left corner.
+    const Color red{1, 0, 0, 1};
+    const Vertex triangle[3] = {{{0, 0}, red, {}}, {{30, 0}, red, {}}, {{0, 30}, red, {}}};
+    const int triangleIndices[3] = {0, 1, 2};
+    device.DrawGeometry(nullptr, triangle, triangleIndices);
+
+    // A 2 x 2 bitmap stretched over the top-right quarter: orange, green / blue, white.
+    engine::Bitmap bitmap(2, 2);
+    const uint8_t texels[4][4] = {
+        {255, 128, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int i = 0; i < 4; ++i)
+        std::copy(texels[i], texels[i] + 4, bitmap.At(i % 2, i / 2));
+    const engine::Sprite sprite = engine::Sprite::Make(std::move(bitmap));
+    Quad(device, &sprite, {32, 0, 32, 32}, Color::White());
+
+    // Half-transparent blue over the background.
+    Quad(device, nullptr, {0, 32, 16, 16}, {0, 0, 1, 0.5f});
+
+    // Yellow over the whole bottom half, clipped to a strip.
+    device.SetClip(Rect{16, 32, 8, 32});
+    Quad(device, nullptr, {0, 32, 64, 32}, {1, 1, 0, 1});
+    // An empty clip shows nothing at all; it is not "no clip".
+    device.SetClip(Rect{0, 0, 0, 10});
+    Quad(device, nullptr, {0, 0, 64, 64}, {1, 0, 1, 1});
+    device.SetClip(std::nullopt);
+    device.EndFrame();
+}
+
+} // namespace
+
+TEST(SdlRenderDevice, DrawsSolidTexturedBlendedAndClippedGeometry) {
+    OffscreenTarget target(64, 64, "");
+    DrawScene(target);
+
+    const Rgba bg{0x10, 0x20, 0x30, 255};
+    struct Case {
+        int x, y;
+        Rgba expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {4, 4, {255, 0, 0, 255}, "inside the triangle"},
+        {28, 28, bg, "beyond the triangle's long edge"},
+        {33, 1, {255, 128, 0, 255}, "top-left texel, bytes r,g,b,a"},
+        {62, 1, {0, 255, 0, 255}, "top-right texel"},
+        {33, 30, {0, 0, 255, 255}, "bottom-left texel: v = 0 is the bitmap's top row"},
+        {62, 30, {255, 255, 255, 255}, "bottom-right texel"},
+        {8, 40, {8, 16, 152, 255}, "straight-alpha blend of 50% blue"},
+        {20, 50, {255, 255, 0, 255}, "inside the clip"},
+        {30, 50, bg, "right of the clip"},
+        {4, 60, bg, "left of the clip"},
+    };
+    for (const Case& c : cases) {
+        const Rgba got = PixelAt(target, c.x, c.y);
+        EXPECT_TRUE(Near(got, c.expected, 2))
+            << c.what << " at " << c.x << "," << c.y << ": got " << got[0] << "," << got[1] << ","
+            << got[2] << "," << got[3];
+    }
+    uint8_t rgba[4];
+    EXPECT_FALSE(target.ReadPixel(64, 0, rgba));
+    EXPECT_FALSE(target.ReadPixel(0, -1, rgba));
+}
+
+TEST(SdlRenderDevice, TextLandsWhereItIsAlignedAndTheCacheStaysBounded) {
+    OffscreenTarget target(128, 48, "");
+    auto& device = dynamic_cast<SdlRenderDevice&>(target.Device());
+    struct Case {
+        engine::HAlign halign;
+        bool leftHalfLit;
+        bool rightHalfLit;
+    };
+    const Case cases[] = {{engine::HAlign::Left, true, false},
+                          {engine::HAlign::Right, false, true},
+                          {engine::HAlign::Center, true, true}};
+    for (const Case& c : cases) {
+        device.BeginFrame(Color::Black());
+        engine::TextStyle style;
+        style.sizePx = 16;
+        style.halign = c.halign;
+        style.bold = c.halign == engine::HAlign::Right;
+        style.outlinePx = c.halign == engine::HAlign::Center ? 2 : 0;
+        device.DrawText("Hi\nHi", {0, 0, 128, 48}, style);
+        device.EndFrame();
+        EXPECT_EQ(LitPixels(target, 0, 0, 64, 48) > 0, c.leftHalfLit) << int(c.halign);
+        EXPECT_EQ(LitPixels(target, 64, 0, 128, 48) > 0, c.rightHalfLit) << int(c.halign);
+        // Two lines: both the upper and the lower half of the box carry glyphs.
+        EXPECT_GT(LitPixels(target, 0, 0, 128, 24), 0) << int(c.halign);
+        EXPECT_GT(LitPixels(target, 0, 24, 128, 48), 0) << int(c.halign);
+    }
+
+    // A ticking clock label must not grow the cache without end.
+    for (int second = 0; second < 400; ++second) {
+        device.DrawText(std::to_string(second), {0, 0, 128, 48}, engine::TextStyle{});
+    }
+    EXPECT_EQ(device.CachedTextCount(), SdlRenderDevice::TEXT_CACHE_SIZE);
+}
+
+TEST(SdlRenderDevice, MissingFontLogsOnceAndDrawsNothing) {
+    engine::LogCapture log;
+    OffscreenTarget target(32, 32, "/nonexistent-font-dir");
+    target.Device().BeginFrame(Color::Black());
+    target.Device().DrawText("Score", {0, 0, 32, 32}, engine::TextStyle{});
+    target.Device().DrawText("Score", {0, 0, 32, 32}, engine::TextStyle{});
+    target.Device().EndFrame();
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.ContainsSubstring("Text: cannot open font \"/nonexistent-font-dir/"));
+    EXPECT_EQ(LitPixels(target, 0, 0, 32, 32), 0);
+}
+
+TEST(SdlRenderDevice, SavesTheFrameAsPngAndReportsAPathItCannotWrite) {
+    test::TempDir dir;
+    OffscreenTarget target(64, 64, "");
+    DrawScene(target);
+
+    const std::string path = dir.File("frame.png");
+    ASSERT_TRUE(target.SavePng(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 64);
+    EXPECT_EQ(rgba->h, 64);
+    const auto* topRight = static_cast<const uint8_t*>(rgba->pixels) + 1 * rgba->pitch + 62 * 4;
+    EXPECT_EQ(Rgba({topRight[0], topRight[1], topRight[2], topRight[3]}), Rgba({0, 255, 0, 255}));
+    SDL_FreeSurface(rgba);
+
+    engine::LogCapture log;
+    EXPECT_FALSE(target.SavePng(dir.File("missing-folder/frame.png")));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.ContainsSubstring("Screenshot: cannot write"));
+}
