@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace levelgen {
+
+// What one level asks of the generator: how hard it is and how much of each feature it gets.
+struct LevelPlan {
+    int levelNumber = 1;
+    // 0 (the first level) .. 1000 (the hardest stretch at the end of the campaign).
+    int difficulty = 0;
+    // Shape: how many carving steps, the fewest cells left, and whether a picture shape may be
+    // the starting point.
+    int carves = 0;
+    int minCells = 63;
+    int pictureChance = 0;
+    bool allowHoles = false;
+    bool allowNarrow = false;
+    // Layered cells: how many, the deepest type, and the chance (per mille) of each extra layer.
+    int layered = 4;
+    int maxType = 2;
+    int deeperChance = 0;
+    int ice = 0;
+    int locks = 0;
+};
+
+// How the campaign rises: the difficulty of every level in waves (a climb over several levels,
+// then a few easier ones), the feature plan drawn from it, and the boss data.
+class CampaignCurve {
+public:
+    static constexpr int LEVEL_COUNT = 720;
+    static constexpr int BOSS_TIME = 270;
+    static constexpr int BOSS_KINDS = 5;
+
+    // "1" .. "720" then "classic", the names of every file the game loads.
+    static std::vector<std::string> FileNames();
+    // The level number of a file name, 0 for "classic" or any name that is not 1..720.
+    static int LevelNumber(const std::string& fileName);
+    static bool IsBossLevel(int levelNumber) { return levelNumber > 0 && levelNumber % 3 == 0; }
+
+    // 0..1000; rises with the level, in waves.
+    static int Difficulty(int levelNumber);
+    // Where the level sits in its wave: 0 at the start of a climb, 1000 at its peak.
+    static int WaveRamp(int levelNumber);
+    // The hits that defeat the boss of a boss level: 20 at level 3, 120 at level 720.
+    static int BossPower(int levelNumber);
+    // Cycles 1..5 over the boss levels.
+    static int BossNumber(int levelNumber);
+    // The base plan of a level; the designer adds its own random spread.
+    static LevelPlan Plan(int levelNumber);
+};
+
+} // namespace levelgen

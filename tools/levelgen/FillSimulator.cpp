@@ -1,0 +1,126 @@
+#include "FillSimulator.hpp"
+
+#include <cassert>
+#include <cstddef>
+
+namespace levelgen {
+
+namespace {
+
+constexpr int MAX_REJECTED_DRAWS = 101;
+
+} // namespace
+
+FillSimulator::FillSimulator(const LevelBoard& levelBoard, int colourCount)
+    : board(levelBoard), colours(colourCount) {
+    assert(colours >= 1 && "FillSimulator needs at least one colour");
+    for (auto& column : jewels) {
+        column.fill(EMPTY);
+    }
+}
+
+int FillSimulator::FillsUntilMove(LevelRandom& random, int maxAttempts) {
+    for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
+        Fill(random);
+        if (HasMove()) {
+            return attempt;
+        }
+    }
+    return maxAttempts + 1;
+}
+
+void FillSimulator::Fill(LevelRandom& random) {
+    for (auto& column : jewels) {
+        column.fill(EMPTY);
+    }
+    // Column by column from the left, bottom to top: the squares left of and below each square
+    // are already drawn when it is, none of the others are. Squares under a standing lock get
+    // nothing; gravity fills them once the lock breaks.
+    for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
+        for (int y = board.TopLockRow(x); y < LevelBoard::ROWS; ++y) {
+            if (board.HasCell(x, y)) {
+                jewels[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
+                    DrawColour(x, y, random);
+            }
+        }
+    }
+}
+
+bool FillSimulator::HasMove() const {
+    for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
+        for (int y = 0; y < LevelBoard::ROWS; ++y) {
+            if (JewelAt(x, y) != EMPTY && board.Effect(x, y) == 0 && MovesFrom(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int FillSimulator::JewelAt(int x, int y) const {
+    if (!LevelBoard::OnBoard(x, y)) {
+        return EMPTY;
+    }
+    return jewels[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+}
+
+int FillSimulator::DrawColour(int x, int y, LevelRandom& random) const {
+    // Only the two pairs already on the board can make a line with the new jewel; after too many
+    // rejections the first colour is taken whatever it makes.
+    for (int rejected = 0; rejected < MAX_REJECTED_DRAWS; ++rejected) {
+        const int colour = random.Below(colours);
+        const bool rowLine = x >= 2 && JewelAt(x - 1, y) == colour && JewelAt(x - 2, y) == colour;
+        const bool columnLine =
+            y >= 2 && JewelAt(x, y - 1) == colour && JewelAt(x, y - 2) == colour;
+        if (!rowLine && !columnLine) {
+            return colour;
+        }
+    }
+    return 0;
+}
+
+bool FillSimulator::MovesFrom(int x, int y) const {
+    const int colour = JewelAt(x, y);
+    // Up, down, right, left: the order in which the game tries the neighbours.
+    static constexpr int DX[4] = {0, 0, 1, -1};
+    static constexpr int DY[4] = {1, -1, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const int px = x + DX[i];
+        const int py = y + DY[i];
+        if (!board.HasCell(px, py) || board.Effect(px, py) != 0) {
+            continue;
+        }
+        const int column =
+            RunFrom(px, py, 0, 1, colour, x, y) + RunFrom(px, py, 0, -1, colour, x, y);
+        const int row = RunFrom(px, py, -1, 0, colour, x, y) + RunFrom(px, py, 1, 0, colour, x, y);
+        const int joined = 1 + (column >= 2 ? column : 0) + (row >= 2 ? row : 0);
+        if (joined >= 3) {
+            // The first neighbour that would make a line decides, even when it is an empty square
+            // that no swap can reach.
+            return JewelAt(px, py) != EMPTY;
+        }
+    }
+    return false;
+}
+
+int FillSimulator::RunFrom(int x, int y, int stepX, int stepY, int colour, int ownX,
+                           int ownY) const {
+    int count = 0;
+    int cx = x + stepX;
+    int cy = y + stepY;
+    while (LevelBoard::OnBoard(cx, cy)) {
+        // The square the moving jewel leaves never counts for its new lines.
+        if ((stepX != 0 && cx == ownX) || (stepY != 0 && cy == ownY)) {
+            break;
+        }
+        if (JewelAt(cx, cy) != colour || board.Effect(cx, cy) != 0) {
+            break;
+        }
+        ++count;
+        cx += stepX;
+        cy += stepY;
+    }
+    return count;
+}
+
+} // namespace levelgen

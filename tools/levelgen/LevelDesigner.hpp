@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CampaignCurve.hpp"
+#include "LevelBoard.hpp"
+#include "LevelFile.hpp"
+#include "LevelRandom.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace levelgen {
+
+// One designed level: its board and, on boss levels, the boss data.
+struct LevelDesign {
+    LevelBoard board;
+    std::optional<BossData> boss;
+};
+
+// Designs the campaign: every level from its own fixed seed, so each file is the same on every
+// run and a change to one level's rules leaves the others alone.
+class LevelDesigner {
+public:
+    // Campaign level 1..720; the result always passes LevelChecker::CheckBoard and fills
+    // reliably.
+    static LevelDesign Design(int levelNumber);
+    // The full 7 × 9 board of plain cells.
+    static LevelDesign Classic();
+    // The file text for "1".."720" or "classic".
+    static std::string FileText(const std::string& fileName);
+    // Writes every file into directory (created if needed); on a failed write logs one line to
+    // log and returns false.
+    static bool WriteAll(const std::filesystem::path& directory, std::ostream& log);
+
+private:
+    static LevelBoard Candidate(const LevelPlan& plan, LevelRandom& random);
+    static void PaintLayers(LevelBoard& board, const LevelPlan& plan, bool mirrored,
+                            LevelRandom& random);
+    static void PlaceIce(LevelBoard& board, int count, bool mirrored, LevelRandom& random);
+    static void PlaceLocks(LevelBoard& board, int count, bool mirrored, LevelRandom& random);
+    static bool EffectsBreakable(const LevelBoard& board);
+    static bool FillsReliably(const LevelBoard& board);
+};
+
+} // namespace levelgen
