@@ -1,9 +1,154 @@
 #include "app/App.hpp"
 
+#include "app/Options.hpp"
+#include "backend/headless/HeadlessApp.hpp"
+#include "backend/sdl/SdlApp.hpp"
+#include "engine/Application.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "engine/Random.hpp"
+#include "engine/Resources.hpp"
+#include "app/StateDump.hpp"
+#include "game/board/LevelFile.hpp"
+#include "game/progress/PLayerInfo.hpp"
+#include "game/scenes/Scenes.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
 namespace app {
 
-int Main(int, char**) {
-    return 0;
+namespace {
+
+std::string FromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+void SetUpAssets(const Options& o) {
+    std::string dir = !o.assetsDir.empty() ? o.assetsDir : FromEnv("GLIMMERFIZZ_ASSETS");
+    if (dir.empty()) dir = engine::Resources::FindAssetsDir(backend::ExecutableDir());
+    if (dir.empty()) engine::Log("Assets: no assets folder found; use --assets DIR");
+    engine::Resources::SetRoot(dir);
+    if (!dir.empty()) engine::Application::LoadSettings(dir + "/settings.cfg");
+}
+
+void SetUpPrefs(const Options& o) {
+    std::string path = !o.prefsPath.empty() ? o.prefsPath : FromEnv("GLIMMERFIZZ_PREFS");
+    // A headless run is a simulation: it never touches the player's own progress unless asked.
+    if (path.empty() && o.headless) {
+        engine::PlayerPrefs::OpenInMemory();
+        return;
+    }
+    if (path.empty()) path = backend::DefaultPrefsPath();
+    if (path.empty()) {
+        engine::PlayerPrefs::OpenInMemory();
+        return;
+    }
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    engine::PlayerPrefs::Open(path);
+}
+
+// Chooses the first scene and the level to play; "" and a message when the level is refused.
+std::string ChooseStart(const Options& o, std::string& error) {
+    if (o.showcase) return "Showcase";
+    game::Player record;
+    uint8_t mode = 1;
+    if (o.classicStage) {
+        mode = 0;
+        record.Level = *o.classicStage;
+    } else {
+        record.Level = o.level.value_or(1);
+    }
+    record.Name = std::to_string(record.Level);
+    std::string file = mode == 1 ? record.Name : "classic";
+    game::LevelFile parsed = game::LevelFile::Parse(file, engine::Resources::LoadText("Maps/" + file));
+    if (!parsed.error.empty()) {
+        error = "level file Maps/" + file + " refused: " + parsed.error;
+        return "";
+    }
+    game::PLayerInfo::Play(mode, record);
+    return "PlayScene";
+}
+
+} // namespace
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "glimmerfizz: " << parsed.error << "\n\n" << UsageText();
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (o.seed)
+        engine::Random::InitState(*o.seed);
+    else
+        engine::Random::SeedFromClock();
+    SetUpAssets(o);
+    SetUpPrefs(o);
+
+    engine::Engine engine;
+    scenes::RegisterAll(engine);
+    std::string startError;
+    std::string first = ChooseStart(o, startError);
+    if (first.empty()) {
+        std::cerr << "glimmerfizz: " << startError << "\n";
+        engine::PlayerPrefs::Close();
+        return 1;
+    }
+    auto onReady = [&] { engine.LoadSceneNow(first); };
+
+    // --dump-state: one JSON line at each --at moment.
+    std::ofstream dump;
+    if (!o.dumpStatePath.empty()) {
+        dump.open(o.dumpStatePath, std::ios::trunc);
+        if (!dump) {
+            std::cerr << "glimmerfizz: cannot write " << o.dumpStatePath << "\n";
+            return 1;
+        }
+    }
+    size_t nextDump = 0;
+    auto afterFrame = [&](double t) {
+        while (dump.is_open() && nextDump < o.at.size() && t + 1e-9 >= o.at[nextDump]) {
+            dump << PlayStateJson(o.at[nextDump]) << "\n";
+            dump.flush();
+            ++nextDump;
+        }
+    };
+
+    int status;
+    if (o.headless || !o.screenshotPath.empty()) {
+        backend::HeadlessOptions h;
+        h.width = o.width;
+        h.height = o.height;
+        h.frames = o.frames;
+        h.fontDir = o.fontDir;
+        if (!o.screenshotPath.empty()) {
+            h.screenshotPath = o.screenshotPath;
+            h.screenshotAt = o.at.front();
+        }
+        if (!o.at.empty() && h.frames < 0) h.untilTime = o.at.back();
+        status = backend::RunHeadless(engine, h, onReady, {}, afterFrame);
+    } else {
+        backend::WindowOptions w;
+        w.width = o.width;
+        w.height = o.height;
+        w.fontDir = o.fontDir;
+        status = backend::RunWindowed(engine, w, onReady, {}, afterFrame);
+    }
+    engine::PlayerPrefs::Close();
+    return status;
 }
 
 } // namespace app
