@@ -1,6 +1,7 @@
 #include "app/App.hpp"
 
 #include "app/Options.hpp"
+#include "app/StateDump.hpp"
 #include "backend/headless/HeadlessApp.hpp"
 #include "backend/sdl/SdlApp.hpp"
 #include "engine/Application.hpp"
@@ -9,7 +10,6 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Random.hpp"
 #include "engine/Resources.hpp"
-#include "app/StateDump.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/scenes/Scenes.hpp"
@@ -68,7 +68,8 @@ std::string ChooseStart(const Options& o, std::string& error) {
     }
     record.Name = std::to_string(record.Level);
     std::string file = mode == 1 ? record.Name : "classic";
-    game::LevelFile parsed = game::LevelFile::Parse(file, engine::Resources::LoadText("Maps/" + file));
+    game::LevelFile parsed =
+        game::LevelFile::Parse(file, engine::Resources::LoadText("Maps/" + file));
     if (!parsed.error.empty()) {
         error = "level file Maps/" + file + " refused: " + parsed.error;
         return "";

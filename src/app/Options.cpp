@@ -1,0 +1,138 @@
+#include "app/Options.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    // from_chars for double is missing in older standard libraries; strtod with a full-match check.
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out) && out >= 0;
+}
+
+} // namespace
+
+std::string UsageText() {
+    return "Usage: glimmerfizz [options]\n"
+           "  --level N            open the play screen of level N (1..720)\n"
+           "  --classic [STAGE]    open classic mode (stage 1 unless given)\n"
+           "  --showcase           open the art showcase\n"
+           "  --size WxH           window size in pixels (default 480x800)\n"
+           "  --seed N             seed the random source (default: from the clock)\n"
+           "  --prefs PATH         preference store file (default: per-user folder)\n"
+           "  --assets DIR         assets folder (default: next to the executable)\n"
+           "  --fonts DIR          folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf\n"
+           "  --headless           no window: fixed 1/60 s steps, no sound\n"
+           "  --frames N           stop after N frames\n"
+           "  --screenshot FILE    render the frame at the first --at moment to a PNG file\n"
+           "  --at T1[,T2,...]     moments in seconds for --screenshot and --dump-state\n"
+           "  --dump-state FILE    write the play screen's state at each --at moment (JSON lines)\n"
+           "  --input FILE         replay timed pointer events (seconds press|move|release x y)\n"
+           "  --help               show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string msg) {
+        r.error = std::move(msg);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--showcase") {
+            o.showcase = true;
+        } else if (a == "--size") {
+            if (!value(v)) return fail("--size needs WxH");
+            auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 120 || h < 160 || w > 8192 || h > 8192)
+                return fail("--size must be WxH, e.g. 480x800 (120x160 to 8192x8192)");
+            o.width = w;
+            o.height = h;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");
+            o.seed = s;
+        } else if (a == "--prefs") {
+            if (!value(o.prefsPath)) return fail("--prefs needs a file path");
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return fail("--assets needs a folder");
+        } else if (a == "--fonts") {
+            if (!value(o.fontDir)) return fail("--fonts needs a folder");
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1)
+                return fail("--frames needs a count of 1 or more");
+            o.frames = n;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return fail("--screenshot needs a file path");
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpStatePath)) return fail("--dump-state needs a file path");
+        } else if (a == "--input") {
+            if (!value(o.inputPath)) return fail("--input needs a file path");
+        } else if (a == "--at") {
+            if (!value(v)) return fail("--at needs seconds, e.g. 2.0 or 1,2.5,4");
+            o.at.clear();
+            size_t start = 0;
+            while (start <= v.size()) {
+                size_t comma = v.find(',', start);
+                std::string part =
+                    v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                double t = 0;
+                if (!ParseSeconds(part, t))
+                    return fail("--at: \"" + part + "\" is not a number of seconds");
+                o.at.push_back(t);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            std::sort(o.at.begin(), o.at.end());
+        } else if (a == "--level") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 720)
+                return fail("--level needs a level number from 1 to 720");
+            o.level = n;
+        } else if (a == "--classic") {
+            int stage = 1;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                if (!ParseNumber(args[i + 1], stage) || stage < 1 || stage > 720)
+                    return fail("--classic takes an optional stage from 1 to 720");
+                ++i;
+            }
+            o.classicStage = stage;
+        } else {
+            return fail("unknown argument \"" + a + "\"");
+        }
+    }
+    if ((!o.screenshotPath.empty() || !o.dumpStatePath.empty()) && o.at.empty())
+        return fail("--screenshot and --dump-state need --at SECONDS");
+    if (o.level && o.classicStage) return fail("--level and --classic cannot be combined");
+    return r;
+}
+
+} // namespace app

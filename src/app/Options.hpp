@@ -1,0 +1,37 @@
+#pragma once
+// The game's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    int width = 480;
+    int height = 800;
+    std::optional<uint64_t> seed;
+    std::string prefsPath; // "" = $GLIMMERFIZZ_PREFS, else the per-user folder
+    std::string assetsDir; // "" = $GLIMMERFIZZ_ASSETS, else next to the executable
+    std::string fontDir;   // "" = $GLIMMERFIZZ_FONT_DIR, else the system's DejaVu folder
+    bool headless = false;
+    long frames = -1;
+    std::string screenshotPath;
+    std::vector<double> at; // --at moments, ascending
+    std::string dumpStatePath;
+    std::string inputPath;
+    std::optional<int> level;        // --level N
+    std::optional<int> classicStage; // --classic [STAGE]
+    bool showcase = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // non-empty: the arguments were refused
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+} // namespace app

@@ -1,0 +1,63 @@
+#include "app/StateDump.hpp"
+
+#include "game/board/GribManager.hpp"
+#include "game/board/JewelSpawner.hpp"
+#include "game/flow/Timer.hpp"
+#include "game/progress/PLayerInfo.hpp"
+#include "game/rules/GameController.hpp"
+
+#include <cstdio>
+
+namespace app {
+
+std::string PlayStateJson(double time) {
+    using namespace game;
+    GameController* gc = GameController::action;
+    GribManager* gm = GribManager::cell;
+    JewelSpawner* sp = JewelSpawner::spawn;
+    char head[256];
+    std::snprintf(head, sizeof head,
+                  "{\"t\": %.3f, \"GameState\": %d, \"GameTime\": %d, \"Score\": %d, "
+                  "\"CellNotEmpty\": %d, \"isStar\": %s, \"Map\": [",
+                  time, gc ? gc->GameState : 0, Timer::timer ? Timer::timer->GameTime : 0,
+                  PLayerInfo::Info ? PLayerInfo::Info->Score : 0, gc ? gc->CellNotEmpty : 0,
+                  gc && gc->isStar ? "true" : "false");
+    std::string out = head;
+    for (int x = 0; x < BOARD_W; ++x) {
+        out += x ? ", [" : "[";
+        for (int y = 0; y < BOARD_H; ++y) {
+            if (y) out += ", ";
+            out += std::to_string(gm ? gm->Map[size_t(x)][size_t(y)] : 0);
+        }
+        out += "]";
+    }
+    out += "], \"squares\": [";
+    bool first = true;
+    for (int x = 0; x < BOARD_W && gm; ++x) {
+        for (int y = 0; y < BOARD_H; ++y) {
+            CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get();
+            if (!c) continue;
+            char cellPart[128];
+            std::snprintf(
+                cellPart, sizeof cellPart,
+                "%s{\"x\": %d, \"y\": %d, \"CellType\": %d, \"CellEffect\": %d, \"jewel\": ",
+                first ? "" : ", ", x, y, c->cell.CellType, c->cell.CellEffect);
+            out += cellPart;
+            first = false;
+            JewelObj* j = sp ? sp->JewelGribScript[size_t(x)][size_t(y)].get() : nullptr;
+            if (j) {
+                char jewelPart[96];
+                std::snprintf(jewelPart, sizeof jewelPart,
+                              "{\"JewelType\": %d, \"JewelPower\": %d}}", j->jewel.JewelType,
+                              j->jewel.JewelPower);
+                out += jewelPart;
+            } else {
+                out += "null}";
+            }
+        }
+    }
+    out += "]}";
+    return out;
+}
+
+} // namespace app

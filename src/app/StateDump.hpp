@@ -1,0 +1,14 @@
+#pragma once
+// The play screen's state as one JSON object, for --dump-state, tests and bug reports.
+
+#include <string>
+
+namespace app {
+
+// {"t": ..., "GameState": ..., "GameTime": ..., "Score": ..., "CellNotEmpty": ..., "isStar": ...,
+//  "Map": [[9 codes of column 0], ... 7 columns], "squares": [{"x","y","CellType","CellEffect",
+//  "jewel": {"JewelType","JewelPower"} or null}, ...]}; "{}"-like fields read 0 when the play
+// screen is not loaded.
+std::string PlayStateJson(double time);
+
+} // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+// The music player. It survives scene loads; the first instance keeps the handle.
+
+#include "engine/Component.hpp"
+
+namespace game {
+
+class MusicController : public engine::Component {
+public:
+    static inline constinit MusicController* Music = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void resetPosition() {}
+};
+
+} // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The logical state of one cell square.
+
+#include "engine/Math.hpp"
+
+#include <cstdint>
+
+namespace game {
+
+struct Cell {
+    // 1 = plain; n >= 2 = needs n - 1 more clears on it.
+    int32_t CellType = 1;
+    engine::Vec2 CellPosition;
+    // Obstacle: 0 none, 4 lock, 5 ice, any other 1..9 an obstacle with the rules of ice.
+    int32_t CellEffect = 0;
+};
+
+} // namespace game

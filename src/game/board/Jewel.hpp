@@ -1,0 +1,19 @@
+#pragma once
+// The logical state of one jewel.
+
+#include "engine/Math.hpp"
+
+#include <cstdint>
+
+namespace game {
+
+struct Jewel {
+    // 0..5 colours of level mode, 6 classic's seventh colour, 8 multi-colour, 99 star.
+    int32_t JewelType = 0;
+    // The square the jewel belongs to: its key in the jewel grids.
+    engine::Vec2 JewelPosition;
+    // 0 none, else a GameController::Power value.
+    int32_t JewelPower = 0;
+};
+
+} // namespace game

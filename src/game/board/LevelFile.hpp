@@ -1,0 +1,32 @@
+#pragma once
+// Parsing of a level file: tab- and line-separated integer tokens, the first 63 the cell codes
+// from the top row down, and on boss levels three trailing tokens (power, time, boss number).
+
+#include "game/board/Board.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+struct LevelFile {
+    Grid<int> map{};
+    std::optional<int> levelNumber; // set when the name is a whole number
+    bool bossBranch = false;        // the level number is divisible by 3
+    int bossPower = 0;
+    int bossNumber = 0;
+    int bossTime = 0;
+    std::string rawPower, rawTime; // the boss tokens as written
+    std::string error;             // non-empty: the file was refused, and why
+
+    // Reads the text of the level called `name` ("1".."720" or "classic").
+    static LevelFile Parse(std::string_view name, std::string_view text);
+    // Cuts at every tab and line feed; two separators in a row give an empty token.
+    static std::vector<std::string_view> Tokens(std::string_view text);
+    // A decimal integer with optional white space around it.
+    static std::optional<int> ParseInt(std::string_view token);
+};
+
+} // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+// Visual effects of the play screen (clear bursts, obstacle breaks, sparkles) and the combo
+// clock. Effects are made from templates by index and live for fixed times.
+
+#include "engine/GameObject.hpp"
+#include "engine/Routine.hpp"
+#include "game/board/Board.hpp"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class EffectSpawner : public engine::Component {
+public:
+    static inline constinit EffectSpawner* effect = nullptr;
+    static constexpr float BOOM_TIME = 0.5f;
+    static constexpr float ICECRASH_TIME = 0.5f;
+    static constexpr float JEWELCASH_TIME = 0.35f;
+    static constexpr float SCORESHOW_TIME = 0.5f;
+    static constexpr float THUNDER_TIME = 0.4f;
+    static constexpr float FILEARROW_TIME = 0.4f;
+
+    // Effect templates by index: 0 crash burst, 2 sparkle, 9 ice break, 10 lock break, ...
+    std::vector<engine::Template> EffectPrefabs;
+    engine::Ref<engine::GameObject> parent;
+    engine::Ref<engine::GameObject> JewelCrashParent;
+    Grid<engine::Ref<engine::GameObject>> JewelCrashArray{};
+    int32_t bossNumber = 0;
+    // An information popup is on screen: the countdown stands still.
+    bool isInfoShowing = false;
+    int32_t ComboCount = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // A crash burst for a square, kept for the whole level; local (pos.x, pos.y, -0.2).
+    engine::GameObject* JewelCash(engine::Vec3 pos);
+    void IceCrash(int x, int y);
+    void LockCrash(int x, int y);
+    // A sparkle under a new power jewel's visual child.
+    void Enchant(engine::GameObject* obj);
+    // The combo clock, started by the play controller 1.5 s into the level.
+    engine::Routine ComboTick();
+    void BossAttackAnimation() {}
+
+    // ---- Scoring: a cleared jewel at a world position.
+    void ScoreInc(engine::Vec3 pos);
+    void ContinueCombo();
+
+    // ---- Power effects; positions are world positions.
+    void boom(engine::Vec3 pos);
+    // Column power when c is true (turned 90 degrees).
+    void FireArrow(engine::Vec3 pos, bool c);
+    // A lightning bolt from pos flying to target.
+    engine::GameObject* MGE(engine::Vec3 pos, engine::Vec3 target);
+    void Thunder(engine::Vec3 pos);
+    // Marks a jewel's power on its visual child.
+    void ThunderRow(engine::GameObject* obj, int power);
+    void Clock(engine::GameObject* obj);
+    // The red-glass flash of a clear (level mode).
+    void glass();
+
+private:
+    engine::GameObject* Make(size_t index, engine::GameObject* under);
+    void BreakAt(size_t index, int x, int y);
+};
+
+} // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+// The play screen's level controller: the level state, the one-second countdown with its
+// clock text and time bar, pause and resume, and the sequences that end a level.
+
+#include "engine/GameObject.hpp"
+#include "engine/Routine.hpp"
+#include "engine/UI.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+class Timer : public engine::Component {
+public:
+    enum GameState { PLAYING = 0, PAUSE = 1, WIN = 2, LOST = 3 };
+    static constexpr int32_t ClassicBaseScore = 5000;
+    static inline constinit Timer* timer = nullptr;
+
+    int32_t GameTime = 270;
+    float _time = 270; // the time bar is full at this value
+    engine::Ref<engine::Text> timerText;
+    engine::Ref<engine::Text> watchAdTimeText;
+    engine::Ref<engine::Image> Timebar;
+    engine::Ref<engine::GameObject> NoSelect;
+    engine::Ref<engine::GameObject> FadePanel;
+    engine::Ref<engine::GameObject> PauseUI;
+    engine::Ref<engine::GameObject> WinUI;
+    engine::Ref<engine::GameObject> LoseUI;
+    engine::Ref<engine::GameObject> StarsUIWin;
+    engine::Ref<engine::GameObject> StarsUILose;
+    engine::Ref<engine::GameObject> TopUIParent;
+    engine::Ref<engine::GameObject> Nomove;
+    engine::RoutineHandle TimerRoutine;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Starts the countdown (once per scene, from the play controller's start).
+    void TimeTick(bool b);
+    void TimeUp();
+    void Win();
+    void Lost();
+    void timebarprocess(float time);
+    // Every jewel plays its disabled clip; the star is left alone when b is true.
+    void DisableJewel(bool b);
+    void hideTopPart();
+    void ShowTopPart();
+    // The clock and its bar drawn above popups (5), and back (1).
+    void CanvasUp();
+    void ResetCanvas();
+    void Pause();
+    void Resume();
+    // Bound to the pause panel: freezes every scaled wait.
+    void InPause();
+
+    // "m:ss" from seconds.
+    static std::string ClockText(int32_t seconds);
+
+private:
+    engine::Routine Countdown();
+    void SetCanvasOrder(engine::Component* c, int order);
+};
+
+} // namespace game

@@ -1,0 +1,415 @@
+#include "game/scenes/PlayScene.hpp"
+
+#include "engine/Animation.hpp"
+#include "engine/Physics2D.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/Tween.hpp"
+#include "game/ads/AdController.hpp"
+#include "game/board/GribManager.hpp"
+#include "game/board/JewelSpawner.hpp"
+#include "game/board/Supporter.hpp"
+#include "game/flow/BoosterInstruction.hpp"
+#include "game/flow/EffectSpawner.hpp"
+#include "game/flow/Timer.hpp"
+#include "game/progress/PLayerInfo.hpp"
+#include "game/rules/GameController.hpp"
+#include "game/rules/SpawnController.hpp"
+#include "game/scenes/SpriteBank.hpp"
+#include "game/scenes/UiKit.hpp"
+#include "game/screen/CameraFit.hpp"
+
+#include <cmath>
+
+namespace scenes {
+
+using engine::AnimationClip;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+
+// Drawing order of the play screen, back to front.
+enum Order {
+    ORDER_BACKGROUND = -100,
+    ORDER_CELL = 0,
+    ORDER_OVERLAY = 2,
+    ORDER_FRAME = 3,
+    ORDER_CRASH = 6,
+    ORDER_JEWEL = 10,
+    ORDER_POWER_MARK = 11,
+    ORDER_SELECTOR = 15,
+    ORDER_EFFECT = 20,
+    ORDER_BLOCKER = 50,
+};
+
+float OutBack(float t) {
+    float u = t - 1;
+    return 1 + 2.70158f * u * u * u + 1.70158f * u * u;
+}
+
+engine::SpriteRenderer* AddSprite(GameObject* obj, const engine::Sprite& s, int order) {
+    auto* r = obj->AddComponent<engine::SpriteRenderer>();
+    r->sprite = s;
+    r->sortingOrder = order;
+    return r;
+}
+
+// The clips every jewel's visual child plays by name.
+void AddJewelClips(engine::Animation* anim) {
+    using engine::WrapMode;
+    // Pop in from nothing with a little overshoot.
+    anim->AddClip(AnimationClip::FromSampler(0.35f,
+                                             [](GameObject& g, float t) {
+                                                 float s = OutBack(t / 0.35f);
+                                                 g.transform().localScale = {s, s, 1};
+                                             }),
+                  "Enable");
+    // Shrink away.
+    anim->AddClip(AnimationClip::FromSampler(0.3f,
+                                             [](GameObject& g, float t) {
+                                                 float u = t / 0.3f;
+                                                 float s = 1 - u * u;
+                                                 g.transform().localScale = {s, s, 1};
+                                             }),
+                  "Disable");
+    // The hint: a gentle wobble and lift, repeated until stopped.
+    anim->AddClip(
+        AnimationClip::FromSampler(
+            0.9f,
+            [](GameObject& g, float t) {
+                float u = t / 0.9f;
+                g.transform().localRotation = 12.0f * std::sin(u * 2 * PI);
+                g.transform().localPosition = {0, 0.07f * std::fabs(std::sin(u * 2 * PI)), 0};
+            },
+            WrapMode::Loop),
+        "Suggesttion");
+    // Landing squash.
+    anim->AddClip(
+        AnimationClip::FromSampler(0.25f,
+                                   [](GameObject& g, float t) {
+                                       float k = std::sin(t / 0.25f * PI);
+                                       g.transform().localScale = {1 + 0.14f * k, 1 - 0.18f * k, 1};
+                                       g.transform().localPosition = {0, -0.08f * k, 0};
+                                   }),
+        "bounce");
+    // A refused swap: a nudge toward the other jewel and back.
+    const struct {
+        const char* name;
+        Vec2 dir;
+    } nudges[] = {{"MoveBack_Up", {0, 1}},
+                  {"MoveBack_Right", {1, 0}},
+                  {"MoveBack_Down", {0, -1}},
+                  {"MoveBack_Left", {-1, 0}}};
+    for (const auto& n : nudges) {
+        Vec2 d = n.dir;
+        anim->AddClip(
+            AnimationClip::FromSampler(0.3f,
+                                       [d](GameObject& g, float t) {
+                                           float k = 0.32f * std::sin(t / 0.3f * PI);
+                                           g.transform().localPosition = {d.x * k, d.y * k, 0};
+                                       }),
+            n.name);
+    }
+}
+
+GameObject* MakeJewelWith(const char* name, const engine::Sprite& sprite, int type) {
+    auto* root = GameObject::Create(name);
+    root->AddComponent<engine::BoxCollider2D>()->size = {1, 1};
+    auto* visual = GameObject::Create("Visual", root);
+    AddSprite(visual, sprite, ORDER_JEWEL);
+    auto* anim = visual->AddComponent<engine::Animation>();
+    AddJewelClips(anim);
+    auto* j = root->AddComponent<game::JewelObj>();
+    j->render = visual->GetComponent<engine::SpriteRenderer>();
+    j->jewel.JewelType = type;
+    return root;
+}
+
+// The burst a cleared jewel leaves: replays each time its object is switched on.
+class CrashBurst : public engine::Component {
+public:
+    void OnEnable() override {
+        if (auto* a = GetComponent<engine::Animation>()) {
+            a->SetEnabled(true);
+            a->Play("Burst");
+        }
+    }
+};
+
+GameObject* MakeCrashBurst() {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* obj = GameObject::Create("JewelCrash");
+    auto* r = AddSprite(obj, bank.ring, ORDER_CRASH);
+    r->color = engine::Color::White().WithAlpha(0);
+    auto* anim = obj->AddComponent<engine::Animation>();
+    anim->AddClip(AnimationClip::FromSampler(0.35f,
+                                             [](GameObject& g, float t) {
+                                                 float u = t / 0.35f;
+                                                 float s = 0.4f + 0.9f * u;
+                                                 g.transform().localScale = {s, s, 1};
+                                                 if (auto* sr =
+                                                         g.GetComponent<engine::SpriteRenderer>())
+                                                     sr->color.a = 1 - u;
+                                             }),
+                  "Burst");
+    obj->AddComponent<CrashBurst>();
+    obj->SetActive(false);
+    return obj;
+}
+
+// Ice or lock break: shards flying out and fading.
+GameObject* MakeBreak(engine::Color tint) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* obj = GameObject::Create("Break");
+    obj->transform().localPosition = {0, 0, -0.5f};
+    for (int i = 0; i < 6; ++i) {
+        auto* shard = GameObject::Create("Shard", obj);
+        auto* r = AddSprite(shard, bank.shard, ORDER_EFFECT);
+        r->color = tint;
+        float a = float(i) / 6 * 2 * PI + 0.4f;
+        auto* anim = shard->AddComponent<engine::Animation>();
+        anim->AddClip(
+            AnimationClip::FromSampler(0.5f,
+                                       [a](GameObject& g, float t) {
+                                           float u = t / 0.5f;
+                                           float d = 0.2f + 0.6f * u;
+                                           g.transform().localPosition = {
+                                               std::cos(a) * d, std::sin(a) * d - 0.4f * u * u, 0};
+                                           g.transform().localRotation = 200 * u;
+                                           if (auto* sr = g.GetComponent<engine::SpriteRenderer>())
+                                               sr->color.a = 1 - u;
+                                       }),
+            "Fly");
+        anim->Play("Fly");
+    }
+    return obj;
+}
+
+GameObject* MakeSparkle() {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* obj = GameObject::Create("Enchant");
+    auto* r = AddSprite(obj, bank.glow, ORDER_JEWEL - 1);
+    r->color = engine::Color::Hex(0xFFF2B0, 0.8f);
+    auto* anim = obj->AddComponent<engine::Animation>();
+    anim->AddClip(AnimationClip::FromSampler(
+                      1.2f,
+                      [](GameObject& g, float t) {
+                          float s = 1.05f + 0.12f * std::sin(t / 1.2f * 2 * PI);
+                          g.transform().localScale = {s, s, 1};
+                      },
+                      engine::WrapMode::Loop),
+                  "Glow");
+    anim->Play("Glow");
+    return obj;
+}
+
+engine::Template FramePiece(const FrameSprite& piece) {
+    return [piece] {
+        auto* obj = GameObject::Create("Frame");
+        AddSprite(obj, piece.sprite, ORDER_FRAME);
+        obj->transform().localPosition = {piece.offset.x, piece.offset.y, 0};
+        return obj;
+    };
+}
+
+void BuildTopBar(game::Timer* timer, game::GameController* gc) {
+    const SpriteBank& bank = SpriteBank::Get();
+    using namespace ui;
+    auto* canvas = MakeCanvas("TopUI", 1);
+    auto* bar = GameObject::Create("TopUIParent", canvas);
+    bar->AddComponent<engine::RectTransform>()->Stretch();
+    timer->TopUIParent = bar;
+
+    auto* panel = MakeBox("Bar", bar, {0.5f, 1}, {0, -48}, {464, 84});
+    AddImage(panel, bank.panel, engine::Color::Hex(0xFFFFFF, 0.92f));
+    int level = game::PLayerInfo::MapPlayer ? game::PLayerInfo::MapPlayer->Level : 0;
+    std::string title = game::PLayerInfo::MODE == 1 ? "Level " + std::to_string(level)
+                                                    : "Classic " + std::to_string(level);
+    MakeLabel("LevelText", panel, {0, 1}, {86, -22}, {150, 30}, title, 20,
+              engine::Color::Hex(0xFFE9A8))
+        ->outline = 0;
+    MakeLabel("ScoreText", panel, {0, 0}, {86, 24}, {150, 30}, "Score 0", 18,
+              engine::Color::Hex(0xD8D0FF), false)
+        ->outline = 0;
+    auto* clock = MakeLabel("TimerText", panel, {1, 1}, {-132, -22}, {220, 30}, "Time : 4:30", 20,
+                            engine::Color::Hex(0xFFE9A8));
+    clock->outline = 0;
+    timer->timerText = clock;
+    auto* frame = MakeBox("TimeBarFrame", panel, {1, 0}, {-132, 24}, {200, 20});
+    AddImage(frame, bank.barFrame);
+    auto* fill = MakeBox("TimeBar", frame, {0.5f, 0.5f}, {0, 0}, {192, 13});
+    auto* img = AddImage(fill, bank.timeFill);
+    img->fillMethod = engine::Image::FillMethod::Horizontal;
+    timer->Timebar = img;
+    MakeButton("PauseButton", panel, {0.5f, 0.5f}, {-40, 0}, {58, 58}, bank.iconPause,
+               [timer] { timer->Pause(); });
+
+    // Boss health, shown on boss fights only.
+    auto* boss = MakeBox("BossHealth", bar, {0.5f, 1}, {0, -106}, {300, 24});
+    AddImage(boss, bank.barFrame);
+    auto* bossFill =
+        AddImage(MakeBox("Fill", boss, {0.5f, 0.5f}, {0, 0}, {292, 16}), bank.energyFill);
+    bossFill->fillMethod = engine::Image::FillMethod::Horizontal;
+    auto* slider = boss->AddComponent<engine::Slider>();
+    slider->fill = bossFill;
+    slider->SetMaxValue(100);
+    slider->SetValue(100);
+    gc->healthSlider = slider;
+    gc->healthBarText = MakeLabel("HealthText", boss, {0.5f, 0.5f}, {0, 0}, {100, 24}, "100", 16);
+    boss->SetActive(false);
+
+    // The booster row under the board.
+    auto* row = MakeBox("BoosterRow", bar, {0.5f, 0}, {0, 52}, {300, 84});
+    MakeButton("MultiColorBooster", row, {0.5f, 0.5f}, {-70, 0}, {76, 76}, bank.iconMulti, [] {});
+    MakeButton("RowBooster", row, {0.5f, 0.5f}, {70, 0}, {76, 76}, bank.iconRow, [] {});
+}
+
+void BuildFirstLevelPopup(game::GameController* gc) {
+    const SpriteBank& bank = SpriteBank::Get();
+    using namespace ui;
+    auto* canvas = MakeCanvas("PopupUI", 3);
+    auto* popup = GameObject::Create("FirstLevelPopup", canvas);
+    popup->AddComponent<engine::RectTransform>()->Stretch();
+    MakeDimmer("Dim", popup, 0.55f);
+    auto* box = MakeBox("Box", popup, {0.5f, 0.5f}, {0, 0}, {400, 330});
+    AddImage(box, bank.panel);
+    MakeLabel("Title", box, {0.5f, 1}, {0, -44}, {360, 40}, "How to play", 28,
+              engine::Color::Hex(0xFFE9A8))
+        ->outline = 0;
+    auto* body =
+        MakeLabel("Body", box, {0.5f, 0.5f}, {0, 10}, {360, 150},
+                  "Swap two jewels to line up three\nof a colour. Clear every glowing\ncell, "
+                  "then bring the star\ndown to the bottom of the board!",
+                  18, engine::Color::Hex(0xE8E2FF), false);
+    body->outline = 0;
+    MakeButton("Close", box, {0.5f, 0}, {0, 52}, {180, 64}, bank.button,
+               [gc] { gc->HideFirstLevelPopup(); });
+    MakeLabel("CloseText", box, {0.5f, 0}, {0, 52}, {180, 64}, "Play!", 24);
+    popup->SetActive(false);
+    gc->FirstLevelPopup = popup;
+}
+
+} // namespace
+
+GameObject* MakeCell() {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* root = GameObject::Create("Cell");
+    AddSprite(root, bank.cellSprites[0], ORDER_CELL);
+    auto* overlay = GameObject::Create("Overlay", root);
+    AddSprite(overlay, bank.cellSprites[4], ORDER_OVERLAY);
+    auto* anim = root->AddComponent<engine::Animation>();
+    // A layer breaks: the tile dips, swaps its picture at the bottom of the dip, springs back.
+    auto clip = AnimationClip::FromSampler(0.3f, [](GameObject& g, float t) {
+        float s = 1 - 0.16f * std::sin(t / 0.3f * PI);
+        g.transform().localScale = {s, s, 1};
+    });
+    clip->AddEvent(0.15f, [](GameObject& g) {
+        if (auto* c = g.GetComponent<game::CellObj>()) c->SetSpriteEvent();
+    });
+    anim->AddClip(clip, "CellChangeSprite");
+    root->AddComponent<game::CellObj>();
+    return root;
+}
+
+GameObject* MakeColourJewel() {
+    return MakeJewelWith("Jewel", SpriteBank::Get().jewels[0], 0);
+}
+
+GameObject* MakeMultiColourJewel() {
+    auto* obj = MakeJewelWith("JewelColor", SpriteBank::Get().multiColour, 8);
+    obj->GetComponent<game::JewelObj>()->jewel.JewelPower = game::GameController::MAGIC;
+    return obj;
+}
+
+GameObject* MakeStar() {
+    return MakeJewelWith("JewelStar", SpriteBank::Get().star, 99);
+}
+
+void BuildPlayScene() {
+    const SpriteBank& bank = SpriteBank::Get();
+
+    auto* background = GameObject::Create("Background");
+    int bg = game::PLayerInfo::BACKGROUND;
+    AddSprite(background, bank.backgrounds[size_t(bg >= 0 && bg < 4 ? bg : 0)], ORDER_BACKGROUND);
+
+    auto* camObj = GameObject::Create("Main Camera");
+    camObj->transform().localPosition = {0, 0, -10};
+    camObj->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x1B1035);
+    camObj->AddComponent<game::CameraFit>()->cover = background;
+
+    auto* board = GameObject::Create("Board");
+    board->transform().localPosition = {BOARD_ORIGIN, 0};
+    auto* cells = GameObject::Create("Cells", board);
+    auto* frame = GameObject::Create("Frame", board);
+    auto* crashes = GameObject::Create("Crashes", board);
+    auto* jewels = GameObject::Create("Jewels", board);
+    auto* effects = GameObject::Create("Effects");
+
+    auto* controller = GameObject::Create("GameController");
+    auto* gc = controller->AddComponent<game::GameController>();
+    auto* grib = controller->AddComponent<game::GribManager>();
+    grib->GribParent = cells;
+    grib->BorderParent = frame;
+    grib->CellObject = MakeCell;
+    grib->CellSprite = bank.cellSprites;
+    for (size_t i = 0; i < 4; ++i)
+        grib->border[i] = FramePiece(bank.sides[i]);
+    for (size_t i = 0; i < 8; ++i)
+        grib->corner[i] = FramePiece(bank.corners[i]);
+
+    auto* spawner = controller->AddComponent<game::JewelSpawner>();
+    spawner->JewelParent = jewels;
+    spawner->JewelObject = MakeColourJewel;
+    spawner->JewelColor = MakeMultiColourJewel;
+    spawner->Star = MakeStar;
+    spawner->JewelSprite = bank.jewels;
+    auto* starEffect = GameObject::Create("StarEffect", effects);
+    AddSprite(starEffect, bank.glow, ORDER_EFFECT)->color = engine::Color::Hex(0xFFD54A, 0.5f);
+    starEffect->SetActive(false);
+    spawner->StarEffect = starEffect;
+
+    controller->AddComponent<game::Supporter>();
+    auto* fx = controller->AddComponent<game::EffectSpawner>();
+    fx->parent = effects;
+    fx->JewelCrashParent = crashes;
+    fx->EffectPrefabs.resize(13);
+    fx->EffectPrefabs[0] = MakeCrashBurst;
+    fx->EffectPrefabs[2] = MakeSparkle;
+    fx->EffectPrefabs[9] = [] { return MakeBreak(engine::Color::Hex(0xBFEFFF)); };
+    fx->EffectPrefabs[10] = [] { return MakeBreak(engine::Color::Hex(0xF5C46A)); };
+    auto* timer = controller->AddComponent<game::Timer>();
+    controller->AddComponent<game::PLayerInfo>();
+    gc->boosterInstruction = controller->AddComponent<game::BoosterInstruction>();
+    auto* dropObj = GameObject::Create("Drop", controller);
+    auto* drop = dropObj->AddComponent<game::SpawnController>();
+    drop->SetEnabled(false);
+    gc->drop = drop;
+
+    auto* selector = GameObject::Create("Selector", jewels);
+    AddSprite(selector, bank.selector, ORDER_SELECTOR);
+    selector->SetActive(false);
+    gc->Selector = selector;
+
+    // The input blocker: in front of every jewel, so the point test finds it instead.
+    auto* blocker = GameObject::Create("NoSelect", board);
+    blocker->transform().localPosition = {3, 4, -1};
+    blocker->AddComponent<engine::BoxCollider2D>()->size = {7.6f, 9.6f};
+    blocker->AddComponent<engine::SpriteRenderer>()->sortingOrder = ORDER_BLOCKER;
+    timer->NoSelect = blocker;
+    auto* nomove = GameObject::Create("Nomove", effects);
+    auto* nomoveText = nomove->AddComponent<engine::TextMesh>();
+    nomoveText->text = "No more moves!";
+    nomoveText->characterSize = 0.55f;
+    nomoveText->outline = 0.05f;
+    nomoveText->sortingOrder = ORDER_EFFECT;
+    nomove->SetActive(false);
+    timer->Nomove = nomove;
+
+    BuildTopBar(timer, gc);
+    BuildFirstLevelPopup(gc);
+}
+
+} // namespace scenes

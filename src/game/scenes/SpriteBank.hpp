@@ -1,0 +1,38 @@
+#pragma once
+// Every picture of the game, baked once from the art code on first use and kept for the
+// process's life, so scene loads never redraw them.
+
+#include "engine/Sprite.hpp"
+
+#include <array>
+#include <vector>
+
+namespace scenes {
+
+struct FrameSprite {
+    engine::Sprite sprite;
+    engine::Vec2 offset; // from the square the piece is attached to
+};
+
+struct SpriteBank {
+    // Pixels per board square of world sprites; crisp up to about 800-pixel-wide windows.
+    static constexpr int PPU = 96;
+
+    std::vector<engine::Sprite> jewels; // colour 0..6
+    engine::Sprite multiColour;
+    engine::Sprite star;
+    std::array<engine::Sprite, 5> powerMarks; // by power code 1..4
+    // Base sprites at CellType - 1 and overlays at CellEffect, as the grid builder indexes them.
+    std::vector<engine::Sprite> cellSprites;
+    std::array<FrameSprite, 4> sides;
+    std::array<FrameSprite, 8> corners;
+    std::array<engine::Sprite, 4> backgrounds;
+    engine::Sprite selector, spark, ring, glow, shard;
+    // UI (pixels per canvas unit 2: drawn at twice the reference size).
+    engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
+    engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow;
+
+    static const SpriteBank& Get();
+};
+
+} // namespace scenes

@@ -1,0 +1,28 @@
+#pragma once
+// Small builders for the screens' UI: canvases, panels, labels, buttons, bars.
+
+#include "engine/GameObject.hpp"
+#include "engine/UI.hpp"
+
+#include <functional>
+#include <string>
+
+namespace scenes::ui {
+
+engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder);
+// A box of `size` canvas units anchored at `anchor` of its parent, pivot at its centre.
+engine::GameObject* MakeBox(const std::string& name, engine::GameObject* parent,
+                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+engine::Image* AddImage(engine::GameObject* obj, const engine::Sprite& sprite,
+                        engine::Color color = engine::Color::White());
+engine::Text* MakeLabel(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                        engine::Vec2 position, engine::Vec2 size, const std::string& text,
+                        float fontSize, engine::Color color = engine::Color::White(),
+                        bool bold = true);
+engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                           engine::Vec2 position, engine::Vec2 size, const engine::Sprite& face,
+                           std::function<void()> onClick);
+// A dimming full-screen rectangle that takes every press.
+engine::GameObject* MakeDimmer(const std::string& name, engine::GameObject* parent, float alpha);
+
+} // namespace scenes::ui

@@ -1,0 +1,131 @@
+// The play screen's start: board build timings, countdown start, the first-level popup and
+// input blocker, the back key.
+
+#include "engine/Animation.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Physics2D.hpp"
+#include "engine/Time.hpp"
+#include "game/board/JewelSpawner.hpp"
+#include "game/board/Ulti.hpp"
+#include "game/flow/BoosterInstruction.hpp"
+#include "game/flow/EffectSpawner.hpp"
+#include "game/flow/Timer.hpp"
+#include "game/rules/GameController.hpp"
+#include "support/PlayHarness.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+
+TEST(StartSequence, CountdownStartsAt1_5SecondsWithTheClockText) {
+    test::PlayHarness h(test::FilledLevel(1), 7);
+    h.Open();
+    h.Seconds(1.49);
+    EXPECT_EQ(Timer::timer->GameTime, 270);
+    EXPECT_FALSE(Timer::timer->TimerRoutine.Running());
+    h.Seconds(0.02);
+    EXPECT_TRUE(Timer::timer->TimerRoutine.Running());
+    EXPECT_EQ(Timer::timer->GameTime, 269);
+    EXPECT_EQ(Timer::timer->timerText->text, "Time : 4:29");
+    EXPECT_EQ(GameController::action->GameState, Timer::PLAYING);
+    EXPECT_FALSE(Timer::timer->NoSelect->activeSelf()) << "level 7 is playable at once";
+    EXPECT_FALSE(GameController::action->FirstLevelPopup->activeSelf());
+    h.Seconds(1.0);
+    EXPECT_EQ(Timer::timer->GameTime, 268);
+}
+
+TEST(StartSequence, FirstTwoLevelsShowThePopupAndHoldTheClock) {
+    for (int level : {1, 2}) {
+        test::PlayHarness h(test::FilledLevel(1), level);
+        h.Open();
+        h.Seconds(1.6);
+        GameController* gc = GameController::action;
+        EXPECT_TRUE(gc->FirstLevelPopup->activeSelf()) << level;
+        EXPECT_TRUE(Timer::timer->NoSelect->activeSelf()) << level;
+        EXPECT_TRUE(EffectSpawner::effect->isInfoShowing);
+        h.Seconds(3.0);
+        EXPECT_EQ(Timer::timer->GameTime, 270) << "the clock stands still under the popup";
+        gc->HideFirstLevelPopup();
+        EXPECT_FALSE(Timer::timer->NoSelect->activeSelf());
+        h.Seconds(1.0);
+        EXPECT_EQ(Timer::timer->GameTime, 269);
+        EXPECT_EQ(gc->boosterInstruction->shown, level == 1 ? 2 : 0) << "tutorial on level 1 only";
+    }
+}
+
+TEST(StartSequence, BackKeyPausesAndResumesOnlyWhilePlayingOrPaused) {
+    test::PlayHarness h(test::FilledLevel(1), 7);
+    h.Open();
+    h.Seconds(1.6);
+    GameController* gc = GameController::action;
+    h.BackKey();
+    h.Frame();
+    EXPECT_EQ(gc->GameState, Timer::PAUSE);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    int t = Timer::timer->GameTime;
+    h.Seconds(3.0);
+    EXPECT_EQ(Timer::timer->GameTime, t) << "the pause freezes the clock";
+    h.BackKey();
+    h.Frame();
+    EXPECT_EQ(gc->GameState, Timer::PLAYING);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    gc->GameState = Timer::WIN;
+    h.BackKey();
+    h.Frame();
+    EXPECT_EQ(gc->GameState, Timer::WIN);
+}
+
+TEST(StartSequence, SetLevelParamsRecordsTheBoss) {
+    test::PlayHarness h(test::FilledLevel(1), 7);
+    h.Open();
+    h.Frame();
+    GameController::action->SetLevelParams(4, 25, 270);
+    GameController* gc = GameController::action;
+    EXPECT_EQ(gc->bossHealth, 25);
+    EXPECT_EQ(gc->healthOnText, 25);
+    EXPECT_FLOAT_EQ(gc->healthSlider->maxValue, 25);
+    EXPECT_EQ(gc->healthBarText->text, "25");
+    EXPECT_EQ(EffectSpawner::effect->bossNumber, 4);
+    EXPECT_EQ(Timer::timer->GameTime, 270);
+}
+
+TEST(Motion, DropFallsAtItsSpeedThenSnapsAndMoveToLandsExactly) {
+    test::PlayHarness h(test::FilledLevel(1), 7);
+    h.Open();
+    h.Seconds(1.2);
+    JewelObj* j = h.JewelAt(3, 3);
+    engine::GameObject* obj = &j->gameObject();
+    obj->transform().localPosition = {3, 8, 0};
+    double start = h.Elapsed();
+    j->StartRoutine(Ulti::IEDrop(obj, {3, 3}, 8.0f));
+    EXPECT_TRUE(j->isMove);
+    EXPECT_FALSE(j->Collider()->enabled());
+    ASSERT_TRUE(h.RunUntil([&] { return obj->transform().localPosition.y == 3.0f; }, 2.0));
+    EXPECT_NEAR(h.Elapsed() - start, 0.61, 0.04);
+    h.Seconds(0.25);
+    EXPECT_TRUE(j->Collider()->enabled());
+    EXPECT_FALSE(j->isMove);
+
+    // A target just below lands at once.
+    obj->transform().localPosition = {3, 3.05f, 0};
+    j->StartRoutine(Ulti::IEDrop(obj, {3, 3}, 8.0f));
+    EXPECT_EQ(obj->transform().localPosition.y, 3.0f);
+
+    Ulti::MoveTo(obj, {4, 3}, 0.3f);
+    h.Seconds(0.3);
+    EXPECT_EQ(obj->transform().localPosition, (engine::Vec3{4, 3, 0}));
+    EXPECT_FALSE(obj->GetComponent<engine::Animation>()->enabled());
+}
+
+TEST(Motion, ListPlusJoinsTwoHalfLines) {
+    test::Harness h;
+    auto make = [] { return engine::GameObject::Create("Jewel")->AddComponent<JewelObj>(); };
+    JewelObj *a = make(), *b = make(), *c = make(), *m = make();
+    JewelList l = Ulti::ListPlus({a, b}, {c}, m);
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[0].get(), b);
+    EXPECT_EQ(l[1].get(), a);
+    EXPECT_EQ(l[2].get(), m);
+    EXPECT_EQ(l[3].get(), c);
+    EXPECT_TRUE(Ulti::ListPlus({}, {}, nullptr).empty());
+}
