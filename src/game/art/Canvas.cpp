@@ -77,12 +77,17 @@ void Canvas::ForEachCovered(const Shape& shape, CoverFn use) const {
                            (float(by + by1) * 0.5f - origin.y) / scale};
             const float d = shape.Distance(mid) * scale;
             if (d > reach) continue;
-            const bool inside = d < -reach;
+            if (d < -reach) {
+                for (int y = by; y < by1; ++y)
+                    for (int x = bx; x < bx1; ++x)
+                        use(x, y, ToView(x, y), 1.0f);
+                continue;
+            }
+            const Shape local = shape.Pruned(mid, reach / scale);
             for (int y = by; y < by1; ++y) {
                 for (int x = bx; x < bx1; ++x) {
                     Vec2 p = ToView(x, y);
-                    float cover =
-                        inside ? 1.0f : std::clamp(0.5f - shape.Distance(p) * scale, 0.0f, 1.0f);
+                    float cover = std::clamp(0.5f - local.Distance(p) * scale, 0.0f, 1.0f);
                     if (cover > 0) use(x, y, p, cover);
                 }
             }

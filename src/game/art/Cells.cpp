@@ -109,11 +109,12 @@ void Ice(Canvas& c) {
 void StoneWeb(Canvas& c) {
     const Color stone = Color::Hex(0xC8C2B8);
     const Color dark = Color::Hex(0x2E2A26, 0.75f);
+    // Every strand is its own straight part, so each pixel only weighs the strands near it.
     std::vector<Shape> strands;
     // Spokes from the middle to the corners and the edges.
     for (int i = 0; i < 8; ++i) {
         float a = float(i) * PI / 4;
-        float reach = (i % 2 == 0) ? 0.48f : 0.66f;
+        float reach = (i % 2 == 0) ? 0.47f : 0.64f;
         strands.push_back(Shape::Line({0, 0}, Vec2{std::cos(a), std::sin(a)} * reach, 0.03f));
     }
     // Rings sagging between the spokes.
@@ -122,24 +123,27 @@ void StoneWeb(Canvas& c) {
         for (int i = 0; i <= 8; ++i) {
             float a = float(i) * PI / 4;
             float rr = r * ((i % 2 == 0) ? 1.0f : 1.3f);
-            Vec2 p0 = Vec2{std::cos(a), std::sin(a)} * rr;
-            ring.push_back(p0);
+            ring.push_back(Vec2{std::cos(a), std::sin(a)} * rr);
             if (i < 8) {
                 float am = a + PI / 8;
-                float rm = r * 1.02f;
-                ring.push_back(Vec2{std::cos(am), std::sin(am)} * rm);
+                ring.push_back(Vec2{std::cos(am), std::sin(am)} * (r * 1.02f));
             }
         }
-        strands.push_back(Shape::Polyline(ring, 0.024f));
+        for (size_t i = 1; i < ring.size(); ++i)
+            strands.push_back(Shape::Line(ring[i - 1], ring[i], 0.024f));
     }
-    Shape web = Shape::Union(strands).Intersect(Tile(0.02f, 0.1f));
-    c.Fill(Tile(0.02f, 0.1f),
+    const Shape tile = Tile(0.02f, 0.1f);
+    const Shape web = Shape::Union(strands);
+    c.Fill(tile,
            Paint::Radial({0, 0}, 0.7f, Color::Hex(0x6A6258, 0.15f), Color::Hex(0x3A342E, 0.45f)));
-    c.DropShadow(web, {0, 0.02f}, 0.03f, Color{0, 0, 0, 0.5f});
-    c.Fill(web.Grown(0.01f), Paint::Solid(dark));
+    c.ClipTo(tile);
+    const Mask rim = c.Coverage(web.Grown(0.01f));
+    c.DropShadow(rim, {0, 0.02f}, 0.03f, Color{0, 0, 0, 0.5f});
+    c.FillMask(rim, Paint::Solid(dark));
     c.Fill(web,
            Paint::Linear({-0.5f, -0.5f}, {0.5f, 0.5f}, Lighter(stone, 0.4f), Darker(stone, 0.25f)));
     c.Fill(Shape::Circle({0, 0}, 0.06f), Paint::Solid(stone));
+    c.ClearClip();
 }
 
 } // namespace

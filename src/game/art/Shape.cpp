@@ -240,6 +240,33 @@ float Shape::Distance(Vec2 p) const {
     return d + shrink;
 }
 
+Shape Shape::Pruned(Vec2 at, float reach) const {
+    if (parts.empty()) return *this;
+    Shape s = *this;
+    Vec2 p = at - shift;
+    if (kind == Kind::Rotated) {
+        Vec2 q = p - centre;
+        p = centre + Vec2{q.x * size.x + q.y * size.y, q.y * size.x - q.x * size.y};
+    }
+    if (kind == Kind::Union) {
+        // A part farther than the nearest part by more than the reach's diameter can never be
+        // the nearest anywhere within reach.
+        std::vector<float> d(parts.size());
+        float nearest = 1e30f;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            d[i] = parts[i].Distance(p);
+            nearest = std::min(nearest, d[i]);
+        }
+        s.parts.clear();
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (d[i] - reach <= nearest + reach) s.parts.push_back(parts[i].Pruned(p, reach));
+        return s;
+    }
+    for (Shape& part : s.parts)
+        part = part.Pruned(p, reach);
+    return s;
+}
+
 Box Shape::PointsBounds(const std::vector<Vec2>& pts) {
     Box b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
     for (Vec2 p : pts) {

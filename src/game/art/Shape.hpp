@@ -49,6 +49,9 @@ public:
     float Distance(engine::Vec2 p) const;
     // Box outside which Distance is positive.
     Box Bounds() const;
+    // A simpler shape with the same distances within `reach` of `centre`: the parts of unions
+    // that cannot be nearest there are dropped. Drawing asks for it once per pixel block.
+    Shape Pruned(engine::Vec2 centre, float reach) const;
 
 private:
     enum class Kind {

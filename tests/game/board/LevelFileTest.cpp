@@ -68,7 +68,7 @@ TEST(LevelFile, RefusesDamagedFilesWithAReason) {
         {"7", "", "empty or missing"},
         {"7", sixtyTwo, "only 62 tokens"},
         {"7", "1\t1\t1", "only 3 tokens"},
-        {"7", "1\t1\t1\n", "only 4 tokens"}, // the closing line feed ends an empty token
+        {"7", "1\t1\t1\n", "token 4 (\"\")"}, // the closing line feed ends an empty token
         {"7", withTen, "invalid cell code 10"},
         {"7", withEmpty, "token 1"},
         {"7", test::FilledLevel(1).replace(2, 1, "x"), "not an integer"},
