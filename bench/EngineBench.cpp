@@ -62,5 +62,3 @@ void BM_OverlapPoint200Colliders(benchmark::State& state) {
 BENCHMARK(BM_OverlapPoint200Colliders);
 
 } // namespace
-
-BENCHMARK_MAIN();

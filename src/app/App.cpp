@@ -58,23 +58,19 @@ void SetUpPrefs(const Options& o) {
 // Chooses the first scene and the level to play; "" and a message when the level is refused.
 std::string ChooseStart(const Options& o, std::string& error) {
     if (o.showcase) return "Showcase";
-    game::Player record;
-    uint8_t mode = 1;
-    if (o.classicStage) {
-        mode = 0;
-        record.Level = *o.classicStage;
-    } else {
-        record.Level = o.level.value_or(1);
-    }
-    record.Name = std::to_string(record.Level);
-    std::string file = mode == 1 ? record.Name : "classic";
+    bool classic = o.classicStage.has_value();
+    int level = classic ? *o.classicStage : o.level.value_or(1);
+    std::string file = classic ? "classic" : std::to_string(level);
     game::LevelFile parsed =
         game::LevelFile::Parse(file, engine::Resources::LoadText("Maps/" + file));
     if (!parsed.error.empty()) {
         error = "level file Maps/" + file + " refused: " + parsed.error;
         return "";
     }
-    game::PLayerInfo::Play(mode, record);
+    if (classic)
+        game::PLayerInfo::PlayClassic(level);
+    else
+        game::PLayerInfo::PlayLevel(level);
     return "PlayScene";
 }
 
@@ -120,7 +116,11 @@ int Main(int argc, char** argv) {
         }
     }
     size_t nextDump = 0;
+    long framesRun = 0;
     auto afterFrame = [&](double t) {
+        // --frames in a window: quit after that many presented frames.
+        if (!o.headless && o.screenshotPath.empty() && o.frames > 0 && ++framesRun >= o.frames)
+            engine::Application::Quit();
         while (dump.is_open() && nextDump < o.at.size() && t + 1e-9 >= o.at[nextDump]) {
             dump << PlayStateJson(o.at[nextDump]) << "\n";
             dump.flush();

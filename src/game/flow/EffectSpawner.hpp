@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/Routine.hpp"
+#include "engine/UI.hpp"
 #include "game/board/Board.hpp"
 
 #include <array>
@@ -31,6 +32,16 @@ public:
     // An information popup is on screen: the countdown stands still.
     bool isInfoShowing = false;
     int32_t ComboCount = 0;
+    float ComboCountdown = 0;
+    float REFRESH_COMBO_TIME = 2.0f;
+    int32_t ThunderCount = 0;
+    int32_t PowerCount = 0;
+    float EnergyStack = 0;
+    bool isEnergyInc = false;
+    engine::Ref<engine::Image> Energy;
+    engine::Ref<engine::Text> Score;
+    engine::Ref<engine::Text> level;
+    engine::Ref<engine::Text> best;
 
     void Awake() override;
     void OnDestroy() override;
@@ -47,7 +58,19 @@ public:
 
     // ---- Scoring: a cleared jewel at a world position.
     void ScoreInc(engine::Vec3 pos);
-    void ContinueCombo();
+    void ContinueCombo() { ComboCountdown = REFRESH_COMBO_TIME; }
+    void ComBoInc() { ++ComboCount; }
+    // Energy and the bonus counters of one scored jewel (level mode).
+    void BonusEffect();
+    void EnergyInc();
+    void SetScore(int _score);
+    void SetLevel(int lv);
+    void SetBest(int bestscore);
+    // The score popup at a world position.
+    void ScoreEff(int score, engine::Vec3 pos);
+    // A mini star flying from a world position to the score bar.
+    void MiniStar(engine::Vec3 startpos);
+    void HitBoss(engine::Vec3 pos);
 
     // ---- Power effects; positions are world positions.
     void boom(engine::Vec3 pos);
@@ -63,6 +86,7 @@ public:
     void glass();
 
 private:
+    engine::Routine IEEnergyInc();
     engine::GameObject* Make(size_t index, engine::GameObject* under);
     void BreakAt(size_t index, int x, int y);
 };

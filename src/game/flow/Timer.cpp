@@ -6,6 +6,7 @@
 #include "game/audio/SoundController.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/EffectSpawner.hpp"
+#include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 
 #include <cstdio>
@@ -83,6 +84,38 @@ void Timer::Win() {
     }
     if (NoSelect) NoSelect->SetActive(true);
     engine::Log("WIN");
+}
+
+void Timer::ScoreBarProcess(int score) {
+    ScoreStack += score;
+    if (!startplus) {
+        startplus = true;
+        StartRoutine(IEScoreBarProcess());
+    }
+}
+
+engine::Routine Timer::IEScoreBarProcess() {
+    for (;;) {
+        GameController* gc = GameController::action;
+        PLayerInfo* info = PLayerInfo::Info;
+        if (ScoreStack < 1 || !gc || gc->GameState != PLAYING || !info || !PLayerInfo::MapPlayer)
+            break;
+        ScoreStack -= 10;
+        int target = PLayerInfo::MapPlayer->Level * ClassicBaseScore;
+        if (info->Score + 10 < target) {
+            info->Score += 10;
+            co_await engine::NextFrame{};
+        } else {
+            info->Score = target;
+            break;
+        }
+    }
+    startplus = false;
+}
+
+void Timer::ClassicLvUp() {
+    if (GameController* gc = GameController::action) gc->GameState = WIN;
+    if (NoSelect) NoSelect->SetActive(true);
 }
 
 void Timer::timebarprocess(float time) {

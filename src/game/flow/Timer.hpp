@@ -32,6 +32,8 @@ public:
     engine::Ref<engine::GameObject> TopUIParent;
     engine::Ref<engine::GameObject> Nomove;
     engine::RoutineHandle TimerRoutine;
+    int32_t ScoreStack = 0;
+    bool startplus = false;
 
     void Awake() override;
     void Start() override;
@@ -43,6 +45,10 @@ public:
     void Win();
     void Lost();
     void timebarprocess(float time);
+    // Classic mode: feeds earned points into the score, 10 per frame, up to the stage target.
+    void ScoreBarProcess(int score);
+    // Classic stage target reached.
+    void ClassicLvUp();
     // Every jewel plays its disabled clip; the star is left alone when b is true.
     void DisableJewel(bool b);
     void hideTopPart();
@@ -60,6 +66,7 @@ public:
 
 private:
     engine::Routine Countdown();
+    engine::Routine IEScoreBarProcess();
     void SetCanvasOrder(engine::Component* c, int order);
 };
 

@@ -96,5 +96,6 @@ void GameController::JewelProcess(const JewelList&, engine::GameObject*) {}
 void GameController::JewelProcess(const JewelList&, const JewelList&, engine::GameObject*,
                                   engine::GameObject*) {}
 void GameController::WinChecker() {}
+void GameController::DestroyRandom() {}
 
 } // namespace game

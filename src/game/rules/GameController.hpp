@@ -76,6 +76,9 @@ public:
     // ---- The star goal.
     void WinChecker();
 
+    // ---- Bonus strike: breaks a random obstacle, or once the star is out a jewel below it.
+    void DestroyRandom();
+
 private:
     engine::Routine StartSequence();
 };

@@ -215,7 +215,7 @@ engine::Template FramePiece(const FrameSprite& piece) {
     };
 }
 
-void BuildTopBar(game::Timer* timer, game::GameController* gc) {
+void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawner* fx) {
     const SpriteBank& bank = SpriteBank::Get();
     using namespace ui;
     auto* canvas = MakeCanvas("TopUI", 1);
@@ -225,15 +225,12 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc) {
 
     auto* panel = MakeBox("Bar", bar, {0.5f, 1}, {0, -48}, {464, 84});
     AddImage(panel, bank.panel, engine::Color::Hex(0xFFFFFF, 0.92f));
-    int level = game::PLayerInfo::MapPlayer ? game::PLayerInfo::MapPlayer->Level : 0;
-    std::string title = game::PLayerInfo::MODE == 1 ? "Level " + std::to_string(level)
-                                                    : "Classic " + std::to_string(level);
-    MakeLabel("LevelText", panel, {0, 1}, {86, -22}, {150, 30}, title, 20,
-              engine::Color::Hex(0xFFE9A8))
-        ->outline = 0;
-    MakeLabel("ScoreText", panel, {0, 0}, {86, 24}, {150, 30}, "Score 0", 18,
-              engine::Color::Hex(0xD8D0FF), false)
-        ->outline = 0;
+    fx->level = MakeLabel("LevelText", panel, {0, 1}, {86, -22}, {150, 30}, "Level", 20,
+                          engine::Color::Hex(0xFFE9A8));
+    fx->level->outline = 0;
+    fx->Score = MakeLabel("ScoreText", panel, {0, 0}, {86, 24}, {150, 30}, "Score : 0", 18,
+                          engine::Color::Hex(0xD8D0FF), false);
+    fx->Score->outline = 0;
     auto* clock = MakeLabel("TimerText", panel, {1, 1}, {-132, -22}, {220, 30}, "Time : 4:30", 20,
                             engine::Color::Hex(0xFFE9A8));
     clock->outline = 0;
@@ -261,10 +258,22 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc) {
     gc->healthBarText = MakeLabel("HealthText", boss, {0.5f, 0.5f}, {0, 0}, {100, 24}, "100", 16);
     boss->SetActive(false);
 
-    // The booster row under the board.
-    auto* row = MakeBox("BoosterRow", bar, {0.5f, 0}, {0, 52}, {300, 84});
-    MakeButton("MultiColorBooster", row, {0.5f, 0.5f}, {-70, 0}, {76, 76}, bank.iconMulti, [] {});
-    MakeButton("RowBooster", row, {0.5f, 0.5f}, {70, 0}, {76, 76}, bank.iconRow, [] {});
+    // The booster row under the board, with the energy bar and the best score between.
+    auto* row = MakeBox("BoosterRow", bar, {0.5f, 0}, {0, 52}, {440, 84});
+    MakeButton("MultiColorBooster", row, {0.5f, 0.5f}, {-168, 0}, {76, 76}, bank.iconMulti, [] {});
+    MakeButton("RowBooster", row, {0.5f, 0.5f}, {168, 0}, {76, 76}, bank.iconRow, [] {});
+    fx->best = MakeLabel("BestText", row, {0.5f, 0.5f}, {0, 22}, {200, 26}, "0", 18,
+                         engine::Color::Hex(0xFFE9A8));
+    MakeLabel("BestCaption", row, {0.5f, 0.5f}, {0, 22}, {200, 26}, "Best", 14,
+              engine::Color::Hex(0xD8D0FF), false)
+        ->halign = engine::HAlign::Left;
+    auto* energyFrame = MakeBox("EnergyFrame", row, {0.5f, 0.5f}, {0, -12}, {200, 20});
+    AddImage(energyFrame, bank.barFrame);
+    auto* energy =
+        AddImage(MakeBox("Energy", energyFrame, {0.5f, 0.5f}, {0, 0}, {192, 13}), bank.energyFill);
+    energy->fillMethod = engine::Image::FillMethod::Horizontal;
+    energy->SetFillAmount(0);
+    fx->Energy = energy;
 }
 
 void BuildFirstLevelPopup(game::GameController* gc) {
@@ -333,7 +342,7 @@ void BuildPlayScene() {
 
     auto* background = GameObject::Create("Background");
     int bg = game::PLayerInfo::BACKGROUND;
-    AddSprite(background, bank.backgrounds[size_t(bg >= 0 && bg < 4 ? bg : 0)], ORDER_BACKGROUND);
+    AddSprite(background, bank.Background(bg), ORDER_BACKGROUND);
 
     auto* camObj = GameObject::Create("Main Camera");
     camObj->transform().localPosition = {0, 0, -10};
@@ -408,7 +417,7 @@ void BuildPlayScene() {
     nomove->SetActive(false);
     timer->Nomove = nomove;
 
-    BuildTopBar(timer, gc);
+    BuildTopBar(timer, gc, fx);
     BuildFirstLevelPopup(gc);
 }
 

@@ -42,7 +42,7 @@ void BuildShowcaseScene() {
     const SpriteBank& bank = SpriteBank::Get();
     auto* background = engine::GameObject::Create("Background");
     auto* bg = background->AddComponent<engine::SpriteRenderer>();
-    bg->sprite = bank.backgrounds[1];
+    bg->sprite = bank.Background(1);
     bg->sortingOrder = -100;
     auto* camObj = engine::GameObject::Create("Main Camera");
     auto* cam = camObj->AddComponent<engine::Camera>();

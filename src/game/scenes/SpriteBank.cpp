@@ -7,6 +7,9 @@
 #include "game/art/Jewels.hpp"
 #include "game/art/Ui.hpp"
 
+#include <future>
+#include <vector>
+
 namespace scenes {
 
 namespace {
@@ -21,54 +24,75 @@ engine::Sprite Ui(engine::Bitmap b) {
     return engine::Sprite::Make(std::move(b), 2.0f);
 }
 
+// The pictures are pure functions of their arguments, so they are drawn side by side on the
+// machine's cores before the first frame; the game itself stays on one thread.
 void Bake(SpriteBank& s) {
     const int ppu = SpriteBank::PPU;
+    std::vector<std::future<void>> jobs;
+    auto job = [&jobs](auto fn) { jobs.push_back(std::async(std::launch::async, fn)); };
+
+    s.jewels.resize(art::JEWEL_COLOURS);
     for (int c = 0; c < art::JEWEL_COLOURS; ++c)
-        s.jewels.push_back(World(art::Jewel(c, ppu)));
-    s.multiColour = World(art::MultiColourJewel(ppu));
-    s.star = World(art::StarJewel(ppu));
-    for (int p = 1; p <= 4; ++p)
-        s.powerMarks[size_t(p)] = World(art::PowerMark(p, ppu));
+        job([&s, c, ppu] { s.jewels[size_t(c)] = World(art::Jewel(c, ppu)); });
+    job([&s, ppu] {
+        s.multiColour = World(art::MultiColourJewel(ppu));
+        s.star = World(art::StarJewel(ppu));
+        for (int p = 1; p <= 4; ++p)
+            s.powerMarks[size_t(p)] = World(art::PowerMark(p, ppu));
+    });
 
     // One shared array: index i is the base of CellType i + 1 and the overlay of CellEffect i.
     // Levels use layer types 1..4, so indexes 4 (lock) and 5 (ice) are only ever overlays.
     s.cellSprites.resize(10);
-    s.cellSprites[0] = World(art::CellBase(1, ppu));
+    job([&s, ppu] { s.cellSprites[0] = World(art::CellBase(1, ppu)); });
     for (int i = 1; i <= 3; ++i)
-        s.cellSprites[size_t(i)] = World(art::CellBase(i + 1, ppu));
+        job([&s, i, ppu] { s.cellSprites[size_t(i)] = World(art::CellBase(i + 1, ppu)); });
     for (int e = 4; e <= 9; ++e)
-        s.cellSprites[size_t(e)] = World(art::CellOverlay(e, ppu));
+        job([&s, e, ppu] { s.cellSprites[size_t(e)] = World(art::CellOverlay(e, ppu)); });
 
-    auto sides = art::FrameSides(ppu);
-    for (size_t i = 0; i < sides.size(); ++i)
-        s.sides[i] = {World(std::move(sides[i].bitmap)), sides[i].offset};
-    auto corners = art::FrameCorners(ppu);
-    for (size_t i = 0; i < corners.size(); ++i)
-        s.corners[i] = {World(std::move(corners[i].bitmap)), corners[i].offset};
+    job([&s, ppu] {
+        auto sides = art::FrameSides(ppu);
+        for (size_t i = 0; i < sides.size(); ++i)
+            s.sides[i] = {World(std::move(sides[i].bitmap)), sides[i].offset};
+        auto corners = art::FrameCorners(ppu);
+        for (size_t i = 0; i < corners.size(); ++i)
+            s.corners[i] = {World(std::move(corners[i].bitmap)), corners[i].offset};
+        s.selector = World(art::Selector(ppu));
+        s.spark = World(art::Spark(ppu / 2));
+        s.ring = World(art::Ring(ppu));
+        s.glow = World(art::Glow(ppu));
+        s.shard = World(art::Shard(ppu / 3));
+    });
 
-    for (int i = 0; i < 4; ++i)
-        s.backgrounds[size_t(i)] = engine::Sprite::Make(art::Background(i, 270, 480), 36.0f);
-    s.selector = World(art::Selector(ppu));
-    s.spark = World(art::Spark(ppu / 2));
-    s.ring = World(art::Ring(ppu));
-    s.glow = World(art::Glow(ppu));
-    s.shard = World(art::Shard(ppu / 3));
-
-    s.panel = Ui(art::Panel(160, 160, 36)).Sliced(48, 48, 48, 48);
-    s.button = Ui(art::ButtonFace(200, 96, 0x3FA7F5)).Sliced(40, 40, 40, 40);
-    s.barFrame = Ui(art::BarFrame(400, 40)).Sliced(20, 20, 20, 20);
-    s.timeFill = Ui(art::BarFill(400, 40, 0x5BE37D));
-    s.energyFill = Ui(art::BarFill(400, 40, 0xFFB53C));
-    s.starFilled = Ui(art::StarIcon(96, true));
-    s.starEmpty = Ui(art::StarIcon(96, false));
-    s.iconPause = Ui(art::Icon(art::IconKind::Pause, 96));
-    s.iconPlay = Ui(art::Icon(art::IconKind::Play, 96));
-    s.iconClose = Ui(art::Icon(art::IconKind::Close, 96));
-    s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, 96));
-    s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, 96));
+    job([&s] {
+        s.panel = Ui(art::Panel(160, 160, 36)).Sliced(48, 48, 48, 48);
+        s.button = Ui(art::ButtonFace(200, 96, 0x3FA7F5)).Sliced(40, 40, 40, 40);
+        s.barFrame = Ui(art::BarFrame(400, 40)).Sliced(20, 20, 20, 20);
+        s.timeFill = Ui(art::BarFill(400, 40, 0x5BE37D));
+        s.energyFill = Ui(art::BarFill(400, 40, 0xFFB53C));
+        s.starFilled = Ui(art::StarIcon(96, true));
+        s.starEmpty = Ui(art::StarIcon(96, false));
+    });
+    job([&s] {
+        s.iconPause = Ui(art::Icon(art::IconKind::Pause, 96));
+        s.iconPlay = Ui(art::Icon(art::IconKind::Play, 96));
+        s.iconClose = Ui(art::Icon(art::IconKind::Close, 96));
+        s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, 96));
+        s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, 96));
+    });
+    for (auto& j : jobs)
+        j.get();
 }
 
 } // namespace
+
+const engine::Sprite& SpriteBank::Background(int index) const {
+    size_t i = size_t(index >= 0 && index < 4 ? index : 0);
+    // Each screen shows one backdrop: draw each only when first asked for.
+    if (!backgrounds[i])
+        backgrounds[i] = engine::Sprite::Make(art::Background(int(i), 270, 480), 36.0f);
+    return backgrounds[i];
+}
 
 const SpriteBank& SpriteBank::Get() {
     if (!g_bank) {

@@ -26,13 +26,17 @@ struct SpriteBank {
     std::vector<engine::Sprite> cellSprites;
     std::array<FrameSprite, 4> sides;
     std::array<FrameSprite, 8> corners;
-    std::array<engine::Sprite, 4> backgrounds;
+    // Backdrop 0..3 (others read as 0), drawn on first use.
+    const engine::Sprite& Background(int index) const;
     engine::Sprite selector, spark, ring, glow, shard;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
     engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow;
 
     static const SpriteBank& Get();
+
+private:
+    mutable std::array<engine::Sprite, 4> backgrounds;
 };
 
 } // namespace scenes

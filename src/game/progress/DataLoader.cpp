@@ -1,0 +1,52 @@
+#include "game/progress/DataLoader.hpp"
+
+#include "engine/PlayerPrefs.hpp"
+#include "game/progress/PlayerUtils.hpp"
+#include "game/progress/PrefKeys.hpp"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+constinit std::string* g_default = nullptr;
+} // namespace
+
+const std::string& DataLoader::datadefaut() {
+    if (!g_default) g_default = new std::string(PlayerUtils::DefaultText());
+    return *g_default;
+}
+
+void DataLoader::FirstRun() {
+    if (engine::PlayerPrefs::GetInt(keys::ONE, 0) == 0) {
+        engine::PlayerPrefs::SetString(keys::DATA, datadefaut());
+        engine::PlayerPrefs::SetInt(keys::ONE, 1);
+    }
+}
+
+std::vector<Player>& DataLoader::Progress() {
+    // The list outlives every scene: the play screen's record is the very object in it.
+    if (!MyData) MyData = new std::vector<Player>();
+    return *MyData;
+}
+
+std::vector<Player>& DataLoader::LoadProgress() {
+    std::vector<Player>& list = Progress();
+    std::vector<Player> loaded = PlayerUtils().Load();
+    // Assign in place: the play screen may hold a pointer to one of these records.
+    if (list.size() == loaded.size())
+        std::copy(loaded.begin(), loaded.end(), list.begin());
+    else
+        list = std::move(loaded);
+    return list;
+}
+
+void DataLoader::Awake() {
+    Data = this;
+}
+
+void DataLoader::OnDestroy() {
+    if (Data == this) Data = nullptr;
+}
+
+} // namespace game

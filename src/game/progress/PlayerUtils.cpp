@@ -1,0 +1,147 @@
+#include "game/progress/PlayerUtils.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "game/progress/PrefKeys.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace game {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<bool> ReadBool(std::string_view s) {
+    s = Trim(s);
+    auto same = [&](std::string_view word) {
+        if (s.size() != word.size()) return false;
+        for (size_t i = 0; i < s.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(s[i])) != word[i]) return false;
+        return true;
+    };
+    if (same("true")) return true;
+    if (same("false")) return false;
+    return std::nullopt;
+}
+
+std::optional<int> ReadInt(std::string_view s) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == ',') {
+            out.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return out;
+}
+
+} // namespace
+
+int PlayerUtils::DefaultBackground(int level) {
+    struct Range {
+        int last, background;
+    };
+    static constexpr Range TABLE[] = {{24, 0},  {46, 3},  {48, 1},  {85, 2},  {101, 0}, {121, 1},
+                                      {140, 2}, {181, 3}, {223, 2}, {241, 1}, {279, 0}, {720, 2}};
+    for (const Range& r : TABLE)
+        if (level <= r.last) return r.background;
+    return 2;
+}
+
+Player PlayerUtils::DefaultRecord(int level) {
+    Player p;
+    p.Level = level;
+    p.Name = std::to_string(level);
+    p.Locked = level != 1;
+    p.Background = level == 1 ? 0 : DefaultBackground(level);
+    return p;
+}
+
+std::string PlayerUtils::DefaultText() {
+    std::string text;
+    for (int a = 1; a <= LEVELS; ++a)
+        text += DefaultRecord(a).ToSaveString();
+    return text;
+}
+
+void PlayerUtils::Save(const std::vector<Player>& Maps) {
+    for (const Player& m : Maps)
+        data += m.ToSaveString();
+    engine::PlayerPrefs::SetString(KEY_DATA, data);
+}
+
+std::vector<Player> PlayerUtils::Parse(const std::string& text, bool& damaged) {
+    std::vector<std::string> fields = Split(text);
+    damaged = false;
+    std::vector<Player> list;
+    list.reserve(LEVELS);
+    for (int a = 1; a <= LEVELS; ++a) {
+        size_t i = size_t(4 * (a - 1));
+        Player rec;
+        rec.Level = a;
+        rec.Name = std::to_string(a);
+        std::optional<bool> locked;
+        std::optional<int> stars, score, background;
+        if (i + 3 < fields.size()) {
+            locked = ReadBool(fields[i]);
+            stars = ReadInt(fields[i + 1]);
+            score = ReadInt(fields[i + 2]);
+            background = ReadInt(fields[i + 3]);
+        }
+        if (locked && stars && score && background) {
+            rec.Locked = *locked;
+            rec.Stars = *stars;
+            rec.HightScore = *score;
+            rec.Background = *background;
+        } else {
+            rec = DefaultRecord(a);
+            damaged = true;
+        }
+        list.push_back(std::move(rec));
+    }
+    return list;
+}
+
+std::vector<Player> PlayerUtils::Load() {
+    data = engine::PlayerPrefs::GetString(KEY_DATA, "");
+    dataSplit = Split(data);
+    bool damaged = false;
+    std::vector<Player> list = Parse(data, damaged);
+    if (damaged) {
+        // Keep the player's text as it was, so nothing of it is ever lost, even if a later save
+        // writes the repaired list over "DATA".
+        std::string key = keys::DATA_DAMAGED;
+        for (int n = 2;
+             engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetString(key, "") != data;
+             ++n)
+            key = std::string(keys::DATA_DAMAGED) + "_" + std::to_string(n);
+        engine::PlayerPrefs::SetString(key, data);
+        engine::Log("Progress: stored text is damaged (" + std::to_string(dataSplit.size()) +
+                    " fields); kept every record that reads cleanly, the rest start afresh; the "
+                    "old text is saved under \"" +
+                    key + "\"");
+    }
+    if (!list.empty()) p = list.back();
+    return list;
+}
+
+} // namespace game
