@@ -18,6 +18,8 @@ public:
 
     void ShowAdmobBanner();
     void HideAdmobBanner();
+    void ShowAdmobInterstitial() { ++interstitialsShown; }
+    int interstitialsShown = 0;
 };
 
 } // namespace game

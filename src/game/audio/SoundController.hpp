@@ -21,6 +21,10 @@ public:
     void Fire() {}
     void Boom() {}
     void Gun() {}
+    void Win() {}
+    void Lose() {}
+    void SetMuted(bool value) { muted = value; }
+    bool muted = false;
 };
 
 } // namespace game

@@ -163,4 +163,11 @@ void EffectSpawner::ScoreEff(int score, engine::Vec3 pos) {
 void EffectSpawner::MiniStar(engine::Vec3 /*startpos*/) {}
 void EffectSpawner::HitBoss(engine::Vec3 /*pos*/) {}
 
+void EffectSpawner::StarWinEffect(engine::Vec3 pos) {
+    engine::GameObject* burst = Make(8, parent.get());
+    if (!burst) return;
+    burst->transform().SetPosition({pos.x, pos.y, burst->transform().position().z});
+    engine::Destroy(burst, 1.0f);
+}
+
 } // namespace game

@@ -84,6 +84,8 @@ public:
     void Clock(engine::GameObject* obj);
     // The red-glass flash of a clear (level mode).
     void glass();
+    // The star's burst when the level is won.
+    void StarWinEffect(engine::Vec3 pos);
 
 private:
     engine::Routine IEEnergyInc();

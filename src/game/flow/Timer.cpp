@@ -1,14 +1,18 @@
 #include "game/flow/Timer.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/PlayerPrefs.hpp"
 #include "engine/Time.hpp"
 #include "game/ads/AdController.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/EffectSpawner.hpp"
+#include "game/progress/ButtonActionController.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/progress/PrefKeys.hpp"
 #include "game/rules/GameController.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace game {
@@ -74,7 +78,26 @@ void Timer::TimeUp() {
 void Timer::Lost() {
     if (GameController* gc = GameController::action) gc->GameState = LOST;
     if (NoSelect) NoSelect->SetActive(true);
+    if (EffectSpawner::effect && PLayerInfo::Info)
+        EffectSpawner::effect->SetScore(PLayerInfo::Info->Score);
+    StartRoutine(DisableAll());
+    if (SoundController::Sound) SoundController::Sound->Lose();
     engine::Log("LOSE");
+    LoseAnimateviewRoutine = StartRoutine(ILose());
+}
+
+engine::Routine Timer::DisableAll() {
+    DisableJewel(false);
+    co_await engine::WaitForSeconds{0.75f};
+}
+
+engine::Routine Timer::ILose() {
+    engine::Log("ILOSE");
+    hideTopPart();
+    if (StarsUILose) StarsUILose->SetActive(true);
+    co_await engine::WaitForSeconds{2.0f};
+    if (LoseUI) LoseUI->SetActive(true);
+    showFullAds();
 }
 
 void Timer::Win() {
@@ -83,7 +106,94 @@ void Timer::Win() {
         gc->GameState = WIN;
     }
     if (NoSelect) NoSelect->SetActive(true);
+    StartRoutine(IEWin());
     engine::Log("WIN");
+}
+
+engine::Routine Timer::IEWin() {
+    DisableJewel(true);
+    GameController* gc = GameController::action;
+    // The star bursts where it stands (boss fights have no star).
+    if (gc && !gc->isBossLevel)
+        if (JewelObj* star = gc->JewelStar.get()) {
+            if (EffectSpawner::effect)
+                EffectSpawner::effect->StarWinEffect(star->transform().position());
+            if (engine::GameObject* v = star->Visual()) v->SetActive(false);
+        }
+    if (SoundController::Sound) SoundController::Sound->Win();
+    co_await engine::WaitForSeconds{3.0f};
+    AnimateView = StartRoutine(WinCharacterAnimation());
+}
+
+engine::Routine Timer::WinCharacterAnimation() {
+    hideTopPart();
+    if (StarsUIWin) StarsUIWin->SetActive(true);
+    co_await engine::WaitForSeconds{2.0f};
+    if (WinUI) WinUI->SetActive(true);
+    showFullAds();
+}
+
+engine::Routine Timer::UpLevel() {
+    DisableJewel(true);
+    co_await engine::WaitForSeconds{1.0f};
+    showFullAds();
+    int stage = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 1;
+    ButtonActionController::ClassicScene(stage + 1);
+}
+
+void Timer::showFullAds() {
+    GameController* gc = GameController::action;
+    engine::RoutineHandle& running =
+        gc && gc->GameState == LOST ? LoseAnimateviewRoutine : AnimateView;
+    if (running.Running()) StopRoutine(running);
+    if (AdController::controller) AdController::controller->ShowAdmobInterstitial();
+}
+
+void Timer::Restart() {
+    if (SoundController::Sound) SoundController::Sound->Click();
+    if (PLayerInfo::MODE == 1) {
+        if (PLayerInfo::Info) PLayerInfo::Info->Score = 0;
+        ButtonActionController::ArcadeScene(PLayerInfo::MapPlayer);
+        if (AdController::controller) AdController::controller->HideAdmobBanner();
+    } else {
+        ButtonActionController::ClassicScene(1);
+    }
+    GameController* gc = GameController::action;
+    if (gc && gc->isBossLevel && EffectSpawner::effect)
+        engine::PlayerPrefs::SetInt(keys::BN, EffectSpawner::effect->bossNumber);
+}
+
+void Timer::Home() {
+    if (SoundController::Sound) SoundController::Sound->Click();
+    ButtonActionController::SelectMap(PLayerInfo::MODE);
+    if (AdController::controller) {
+        AdController::controller->HideAdmobBanner();
+        AdController::controller->ShowAdmobInterstitial();
+    }
+}
+
+void Timer::Next() {
+    if (SoundController::Sound) SoundController::Sound->Click();
+    if (AdController::controller) AdController::controller->HideAdmobBanner();
+    int won = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
+    // Until the level map exists, "next" opens the next level's play screen directly.
+    engine::Log("Next: the level map is not built yet; opening level " +
+                std::to_string(std::min(won + 1, 720)));
+    PLayerInfo::PlayLevel(std::min(won + 1, 720));
+    ButtonActionController::ArcadeScene(PLayerInfo::MapPlayer);
+    CameraMovement::StarPointMoveIndex = won >= 720 ? -1 : won;
+}
+
+void Timer::Music() {
+    if (SoundController::Sound) SoundController::Sound->Click();
+    ButtonActionController::BMusic();
+}
+
+void Timer::Sound() {
+    if (SoundController::Sound) SoundController::Sound->Click();
+    int muted = engine::PlayerPrefs::GetInt(keys::SOUND, 0) == 1 ? 0 : 1;
+    engine::PlayerPrefs::SetInt(keys::SOUND, muted);
+    if (SoundController::Sound) SoundController::Sound->SetMuted(muted == 1);
 }
 
 void Timer::ScoreBarProcess(int score) {
@@ -116,6 +226,7 @@ engine::Routine Timer::IEScoreBarProcess() {
 void Timer::ClassicLvUp() {
     if (GameController* gc = GameController::action) gc->GameState = WIN;
     if (NoSelect) NoSelect->SetActive(true);
+    StartRoutine(UpLevel());
 }
 
 void Timer::timebarprocess(float time) {
@@ -169,8 +280,8 @@ void Timer::Pause() {
     if (FadePanel) FadePanel->SetActive(true);
     if (TopUIParent) TopUIParent->SetActive(false);
     if (NoSelect) NoSelect->SetActive(true);
+    // The panel freezes the clock itself once it is shown.
     if (PauseUI) PauseUI->SetActive(true);
-    InPause();
 }
 
 void Timer::Resume() {

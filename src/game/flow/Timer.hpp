@@ -32,6 +32,8 @@ public:
     engine::Ref<engine::GameObject> TopUIParent;
     engine::Ref<engine::GameObject> Nomove;
     engine::RoutineHandle TimerRoutine;
+    engine::RoutineHandle LoseAnimateviewRoutine;
+    engine::RoutineHandle AnimateView;
     int32_t ScoreStack = 0;
     bool startplus = false;
 
@@ -60,12 +62,25 @@ public:
     void Resume();
     // Bound to the pause panel: freezes every scaled wait.
     void InPause();
+    // Result-screen buttons.
+    void Restart();
+    void Home();
+    void Next();
+    void Music();
+    // The sound toggle flips the sound setting, as the home screen's does.
+    void Sound();
+    void showFullAds();
 
     // "m:ss" from seconds.
     static std::string ClockText(int32_t seconds);
 
 private:
     engine::Routine Countdown();
+    engine::Routine DisableAll();
+    engine::Routine ILose();
+    engine::Routine IEWin();
+    engine::Routine WinCharacterAnimation();
+    engine::Routine UpLevel();
     engine::Routine IEScoreBarProcess();
     void SetCanvasOrder(engine::Component* c, int order);
 };

@@ -11,6 +11,7 @@
 #include "game/flow/BoosterInstruction.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
+#include "game/flow/WinUI.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/rules/SpawnController.hpp"
@@ -301,6 +302,127 @@ void BuildFirstLevelPopup(game::GameController* gc) {
     gc->FirstLevelPopup = popup;
 }
 
+// The pause panel freezes the game clock as soon as it is on screen.
+class PausePanel : public engine::Component {
+public:
+    void OnEnable() override {
+        if (game::Timer::timer) game::Timer::timer->InPause();
+    }
+};
+
+engine::Text* Caption(GameObject* parent, Vec2 pos, Vec2 size, const std::string& text,
+                      float fontSize, uint32_t rgb = 0xFFE9A8, bool bold = true) {
+    auto* t = ui::MakeLabel("Label", parent, {0.5f, 0.5f}, pos, size, text, fontSize,
+                            engine::Color::Hex(rgb), bold);
+    t->outline = bold ? 1.5f : 0.0f;
+    return t;
+}
+
+// A button with a caption on its face.
+engine::Button* LabelledButton(GameObject* parent, const char* name, Vec2 pos,
+                               const std::string& text, std::function<void()> onClick,
+                               float width = 150) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* b = ui::MakeButton(name, parent, {0.5f, 0.5f}, pos, {width, 58}, bank.button,
+                             std::move(onClick));
+    Caption(&b->gameObject(), {0, 0}, {width, 58}, text, 22, 0xFFFFFF);
+    return b;
+}
+
+void BuildPausePanel(game::Timer* timer) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* canvas = ui::MakeCanvas("PauseCanvas", 4);
+    auto* fade = ui::MakeDimmer("FadePanel", canvas, 0.6f);
+    fade->SetActive(false);
+    timer->FadePanel = fade;
+    auto* panel = GameObject::Create("PauseUI", canvas);
+    panel->AddComponent<engine::RectTransform>()->Stretch();
+    panel->AddComponent<PausePanel>();
+    auto* box = ui::MakeBox("Box", panel, {0.5f, 0.5f}, {0, 0}, {360, 420});
+    ui::AddImage(box, bank.panel);
+    Caption(box, {0, 160}, {300, 50}, "Paused", 34);
+    LabelledButton(
+        box, "Resume", {0, 80}, "Resume", [timer] { timer->Resume(); }, 220);
+    LabelledButton(
+        box, "Restart", {0, 10}, "Restart", [timer] { timer->Restart(); }, 220);
+    LabelledButton(
+        box, "Home", {0, -60}, "Home", [timer] { timer->Home(); }, 220);
+    LabelledButton(
+        box, "Music", {-56, -140}, "Music", [timer] { timer->Music(); }, 104);
+    LabelledButton(
+        box, "Sound", {56, -140}, "Sound", [timer] { timer->Sound(); }, 104);
+    panel->SetActive(false);
+    timer->PauseUI = panel;
+}
+
+void BuildResults(game::Timer* timer) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* canvas = ui::MakeCanvas("ResultCanvas", 6);
+
+    // Banners shown first, then the screens.
+    auto* winBanner = ui::MakeBox("StarsUIWin", canvas, {0.5f, 0.5f}, {0, 60}, {380, 140});
+    ui::AddImage(winBanner, bank.panel);
+    Caption(winBanner, {0, 20}, {400, 60}, "Level Complete!", 36);
+    Caption(winBanner, {0, -34}, {400, 30}, "Well played", 20, 0xD8D0FF, false);
+    winBanner->SetActive(false);
+    timer->StarsUIWin = winBanner;
+    auto* loseBanner = ui::MakeBox("StarsUILose", canvas, {0.5f, 0.5f}, {0, 60}, {380, 140});
+    ui::AddImage(loseBanner, bank.panel);
+    Caption(loseBanner, {0, 20}, {400, 60}, "Out of time", 36);
+    Caption(loseBanner, {0, -34}, {400, 30}, "So close!", 20, 0xD8D0FF, false);
+    loseBanner->SetActive(false);
+    timer->StarsUILose = loseBanner;
+
+    auto* winScreen = GameObject::Create("WinUI", canvas);
+    winScreen->AddComponent<engine::RectTransform>()->Stretch();
+    ui::MakeDimmer("Dim", winScreen, 0.55f);
+    auto* wbox = ui::MakeBox("Box", winScreen, {0.5f, 0.5f}, {0, 0}, {400, 470});
+    ui::AddImage(wbox, bank.panel);
+    Caption(wbox, {0, 190}, {360, 50}, "Level Complete!", 32);
+    auto* win = winScreen->AddComponent<game::WinUI>();
+    for (int i = 0; i < 3; ++i) {
+        Vec2 at{float(i - 1) * 100, 110 + (i == 1 ? 14.0f : 0.0f)};
+        auto* slot = ui::MakeBox("StarSlot", wbox, {0.5f, 0.5f}, at, {88, 88});
+        ui::AddImage(slot, bank.starEmpty);
+        auto* gold = ui::MakeBox("Stargold", wbox, {0.5f, 0.5f}, at, {88, 88});
+        ui::AddImage(gold, bank.starFilled);
+        gold->SetActive(false);
+        win->Stargold.emplace_back(gold);
+    }
+    Caption(wbox, {-80, 30}, {160, 30}, "Score", 20, 0xD8D0FF, false);
+    win->Score = Caption(wbox, {80, 30}, {160, 30}, "0", 24);
+    Caption(wbox, {-80, -10}, {160, 30}, "Seconds left", 20, 0xD8D0FF, false);
+    win->TimeBonus = Caption(wbox, {80, -10}, {160, 30}, "0", 24);
+    Caption(wbox, {-80, -50}, {160, 30}, "Best", 20, 0xD8D0FF, false);
+    win->Best = Caption(wbox, {80, -50}, {160, 30}, "0", 24);
+    LabelledButton(
+        wbox, "Restart", {-120, -170}, "Again", [timer] { timer->Restart(); }, 110);
+    LabelledButton(
+        wbox, "Home", {0, -170}, "Home", [timer] { timer->Home(); }, 110);
+    LabelledButton(
+        wbox, "Next", {120, -170}, "Next", [timer] { timer->Next(); }, 110);
+    winScreen->SetActive(false);
+    timer->WinUI = winScreen;
+
+    auto* loseScreen = GameObject::Create("LoseUI", canvas);
+    loseScreen->AddComponent<engine::RectTransform>()->Stretch();
+    ui::MakeDimmer("Dim", loseScreen, 0.55f);
+    auto* lbox = ui::MakeBox("Box", loseScreen, {0.5f, 0.5f}, {0, 0}, {400, 360});
+    ui::AddImage(lbox, bank.panel);
+    Caption(lbox, {0, 130}, {360, 50}, "Level Failed", 32);
+    auto* lose = loseScreen->AddComponent<game::LoseUI>();
+    Caption(lbox, {-80, 50}, {160, 30}, "Score", 20, 0xD8D0FF, false);
+    lose->Score = Caption(lbox, {80, 50}, {160, 30}, "0", 24);
+    Caption(lbox, {-80, 10}, {160, 30}, "Best", 20, 0xD8D0FF, false);
+    lose->Best = Caption(lbox, {80, 10}, {160, 30}, "0", 24);
+    LabelledButton(
+        lbox, "Restart", {-80, -110}, "Again", [timer] { timer->Restart(); }, 140);
+    LabelledButton(
+        lbox, "Home", {80, -110}, "Home", [timer] { timer->Home(); }, 140);
+    loseScreen->SetActive(false);
+    timer->LoseUI = loseScreen;
+}
+
 } // namespace
 
 GameObject* MakeCell() {
@@ -419,6 +541,8 @@ void BuildPlayScene() {
 
     BuildTopBar(timer, gc, fx);
     BuildFirstLevelPopup(gc);
+    BuildPausePanel(timer);
+    BuildResults(timer);
 }
 
 } // namespace scenes

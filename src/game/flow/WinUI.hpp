@@ -1,0 +1,49 @@
+#pragma once
+// The win screen: final score with the time bonus, the best score, one to three stars shown one
+// by one, and the saved progress. Its start step does all of it, once, when it is first shown.
+
+#include "engine/Component.hpp"
+#include "engine/Routine.hpp"
+#include "engine/UI.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class WinUI : public engine::Component {
+public:
+    static constexpr float STAR_DELAY = 1.7f;
+
+    std::vector<engine::Ref<engine::GameObject>> Stargold;
+    engine::Ref<engine::Text> Score;
+    engine::Ref<engine::Text> TimeBonus;
+    engine::Ref<engine::Text> Best;
+    int32_t playerScore = 0;
+    int32_t star = 0;
+
+    void Start() override;
+
+    // playerscore + 500 for each whole second left.
+    static int getGameScore(int playerscore, float gametime);
+    // Raises the record's best score to `score` when higher; returns the best.
+    int getBestScore(int score);
+    // The stars of this win (80,000: 3, 60,000: 2, else 1); the record's stars only rise.
+    int getGameStar(int score);
+    engine::Routine StarAnimation(int starCount);
+    // Stores the progress: the record, the next level unlocked, "LevelComplete".
+    void SaveData();
+};
+
+class LoseUI : public engine::Component {
+public:
+    engine::Ref<engine::Text> Score;
+    engine::Ref<engine::Text> Best;
+    int32_t playerScore = 0;
+
+    void Start() override;
+    // Classic mode keeps its best score; a level's best is left alone.
+    int getBestScore(int score);
+};
+
+} // namespace game
