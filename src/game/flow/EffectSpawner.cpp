@@ -2,10 +2,14 @@
 
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
+#include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
+#include "game/board/Ulti.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
+
+#include <cmath>
 
 namespace game {
 
@@ -56,15 +60,67 @@ void EffectSpawner::Enchant(engine::GameObject* obj) {
 
 // Scoring, the power effects' pictures and the flash come with the level flow and the powers;
 // until then these mark where they happen.
-void EffectSpawner::boom(engine::Vec3 /*pos*/) {}
-void EffectSpawner::FireArrow(engine::Vec3 /*pos*/, bool /*c*/) {}
-engine::GameObject* EffectSpawner::MGE(engine::Vec3 /*pos*/, engine::Vec3 /*target*/) {
-    return nullptr;
+void EffectSpawner::boom(engine::Vec3 pos) {
+    engine::GameObject* fx = Make(1, parent.get());
+    if (SoundController::Sound) SoundController::Sound->Boom();
+    if (!fx) return;
+    fx->transform().SetPosition({pos.x, pos.y, fx->transform().position().z});
+    engine::Destroy(fx, BOOM_TIME);
 }
-void EffectSpawner::Thunder(engine::Vec3 /*pos*/) {}
-void EffectSpawner::ThunderRow(engine::GameObject* /*obj*/, int /*power*/) {}
-void EffectSpawner::Clock(engine::GameObject* /*obj*/) {}
-void EffectSpawner::glass() {}
+
+void EffectSpawner::FireArrow(engine::Vec3 pos, bool c) {
+    engine::GameObject* fx = Make(6, parent.get());
+    if (!fx) return;
+    fx->transform().SetPosition({pos.x, pos.y, -2.2f});
+    if (c) fx->transform().localRotation = 90;
+    engine::Destroy(fx, FILEARROW_TIME);
+}
+
+engine::GameObject* EffectSpawner::MGE(engine::Vec3 pos, engine::Vec3 target) {
+    engine::GameObject* bolt = Make(11, parent.get());
+    if (bolt) {
+        bolt->transform().SetPosition({pos.x, pos.y, -0.22f});
+        bolt->transform().localRotation =
+            std::atan2(target.y - pos.y, target.x - pos.x) * 57.295776f;
+        // The move is in the parent's space; the effects' parent sits at the world origin.
+        Ulti::MoveTo(bolt, target.xy(), THUNDER_TIME);
+        engine::Destroy(bolt, THUNDER_TIME);
+    }
+    if (SoundController::Sound) SoundController::Sound->Gun();
+    return bolt;
+}
+
+engine::GameObject* EffectSpawner::MGE(engine::Vec3 pos, engine::Vec3 target, float z) {
+    engine::GameObject* bolt = MGE(pos, target);
+    if (bolt)
+        bolt->transform().localPosition =
+            bolt->transform().localPosition + engine::Vec3{pos.x, pos.y, z};
+    return bolt;
+}
+
+void EffectSpawner::Thunder(engine::Vec3 pos) {
+    engine::Vec3 from = Energy ? engine::Vec3{EnergyWorld(), 0} : engine::Vec3{0, 6, 0};
+    MGE(from, pos, -0.4f);
+}
+
+void EffectSpawner::ThunderRow(engine::GameObject* obj, int power) {
+    engine::GameObject* under = obj ? obj->Child(0) : nullptr;
+    if (!under) return;
+    engine::GameObject* mark = Make(5, under);
+    if (mark && power == 3) mark->transform().localRotation = 90;
+}
+
+void EffectSpawner::Clock(engine::GameObject* obj) {
+    engine::GameObject* under = obj ? obj->Child(0) : nullptr;
+    if (under) Make(7, under);
+}
+
+void EffectSpawner::glass() {
+    if (PLayerInfo::MODE != 1 || !redglass) return;
+    redglass->gameObject().SetActive(true);
+    redglass->SetEnabled(true);
+    redglass->Play("Flash");
+}
 
 engine::Routine EffectSpawner::ComboTick() {
     for (;;) {
@@ -159,15 +215,67 @@ void EffectSpawner::ScoreEff(int score, engine::Vec3 pos) {
     engine::Destroy(popup, SCORESHOW_TIME);
 }
 
-// The flying star and the boss hit come with their effects; the score is already counted.
-void EffectSpawner::MiniStar(engine::Vec3 /*startpos*/) {}
+engine::Vec2 EffectSpawner::StarsDestination() const {
+    engine::Camera* cam = engine::Camera::main;
+    engine::RectTransform* rt = Score ? Score->GetComponent<engine::RectTransform>() : nullptr;
+    if (!cam || !rt) return {0, 6};
+    engine::Rect r = rt->ScreenRect();
+    engine::Vec2 centre{r.x + r.w / 2, float(engine::Screen::height) - (r.y + r.h / 2)};
+    return cam->ScreenToWorldPoint(centre).xy();
+}
+
+engine::Vec2 EffectSpawner::EnergyWorld() const {
+    engine::Camera* cam = engine::Camera::main;
+    engine::RectTransform* rt = Energy ? Energy->GetComponent<engine::RectTransform>() : nullptr;
+    if (!cam || !rt) return {0, -6};
+    engine::Rect r = rt->ScreenRect();
+    engine::Vec2 centre{r.x + r.w / 2, float(engine::Screen::height) - (r.y + r.h / 2)};
+    return cam->ScreenToWorldPoint(centre).xy();
+}
+
+void EffectSpawner::MiniStar(engine::Vec3 startpos) {
+    engine::GameObject* star = Make(12, StarParents.get());
+    if (!star) return;
+    if (auto* r = star->GetComponent<engine::SpriteRenderer>()) r->sortingOrder = 1 + 30;
+    Ulti::MoveTo(star, startpos.xy(), StarsDestination(), 1.0f, -3.2f);
+    engine::Destroy(star, 1.01f);
+}
+
+// The boss fight's hit comes with the boss; the score is already counted.
 void EffectSpawner::HitBoss(engine::Vec3 /*pos*/) {}
 
 void EffectSpawner::StarWinEffect(engine::Vec3 pos) {
     engine::GameObject* burst = Make(8, parent.get());
     if (!burst) return;
     burst->transform().SetPosition({pos.x, pos.y, burst->transform().position().z});
+    auto* anim = burst->GetComponent<engine::Animation>();
+    if (!anim) anim = burst->AddComponent<engine::Animation>();
+    StarEffectAnim(anim, burst);
     engine::Destroy(burst, 1.0f);
+}
+
+void EffectSpawner::StarEffectAnim(engine::Animation* anim, engine::GameObject* tmp) {
+    using engine::AnimationClip;
+    using engine::AnimProperty;
+    anim->SetEnabled(true);
+    engine::Transform& t = tmp->transform();
+    auto clip = std::make_shared<AnimationClip>();
+    clip->length = 1.0f;
+    clip->wrapMode = engine::WrapMode::Once;
+    clip->curves = {
+        AnimationClip::Linear(AnimProperty::ScaleX, 1, t.localScale.x, 3),
+        AnimationClip::Linear(AnimProperty::ScaleY, 1, t.localScale.x, 3),
+        AnimationClip::Linear(AnimProperty::LocalX, 1, t.localPosition.x, 0),
+        AnimationClip::Linear(AnimProperty::LocalY, 1, t.localPosition.y, 0),
+        AnimationClip::Linear(AnimProperty::LocalZ, 1, t.localPosition.z, t.localPosition.z)};
+    // The burst's first child carries the picture; it fades out over the clip.
+    std::string childName = tmp->Child(0) ? tmp->Child(0)->name : "";
+    clip->sample = [childName](engine::GameObject& g, float time) {
+        if (engine::GameObject* c = g.FindChild(childName))
+            if (auto* r = c->GetComponent<engine::SpriteRenderer>()) r->color.a = 1 - time;
+    };
+    anim->AddClip(clip, "Startwin");
+    anim->Play("Startwin");
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 // Visual effects of the play screen (clear bursts, obstacle breaks, sparkles) and the combo
 // clock. Effects are made from templates by index and live for fixed times.
 
+#include "engine/Animation.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Routine.hpp"
 #include "engine/UI.hpp"
@@ -27,6 +28,9 @@ public:
     std::vector<engine::Template> EffectPrefabs;
     engine::Ref<engine::GameObject> parent;
     engine::Ref<engine::GameObject> JewelCrashParent;
+    engine::Ref<engine::GameObject> StarParents;
+    // The red-glass flash overlay (its Animation plays the flash once when enabled).
+    engine::Ref<engine::Animation> redglass;
     Grid<engine::Ref<engine::GameObject>> JewelCrashArray{};
     int32_t bossNumber = 0;
     // An information popup is on screen: the countdown stands still.
@@ -76,8 +80,9 @@ public:
     void boom(engine::Vec3 pos);
     // Column power when c is true (turned 90 degrees).
     void FireArrow(engine::Vec3 pos, bool c);
-    // A lightning bolt from pos flying to target.
+    // A lightning bolt from pos flying to target; the second form shifts it by (pos.x, pos.y, z).
     engine::GameObject* MGE(engine::Vec3 pos, engine::Vec3 target);
+    engine::GameObject* MGE(engine::Vec3 pos, engine::Vec3 target, float z);
     void Thunder(engine::Vec3 pos);
     // Marks a jewel's power on its visual child.
     void ThunderRow(engine::GameObject* obj, int power);
@@ -86,11 +91,15 @@ public:
     void glass();
     // The star's burst when the level is won.
     void StarWinEffect(engine::Vec3 pos);
+    void StarEffectAnim(engine::Animation* anim, engine::GameObject* tmp);
 
 private:
     engine::Routine IEEnergyInc();
     engine::GameObject* Make(size_t index, engine::GameObject* under);
     void BreakAt(size_t index, int x, int y);
+    // Where the mini stars fly: the score label's place in the world.
+    engine::Vec2 StarsDestination() const;
+    engine::Vec2 EnergyWorld() const;
 };
 
 } // namespace game

@@ -189,6 +189,84 @@ GameObject* MakeBreak(engine::Color tint) {
     return obj;
 }
 
+// A picture that grows and fades over `life` seconds.
+GameObject* MakeFading(const char* name, const engine::Sprite& sprite, int order, float life,
+                       float from, float to, engine::Color tint = engine::Color::White()) {
+    auto* obj = GameObject::Create(name);
+    AddSprite(obj, sprite, order)->color = tint;
+    auto* anim = obj->AddComponent<engine::Animation>();
+    anim->AddClip(
+        AnimationClip::FromSampler(life,
+                                   [life, from, to, tint](GameObject& g, float t) {
+                                       float u = t / life;
+                                       float s = from + (to - from) * (1 - (1 - u) * (1 - u));
+                                       g.transform().localScale = {s, s, 1};
+                                       if (auto* r = g.GetComponent<engine::SpriteRenderer>())
+                                           r->color.a = tint.a * (1 - u * u);
+                                   }),
+        "Play");
+    anim->Play("Play");
+    return obj;
+}
+
+GameObject* MakeScorePopup() {
+    auto* obj = GameObject::Create("ScoreEff");
+    obj->transform().localPosition = {0, 0, -3};
+    auto* label = GameObject::Create("Text", obj);
+    auto* t = label->AddComponent<engine::TextMesh>();
+    t->characterSize = 0.42f;
+    t->color = engine::Color::Hex(0xFFF4C2);
+    t->outline = 0.05f;
+    t->outlineColor = engine::Color::Hex(0x5A2A00, 0.8f);
+    t->sortingOrder = ORDER_EFFECT + 5;
+    auto* anim = obj->AddComponent<engine::Animation>();
+    anim->AddClip(
+        AnimationClip::FromSampler(0.5f,
+                                   [](GameObject& g, float tt) {
+                                       float u = tt / 0.5f;
+                                       if (GameObject* c = g.Child(0)) {
+                                           c->transform().localPosition = {0, 0.5f * u, 0};
+                                           if (auto* tm = c->GetComponent<engine::TextMesh>())
+                                               tm->color.a = u < 0.6f ? 1 : 1 - (u - 0.6f) / 0.4f;
+                                       }
+                                   }),
+        "Rise");
+    anim->Play("Rise");
+    return obj;
+}
+
+GameObject* MakeMark(const engine::Sprite& sprite) {
+    auto* obj = GameObject::Create("Mark");
+    AddSprite(obj, sprite, ORDER_POWER_MARK);
+    return obj;
+}
+
+GameObject* MakeStarBurst() {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* obj = GameObject::Create("StarWin");
+    obj->transform().localPosition = {0, 0, -3};
+    auto* pic = GameObject::Create("Sprite", obj);
+    AddSprite(pic, bank.glow, ORDER_EFFECT + 2)->color = engine::Color::Hex(0xFFE27A);
+    return obj;
+}
+
+GameObject* MakeGlassFlash() {
+    auto* canvas = ui::MakeCanvas("RedGlass", 2);
+    auto* flash = ui::MakeDimmer("Flash", canvas, 0);
+    auto* img = flash->GetComponent<engine::Image>();
+    img->raycastTarget = false;
+    img->color = engine::Color::Hex(0xFF5A6A, 0);
+    auto* anim = flash->AddComponent<engine::Animation>();
+    // A soft warm pulse: it should be felt more than seen.
+    anim->AddClip(AnimationClip::FromSampler(0.3f,
+                                             [](GameObject& g, float t) {
+                                                 if (auto* i = g.GetComponent<engine::Image>())
+                                                     i->color.a = 0.10f * std::sin(t / 0.3f * PI);
+                                             }),
+                  "Flash");
+    return flash;
+}
+
 GameObject* MakeSparkle() {
     const SpriteBank& bank = SpriteBank::Get();
     auto* obj = GameObject::Create("Enchant");
@@ -509,6 +587,30 @@ void BuildPlayScene() {
     fx->EffectPrefabs.resize(13);
     fx->EffectPrefabs[0] = MakeCrashBurst;
     fx->EffectPrefabs[2] = MakeSparkle;
+    fx->EffectPrefabs[1] = [] {
+        return MakeFading("Boom", SpriteBank::Get().bombBurst, ORDER_EFFECT, 0.5f, 0.4f, 1.1f);
+    };
+    fx->EffectPrefabs[4] = MakeScorePopup;
+    fx->EffectPrefabs[5] = [] { return MakeMark(SpriteBank::Get().powerMarks[2]); };
+    fx->EffectPrefabs[6] = [] {
+        return MakeFading("FireArrow", SpriteBank::Get().bolt, ORDER_EFFECT, 0.4f, 1.0f, 4.0f,
+                          engine::Color::Hex(0xFFD27A));
+    };
+    fx->EffectPrefabs[7] = [] { return MakeMark(SpriteBank::Get().powerMarks[4]); };
+    fx->EffectPrefabs[8] = MakeStarBurst;
+    fx->EffectPrefabs[11] = [] {
+        auto* b = GameObject::Create("MGE");
+        AddSprite(b, SpriteBank::Get().bolt, ORDER_EFFECT + 1);
+        return b;
+    };
+    fx->EffectPrefabs[12] = [] {
+        auto* s = GameObject::Create("MiniStar");
+        AddSprite(s, SpriteBank::Get().miniStar, ORDER_EFFECT);
+        return s;
+    };
+    auto* starParents = GameObject::Create("StarParents");
+    fx->StarParents = starParents;
+    fx->redglass = MakeGlassFlash()->GetComponent<engine::Animation>();
     fx->EffectPrefabs[9] = [] { return MakeBreak(engine::Color::Hex(0xBFEFFF)); };
     fx->EffectPrefabs[10] = [] { return MakeBreak(engine::Color::Hex(0xF5C46A)); };
     auto* timer = controller->AddComponent<game::Timer>();

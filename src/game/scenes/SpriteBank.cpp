@@ -62,6 +62,9 @@ void Bake(SpriteBank& s) {
         s.ring = World(art::Ring(ppu));
         s.glow = World(art::Glow(ppu));
         s.shard = World(art::Shard(ppu / 3));
+        s.bombBurst = World(art::BombBurst(ppu * 3));
+        s.bolt = World(art::LightningBolt(ppu * 2, ppu / 3, false));
+        s.miniStar = World(art::StarIcon(ppu / 2, true));
     });
 
     job([&s] {

@@ -28,7 +28,7 @@ struct SpriteBank {
     std::array<FrameSprite, 8> corners;
     // Backdrop 0..3 (others read as 0), drawn on first use.
     const engine::Sprite& Background(int index) const;
-    engine::Sprite selector, spark, ring, glow, shard;
+    engine::Sprite selector, spark, ring, glow, shard, bombBurst, bolt, miniStar;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
     engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow;
