@@ -13,6 +13,7 @@
 #include "game/board/LevelFile.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "game/scenes/SpriteBank.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +105,8 @@ int Main(int argc, char** argv) {
         engine::PlayerPrefs::Close();
         return 1;
     }
+    // The pictures take longest to make: draw them while the window opens.
+    scenes::SpriteBank::BeginBaking();
     auto onReady = [&] { engine.LoadSceneNow(first); };
 
     // --dump-state: one JSON line at each --at moment.

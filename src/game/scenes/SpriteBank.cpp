@@ -6,6 +6,7 @@
 #include "game/art/Frame.hpp"
 #include "game/art/Jewels.hpp"
 #include "game/art/Ui.hpp"
+#include "game/progress/PLayerInfo.hpp"
 
 #include <future>
 #include <vector>
@@ -15,6 +16,7 @@ namespace scenes {
 namespace {
 
 constinit SpriteBank* g_bank = nullptr;
+constinit std::future<SpriteBank*>* g_pending = nullptr;
 
 engine::Sprite World(engine::Bitmap b) {
     return engine::Sprite::Make(std::move(b), SpriteBank::PPU);
@@ -67,22 +69,20 @@ void Bake(SpriteBank& s) {
         s.miniStar = World(art::StarIcon(ppu / 2, true));
     });
 
-    job([&s] {
-        s.panel = Ui(art::Panel(160, 160, 36)).Sliced(48, 48, 48, 48);
-        s.button = Ui(art::ButtonFace(200, 96, 0x3FA7F5)).Sliced(40, 40, 40, 40);
-        s.barFrame = Ui(art::BarFrame(400, 40)).Sliced(20, 20, 20, 20);
-        s.timeFill = Ui(art::BarFill(400, 40, 0x5BE37D));
-        s.energyFill = Ui(art::BarFill(400, 40, 0xFFB53C));
-        s.starFilled = Ui(art::StarIcon(96, true));
-        s.starEmpty = Ui(art::StarIcon(96, false));
-    });
-    job([&s] {
-        s.iconPause = Ui(art::Icon(art::IconKind::Pause, 96));
-        s.iconPlay = Ui(art::Icon(art::IconKind::Play, 96));
-        s.iconClose = Ui(art::Icon(art::IconKind::Close, 96));
-        s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, 96));
-        s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, 96));
-    });
+    job([&s] { s.panel = Ui(art::Panel(160, 160, 36)).Sliced(48, 48, 48, 48); });
+    job([&s] { s.button = Ui(art::ButtonFace(200, 96, 0x3FA7F5)).Sliced(40, 40, 40, 40); });
+    job([&s] { s.barFrame = Ui(art::BarFrame(400, 40)).Sliced(20, 20, 20, 20); });
+    job([&s] { s.timeFill = Ui(art::BarFill(400, 40, 0x5BE37D)); });
+    job([&s] { s.energyFill = Ui(art::BarFill(400, 40, 0xFFB53C)); });
+    job([&s] { s.starFilled = Ui(art::StarIcon(96, true)); });
+    job([&s] { s.starEmpty = Ui(art::StarIcon(96, false)); });
+    job([&s] { s.iconPause = Ui(art::Icon(art::IconKind::Pause, 96)); });
+    job([&s] { s.iconPlay = Ui(art::Icon(art::IconKind::Play, 96)); });
+    job([&s] { s.iconClose = Ui(art::Icon(art::IconKind::Close, 96)); });
+    job([&s] { s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, 96)); });
+    job([&s] { s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, 96)); });
+    // The backdrop the first screen shows.
+    job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
     for (auto& j : jobs)
         j.get();
 }
@@ -97,11 +97,26 @@ const engine::Sprite& SpriteBank::Background(int index) const {
     return backgrounds[i];
 }
 
+void SpriteBank::BeginBaking() {
+    if (g_bank || g_pending) return;
+    g_pending = new std::future<SpriteBank*>(std::async(std::launch::async, [] {
+        auto* bank = new SpriteBank();
+        Bake(*bank);
+        return bank;
+    }));
+}
+
 const SpriteBank& SpriteBank::Get() {
     if (!g_bank) {
         // Lives for the whole process: textures in the backend are keyed on these sprites.
-        g_bank = new SpriteBank();
-        Bake(*g_bank);
+        if (g_pending) {
+            g_bank = g_pending->get();
+            delete g_pending;
+            g_pending = nullptr;
+        } else {
+            g_bank = new SpriteBank();
+            Bake(*g_bank);
+        }
     }
     return *g_bank;
 }

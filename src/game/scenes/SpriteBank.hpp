@@ -34,6 +34,9 @@ struct SpriteBank {
     engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow;
 
     static const SpriteBank& Get();
+    // Starts drawing every picture on other threads, so the window can open meanwhile; Get()
+    // waits for it. Call once, early, from the main thread.
+    static void BeginBaking();
 
 private:
     mutable std::array<engine::Sprite, 4> backgrounds;
