@@ -1,0 +1,91 @@
+#include "game/rules/StarMove.hpp"
+
+#include "engine/GameObject.hpp"
+#include "engine/Log.hpp"
+#include "engine/Time.hpp"
+#include "game/board/JewelSpawner.hpp"
+#include "game/flow/Timer.hpp"
+#include "game/rules/GameController.hpp"
+
+#include <cmath>
+
+namespace game {
+
+void StarMove::Start() {
+    StartRoutine(Fly());
+}
+
+engine::Routine StarMove::Fly() {
+    X = 0;
+    Y = 0;
+    co_await engine::WaitForSeconds{1.0f};
+    actived = true;
+    co_await engine::WaitForSeconds{0.75f};
+    if (engine::GameObject* star = engine::GameObject::Find("JewelStar"))
+        if (engine::GameObject* visual = star->Child(0)) visual->SetActive(true);
+    engine::Destroy(&gameObject());
+}
+
+void StarMove::Update() {
+    GameController* gc = GameController::action;
+    JewelSpawner* sp = JewelSpawner::spawn;
+    if (actived && gc && sp && gc->JewelStar) {
+        engine::Vec2 square = gc->JewelStar->jewel.JewelPosition;
+        if (engine::GameObject* obj =
+                sp->JewelGrib[size_t(Idx(square.x))][size_t(Idx(square.y))].get()) {
+            engine::Vec3 p = obj->transform().position();
+            X = p.x;
+            Y = p.y;
+        }
+    }
+    engine::Vec3 local = transform().localPosition;
+    if (X != -1 && X != local.x) MoveToX(X);
+    if (Y != -1 && Y != local.y) MoveToY(Y);
+}
+
+void StarMove::MoveToX(float x) {
+    float& lx = transform().localPosition.x;
+    if (std::fabs(x - lx) > 0.15f) {
+        lx += (x > lx ? 1.0f : -1.0f) * 6.0f * engine::Time::smoothDeltaTime;
+    } else {
+        lx = x;
+        X = -1;
+    }
+}
+
+void StarMove::MoveToY(float y) {
+    float& ly = transform().localPosition.y;
+    if (std::fabs(y - ly) > 0.15f) {
+        ly += (y > ly ? 1.0f : -1.0f) * 8.0f * engine::Time::smoothDeltaTime;
+    } else {
+        ly = y;
+        Y = -1;
+    }
+}
+
+void StarMove::FinishAnim() {
+    StartRoutine(ShowInstruction());
+}
+
+engine::Routine StarMove::ShowInstruction() {
+    engine::Log("showingInstruction");
+    co_await engine::WaitForEndOfFrame{};
+    GameController* gc = GameController::action;
+    if (!gc || gc->GameState != Timer::PLAYING) co_return;
+    gc->GameState = Timer::PAUSE;
+    engine::Log("showingInstruction after after");
+    if (Instruction) Instruction->SetActive(true);
+    if (NoSelect) NoSelect->SetActive(true);
+    engine::Time::timeScale = 0;
+}
+
+void StarMove::closeInstruction() {
+    GameController* gc = GameController::action;
+    if (!gc || gc->GameState != Timer::PAUSE) return;
+    gc->GameState = Timer::PLAYING;
+    engine::Time::timeScale = 1;
+    if (Instruction) Instruction->SetActive(false);
+    if (NoSelect) NoSelect->SetActive(false);
+}
+
+} // namespace game
