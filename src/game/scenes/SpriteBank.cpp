@@ -15,6 +15,8 @@ namespace scenes {
 
 namespace {
 
+constexpr int ppu = SpriteBank::PPU;
+
 constinit SpriteBank* g_bank = nullptr;
 constinit std::future<SpriteBank*>* g_pending = nullptr;
 
@@ -29,14 +31,13 @@ engine::Sprite Ui(engine::Bitmap b) {
 // The pictures are pure functions of their arguments, so they are drawn side by side on the
 // machine's cores before the first frame; the game itself stays on one thread.
 void Bake(SpriteBank& s) {
-    const int ppu = SpriteBank::PPU;
     std::vector<std::future<void>> jobs;
     auto job = [&jobs](auto fn) { jobs.push_back(std::async(std::launch::async, fn)); };
 
     s.jewels.resize(art::JEWEL_COLOURS);
     for (int c = 0; c < art::JEWEL_COLOURS; ++c)
-        job([&s, c, ppu] { s.jewels[size_t(c)] = World(art::Jewel(c, ppu)); });
-    job([&s, ppu] {
+        job([&s, c] { s.jewels[size_t(c)] = World(art::Jewel(c, ppu)); });
+    job([&s] {
         s.multiColour = World(art::MultiColourJewel(ppu));
         s.star = World(art::StarJewel(ppu));
         for (int p = 1; p <= 4; ++p)
@@ -46,13 +47,13 @@ void Bake(SpriteBank& s) {
     // One shared array: index i is the base of CellType i + 1 and the overlay of CellEffect i.
     // Levels use layer types 1..4, so indexes 4 (lock) and 5 (ice) are only ever overlays.
     s.cellSprites.resize(10);
-    job([&s, ppu] { s.cellSprites[0] = World(art::CellBase(1, ppu)); });
+    job([&s] { s.cellSprites[0] = World(art::CellBase(1, ppu)); });
     for (int i = 1; i <= 3; ++i)
-        job([&s, i, ppu] { s.cellSprites[size_t(i)] = World(art::CellBase(i + 1, ppu)); });
+        job([&s, i] { s.cellSprites[size_t(i)] = World(art::CellBase(i + 1, ppu)); });
     for (int e = 4; e <= 9; ++e)
-        job([&s, e, ppu] { s.cellSprites[size_t(e)] = World(art::CellOverlay(e, ppu)); });
+        job([&s, e] { s.cellSprites[size_t(e)] = World(art::CellOverlay(e, ppu)); });
 
-    job([&s, ppu] {
+    job([&s] {
         auto sides = art::FrameSides(ppu);
         for (size_t i = 0; i < sides.size(); ++i)
             s.sides[i] = {World(std::move(sides[i].bitmap)), sides[i].offset};
