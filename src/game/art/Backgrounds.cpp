@@ -44,7 +44,7 @@ engine::Bitmap Background(int index, int width, int height) {
 
     // Everything here is smooth, so draw it small and stretch it with a dither: quick, and no
     // banding in the long gradients.
-    const int shrink = std::max(1, (std::max(width, height) + 479) / 480);
+    const int shrink = std::max(1, (std::max(width, height) + 359) / 360);
     const int w = std::max(1, width / shrink);
     const int h = std::max(1, height / shrink);
     Canvas c(w, h);

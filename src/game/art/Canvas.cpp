@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace art {
 
@@ -17,7 +18,7 @@ uint8_t ToByte(float v) {
 }
 
 // Side of the pixel blocks that are tested as a whole before any pixel in them is.
-constexpr int BLOCK = 8;
+constexpr int BLOCK = 16;
 
 // 4x4 Bayer thresholds centred on zero, in units of one 8-bit step.
 constexpr float BAYER[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
@@ -33,93 +34,167 @@ void Canvas::SetView(Vec2 originPx, float pixelsPerUnit) {
     assert(pixelsPerUnit > 0 && "Canvas::SetView needs a positive scale");
     origin = originPx;
     scale = pixelsPerUnit;
+    invScale = 1.0f / pixelsPerUnit;
 }
 
-Canvas::PixelBox Canvas::PixelsOf(const Box& b) const {
-    // One spare pixel each side holds the partly covered edge.
-    int x0 = int(std::floor(origin.x + b.x0 * scale)) - 1;
-    int y0 = int(std::floor(origin.y + b.y0 * scale)) - 1;
-    int x1 = int(std::ceil(origin.x + b.x1 * scale)) + 1;
-    int y1 = int(std::ceil(origin.y + b.y1 * scale)) + 1;
+PixelBox Canvas::PixelsOf(const Box& b, float softPx) const {
+    // One spare pixel each side holds the partly covered edge, plus the outer half of a soft
+    // edge's ramp.
+    const float spare = 1.0f + softPx * 0.5f;
+    int x0 = int(std::floor(origin.x + b.x0 * scale - spare));
+    int y0 = int(std::floor(origin.y + b.y0 * scale - spare));
+    int x1 = int(std::ceil(origin.x + b.x1 * scale + spare));
+    int y1 = int(std::ceil(origin.y + b.y1 * scale + spare));
     return {std::clamp(x0, 0, width), std::clamp(y0, 0, height), std::clamp(x1, 0, width),
             std::clamp(y1, 0, height)};
 }
 
 Vec2 Canvas::ToView(int x, int y) const {
-    return {(float(x) + 0.5f - origin.x) / scale, (float(y) + 0.5f - origin.y) / scale};
+    return {(float(x) + 0.5f - origin.x) * invScale, (float(y) + 0.5f - origin.y) * invScale};
 }
 
-void Canvas::Blend(int x, int y, Color colour, float cover) {
+void Canvas::Blend(int x, int y, Color premultiplied, float cover) {
     if (clipped) cover *= clip.At(x, y);
-    float a = colour.a * cover;
+    float a = premultiplied.a * cover;
     if (a <= 0) return;
     float* px = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
     float keep = 1.0f - a;
-    px[0] = colour.r * a + px[0] * keep;
-    px[1] = colour.g * a + px[1] * keep;
-    px[2] = colour.b * a + px[2] * keep;
+    px[0] = premultiplied.r * cover + px[0] * keep;
+    px[1] = premultiplied.g * cover + px[1] * keep;
+    px[2] = premultiplied.b * cover + px[2] * keep;
     px[3] = a + px[3] * keep;
 }
 
 template <class CoverFn>
-void Canvas::ForEachCovered(const Shape& shape, CoverFn use) const {
-    const PixelBox box = PixelsOf(shape.Bounds());
-    for (int by = box.y0; by < box.y1; by += BLOCK) {
-        const int by1 = std::min(by + BLOCK, box.y1);
-        for (int bx = box.x0; bx < box.x1; bx += BLOCK) {
-            const int bx1 = std::min(bx + BLOCK, box.x1);
-            // A distance changes by at most one pixel per pixel moved, so a block whose
-            // centre is far enough from the edge is wholly inside or wholly outside. The
-            // margin also covers the looser distance estimates (ellipses).
-            const float w = float(bx1 - bx), h = float(by1 - by);
-            const float reach = 0.5f * std::sqrt(w * w + h * h) * 1.25f + 1.0f;
-            const Vec2 mid{(float(bx + bx1) * 0.5f - origin.x) / scale,
-                           (float(by + by1) * 0.5f - origin.y) / scale};
-            const float d = shape.Distance(mid) * scale;
-            if (d > reach) continue;
-            if (d < -reach) {
-                for (int y = by; y < by1; ++y)
-                    for (int x = bx; x < bx1; ++x)
-                        use(x, y, ToView(x, y), 1.0f);
-                continue;
-            }
-            const Shape local = shape.Pruned(mid, reach / scale);
-            for (int y = by; y < by1; ++y) {
-                for (int x = bx; x < bx1; ++x) {
-                    Vec2 p = ToView(x, y);
-                    float cover = std::clamp(0.5f - local.Distance(p) * scale, 0.0f, 1.0f);
-                    if (cover > 0) use(x, y, p, cover);
-                }
+void Canvas::CoverBlock(const Shape& shape, PixelBox b, float softPx, CoverFn& use) const {
+    // A distance changes by at most one pixel per pixel moved, so a block whose centre is far
+    // enough from the edge is wholly inside or wholly outside; the 1.25 also covers the
+    // looser distance estimates (ellipses). Blocks on the edge split in four, so only pixels
+    // near the edge are measured one by one.
+    const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+    const float ramp = std::max(1.0f, softPx);
+    // Pixel centres lie within half of (w - 1, h - 1) of the block's middle.
+    const float reach =
+        0.5f * std::sqrt(float((w - 1) * (w - 1) + (h - 1) * (h - 1))) * 1.25f + ramp * 0.5f;
+    const Vec2 mid{(float(b.x0 + b.x1) * 0.5f - origin.x) * invScale,
+                   (float(b.y0 + b.y1) * 0.5f - origin.y) * invScale};
+    const float d = shape.Distance(mid) * scale;
+    if (d > reach) return;
+    if (d < -reach) {
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x)
+                use(x, y, ToView(x, y), 1.0f);
+        return;
+    }
+    // A soft ramp changes slowly, so across a block much narrower than the ramp the distance
+    // is read at the block's corner pixels and interpolated in between.
+    const int softLeaf = std::clamp(int(softPx * 0.5f), 2, BLOCK / 2);
+    if (softPx > 1.0f && w <= softLeaf && h <= softLeaf && w > 1 && h > 1) {
+        const float fx0 = float(b.x0), fy0 = float(b.y0);
+        const float dw = float(w - 1), dh = float(h - 1);
+        const float d00 = shape.Distance(ToView(b.x0, b.y0)) * scale;
+        const float d10 = shape.Distance(ToView(b.x1 - 1, b.y0)) * scale;
+        const float d01 = shape.Distance(ToView(b.x0, b.y1 - 1)) * scale;
+        const float d11 = shape.Distance(ToView(b.x1 - 1, b.y1 - 1)) * scale;
+        for (int y = b.y0; y < b.y1; ++y) {
+            const float ty = (float(y) - fy0) / dh;
+            const float left = d00 + (d01 - d00) * ty, right = d10 + (d11 - d10) * ty;
+            for (int x = b.x0; x < b.x1; ++x) {
+                const float dist = left + (right - left) * (float(x) - fx0) / dw;
+                const float t = std::clamp(0.5f - dist / ramp, 0.0f, 1.0f);
+                const float cover = t * t * (3.0f - 2.0f * t);
+                if (cover > 0) use(x, y, ToView(x, y), cover);
             }
         }
+        return;
     }
+    if (w <= 2 && h <= 2) {
+        for (int y = b.y0; y < b.y1; ++y) {
+            for (int x = b.x0; x < b.x1; ++x) {
+                Vec2 p = ToView(x, y);
+                // A crisp edge is a one-pixel linear ramp (box-filtered coverage); a soft one
+                // is a smooth ramp as wide as asked, which looks like a blurred edge.
+                float t = std::clamp(0.5f - shape.Distance(p) * scale / ramp, 0.0f, 1.0f);
+                float cover = softPx > 1.0f ? t * t * (3.0f - 2.0f * t) : t;
+                if (cover > 0) use(x, y, p, cover);
+            }
+        }
+        return;
+    }
+    // Big blocks drop the parts of the shape that lie too far away to matter inside them.
+    std::optional<Shape> local;
+    if (w >= BLOCK / 2) local = shape.Pruned(mid, reach * invScale);
+    const Shape& inner = local ? *local : shape;
+    const int mx = b.x0 + (w + 1) / 2, my = b.y0 + (h + 1) / 2;
+    for (PixelBox q : {PixelBox{b.x0, b.y0, mx, my}, PixelBox{mx, b.y0, b.x1, my},
+                       PixelBox{b.x0, my, mx, b.y1}, PixelBox{mx, my, b.x1, b.y1}})
+        if (!q.Empty()) CoverBlock(inner, q, softPx, use);
 }
 
-Mask Canvas::Coverage(const Shape& shape) const {
-    Mask m(width, height);
-    ForEachCovered(shape, [&m](int x, int y, Vec2, float cover) { m.At(x, y) = cover; });
+template <class CoverFn>
+void Canvas::ForEachCovered(const Shape& shape, float softPx, CoverFn use) const {
+    const PixelBox box = PixelsOf(shape.Bounds(), softPx);
+    for (int by = box.y0; by < box.y1; by += BLOCK)
+        for (int bx = box.x0; bx < box.x1; bx += BLOCK)
+            CoverBlock(shape, {bx, by, std::min(bx + BLOCK, box.x1), std::min(by + BLOCK, box.y1)},
+                       softPx, use);
+}
+
+Mask Canvas::Coverage(const Shape& shape, float softness) const {
+    const float softPx = softness * scale;
+    Mask m(width, height, PixelsOf(shape.Bounds(), softPx));
+    ForEachCovered(shape, softPx, [&m](int x, int y, Vec2, float cover) { m.At(x, y) = cover; });
+    return m;
+}
+
+Mask Canvas::Coverage(const std::vector<Shape>& parts, float softness) const {
+    const float softPx = softness * scale;
+    PixelBox area;
+    for (const Shape& part : parts) {
+        PixelBox b = PixelsOf(part.Bounds(), softPx);
+        area = area.Empty() ? b
+                            : PixelBox{std::min(area.x0, b.x0), std::min(area.y0, b.y0),
+                                       std::max(area.x1, b.x1), std::max(area.y1, b.y1)};
+    }
+    Mask m(width, height, area);
+    for (const Shape& part : parts) {
+        ForEachCovered(part, softPx, [&m](int x, int y, Vec2, float cover) {
+            m.At(x, y) = std::max(m.At(x, y), cover);
+        });
+    }
     return m;
 }
 
 void Canvas::Fill(const Shape& shape, const Paint& paint, float opacity) {
-    ForEachCovered(shape, [&](int x, int y, Vec2 p, float cover) {
-        Blend(x, y, paint.At(p), cover * opacity);
+    if (paint.IsSolid()) {
+        const Color flat = paint.PremultipliedAt({});
+        ForEachCovered(shape, 0.0f, [&](int x, int y, Vec2, float cover) {
+            Blend(x, y, flat, cover * opacity);
+        });
+        return;
+    }
+    ForEachCovered(shape, 0.0f, [&](int x, int y, Vec2 p, float cover) {
+        Blend(x, y, paint.PremultipliedAt(p), cover * opacity);
     });
 }
 
 void Canvas::FillMask(const Mask& mask, const Paint& paint, float opacity) {
     assert(mask.Width() == width && mask.Height() == height &&
            "Canvas::FillMask needs a mask of the canvas's size; make it with Coverage");
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+    const PixelBox box = mask.Bounds();
+    const bool solid = paint.IsSolid();
+    const Color flat = paint.PremultipliedAt({});
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
             float cover = mask.At(x, y);
-            if (cover > 0) Blend(x, y, paint.At(ToView(x, y)), cover * opacity);
+            if (cover <= 0) continue;
+            Blend(x, y, solid ? flat : paint.PremultipliedAt(ToView(x, y)), cover * opacity);
         }
     }
 }
 
 void Canvas::DropShadow(const Shape& shape, Vec2 offset, float blur, Color colour) {
-    DropShadow(Coverage(shape), offset, blur, colour);
+    FillMask(Coverage(shape.Moved(offset), blur * 2.0f), Paint::Solid(colour));
 }
 
 void Canvas::DropShadow(const Mask& coverage, Vec2 offset, float blur, Color colour) {
@@ -127,34 +202,43 @@ void Canvas::DropShadow(const Mask& coverage, Vec2 offset, float blur, Color col
 }
 
 void Canvas::Glow(const Shape& shape, float radius, Color colour) {
-    Glow(Coverage(shape.Grown(radius * 0.25f)), radius, colour);
+    Mask m = Coverage(shape.Grown(radius * 0.25f), radius * 2.0f);
+    FadeAtBorder(m, radius);
+    FillMask(m, Paint::Solid(colour));
 }
 
 void Canvas::Glow(const Mask& coverage, float radius, Color colour) {
     Mask m = coverage.Blurred(radius * scale);
+    FadeAtBorder(m, radius);
+    FillMask(m, Paint::Solid(colour));
+}
+
+void Canvas::FadeAtBorder(Mask& m, float radius) const {
     // A halo cut off by the picture's border shows as a box; let it die out before it.
     const float margin = std::max(1.0f, radius * scale);
-    for (int y = 0; y < height; ++y) {
+    const PixelBox box = m.Bounds();
+    for (int y = box.y0; y < box.y1; ++y) {
         float dy = std::min(float(y) + 0.5f, float(height - y) - 0.5f);
-        for (int x = 0; x < width; ++x) {
+        for (int x = box.x0; x < box.x1; ++x) {
             float dx = std::min(float(x) + 0.5f, float(width - x) - 0.5f);
             float t = std::clamp(std::min(dx, dy) / margin, 0.0f, 1.0f);
             m.At(x, y) *= t * t * (3.0f - 2.0f * t);
         }
     }
-    FillMask(m, Paint::Solid(colour));
 }
 
 void Canvas::InnerHighlight(const Shape& shape, Vec2 towardsLight, float rimWidth, Color colour) {
-    InnerHighlight(Coverage(shape), towardsLight, rimWidth, colour);
+    // The rim is what the shape covers and a copy pushed away from the light does not.
+    Mask rim = Coverage(shape);
+    rim.Cut(Coverage(shape.Moved(towardsLight * -rimWidth), rimWidth * 2.0f));
+    FillMask(rim, Paint::Solid(colour));
 }
 
 void Canvas::InnerHighlight(const Mask& coverage, Vec2 towardsLight, float rimWidth, Color colour) {
-    // The rim is what the shape covers and a copy pushed away from the light does not.
     Mask pushed = coverage.Shifted(towardsLight * (-rimWidth * scale)).Blurred(rimWidth * scale);
-    pushed.Invert();
-    pushed.Multiply(coverage);
-    FillMask(pushed, Paint::Solid(colour));
+    Mask rim = coverage;
+    rim.Cut(pushed);
+    FillMask(rim, Paint::Solid(colour));
 }
 
 void Canvas::Draw(const engine::Bitmap& picture, int x, int y, float opacity) {
@@ -166,8 +250,9 @@ void Canvas::Draw(const engine::Bitmap& picture, int x, int y, float opacity) {
             if (tx < 0 || tx >= width) continue;
             const uint8_t* s = picture.At(sx, sy);
             if (s[3] == 0) continue;
-            Color c{float(s[0]) / 255.0f, float(s[1]) / 255.0f, float(s[2]) / 255.0f,
-                    float(s[3]) / 255.0f};
+            float a = float(s[3]) / 255.0f;
+            Color c{float(s[0]) / 255.0f * a, float(s[1]) / 255.0f * a, float(s[2]) / 255.0f * a,
+                    a};
             Blend(tx, ty, c, opacity);
         }
     }
@@ -196,9 +281,10 @@ engine::Bitmap Canvas::ToBitmap() const {
         uint8_t* d = &out.pixels[i * 4];
         float a = s[3];
         if (a <= 0.5f / 255.0f) continue;
-        d[0] = ToByte(s[0] / a);
-        d[1] = ToByte(s[1] / a);
-        d[2] = ToByte(s[2] / a);
+        float k = 1.0f / a;
+        d[0] = ToByte(s[0] * k);
+        d[1] = ToByte(s[1] * k);
+        d[2] = ToByte(s[2] * k);
         d[3] = ToByte(a);
     }
     return out;
@@ -247,14 +333,13 @@ engine::Bitmap Canvas::ToBitmapStretched(int outWidth, int outHeight) const {
         for (int x = 0; x < outWidth; ++x, o += 4) {
             const int32_t* a = &row[size_t(col0[size_t(x)])];
             const int32_t t = colT[size_t(x)];
-            const int32_t alpha = a[3] * (256 - t) + a[7] * t;
-            if (alpha < 128 * 256) continue;
+            const int32_t u = 256 - t;
             const int32_t d = dither[x & 3];
-            for (int k = 0; k < 3; ++k) {
-                int32_t v = (a[k] * (256 - t) + a[k + 4] * t + d) >> 16;
-                o[k] = uint8_t(std::min(v, 255));
-            }
-            o[3] = uint8_t(std::min((alpha + 32768) >> 16, 255));
+            const int32_t alpha = (a[3] * u + a[7] * t + 32768) >> 16;
+            o[0] = uint8_t(std::min((a[0] * u + a[4] * t + d) >> 16, 255));
+            o[1] = uint8_t(std::min((a[1] * u + a[5] * t + d) >> 16, 255));
+            o[2] = uint8_t(std::min((a[2] * u + a[6] * t + d) >> 16, 255));
+            o[3] = uint8_t(std::min(alpha, 255));
         }
     }
     return out;

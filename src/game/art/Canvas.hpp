@@ -61,8 +61,13 @@ public:
     void ClearClip();
 
     // ---- Reading ----
-    // Coverage of a shape under the current view.
-    Mask Coverage(const Shape& shape) const;
+    // Coverage of a shape under the current view. With a softness (view units) the edge
+    // fades smoothly over that width, centred on the outline: it looks like a blurred edge
+    // and costs no more than a crisp one.
+    Mask Coverage(const Shape& shape, float softness = 0.0f) const;
+    // Coverage of the union of many parts, part by part: the same as a Shape::Union of them,
+    // and much quicker when the parts are many and small (strands, dots).
+    Mask Coverage(const std::vector<Shape>& parts, float softness = 0.0f) const;
     // 8-bit straight-alpha copy.
     engine::Bitmap ToBitmap() const;
     // Bilinear stretch to another size with a fine ordered dither: lets a smooth backdrop be
@@ -70,16 +75,19 @@ public:
     engine::Bitmap ToBitmapStretched(int outWidth, int outHeight) const;
 
 private:
-    struct PixelBox {
-        int x0, y0, x1, y1; // half-open
-    };
-    PixelBox PixelsOf(const Box& b) const;
+    // Pixels a box in view units touches, with room for an edge ramp of softPx pixels.
+    PixelBox PixelsOf(const Box& b, float softPx = 0.0f) const;
+    // Fades a halo to nothing within `radius` units of the canvas border.
+    void FadeAtBorder(Mask& m, float radius) const;
     engine::Vec2 ToView(int x, int y) const;
     // Calls use(x, y, viewPoint, cover) for every pixel the shape covers at all.
+    // softPx: width of the edge ramp in pixels (up to 1 = a crisp anti-aliased edge).
     template <class CoverFn>
-    void ForEachCovered(const Shape& shape, CoverFn use) const;
-    // Composites a straight-alpha colour at coverage `cover` over pixel (x, y).
-    void Blend(int x, int y, engine::Color colour, float cover);
+    void ForEachCovered(const Shape& shape, float softPx, CoverFn use) const;
+    template <class CoverFn>
+    void CoverBlock(const Shape& shape, PixelBox block, float softPx, CoverFn& use) const;
+    // Composites a premultiplied colour at coverage `cover` over pixel (x, y).
+    void Blend(int x, int y, engine::Color premultiplied, float cover);
 
     int width;
     int height;
@@ -87,6 +95,7 @@ private:
     std::vector<float> rgba;
     engine::Vec2 origin;
     float scale = 1.0f;
+    float invScale = 1.0f;
     bool clipped = false;
     Mask clip;
 };

@@ -133,15 +133,17 @@ void StoneWeb(Canvas& c) {
             strands.push_back(Shape::Line(ring[i - 1], ring[i], 0.024f));
     }
     const Shape tile = Tile(0.02f, 0.1f);
-    const Shape web = Shape::Union(strands);
     c.Fill(tile,
            Paint::Radial({0, 0}, 0.7f, Color::Hex(0x6A6258, 0.15f), Color::Hex(0x3A342E, 0.45f)));
     c.ClipTo(tile);
-    const Mask rim = c.Coverage(web.Grown(0.01f));
+    std::vector<Shape> rims;
+    for (const Shape& s : strands)
+        rims.push_back(s.Grown(0.01f));
+    const Mask rim = c.Coverage(rims);
     c.DropShadow(rim, {0, 0.02f}, 0.03f, Color{0, 0, 0, 0.5f});
     c.FillMask(rim, Paint::Solid(dark));
-    c.Fill(web,
-           Paint::Linear({-0.5f, -0.5f}, {0.5f, 0.5f}, Lighter(stone, 0.4f), Darker(stone, 0.25f)));
+    c.FillMask(c.Coverage(strands), Paint::Linear({-0.5f, -0.5f}, {0.5f, 0.5f},
+                                                  Lighter(stone, 0.4f), Darker(stone, 0.25f)));
     c.Fill(Shape::Circle({0, 0}, 0.06f), Paint::Solid(stone));
     c.ClearClip();
 }

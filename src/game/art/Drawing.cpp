@@ -138,7 +138,7 @@ void DrawGem(Canvas& canvas, const GemCut& cut, Color base, const std::vector<Co
     const size_t facets = cut.breaks.size();
 
     const Mask cover = canvas.Coverage(body);
-    canvas.DropShadow(cover, Vec2{0.02f, 0.07f} * size, 0.14f * size,
+    canvas.DropShadow(body, Vec2{0.02f, 0.07f} * size, 0.14f * size,
                       Color{0.02f, 0.0f, 0.1f, 0.55f});
     canvas.FillMask(cover, Paint::Solid(Darker(base, 0.35f)));
 
@@ -185,17 +185,21 @@ void DrawGem(Canvas& canvas, const GemCut& cut, Color base, const std::vector<Co
     canvas.Fill(Shape::Polyline(Closed(inner), 0.016f * size), Paint::Solid(Color{1, 1, 1, 0.35f}));
 
     // A broad soft gloss over the lit upper half.
-    Mask gloss = canvas
-                     .Coverage(Shape::Ellipse(cut.centre + Vec2{-0.15f, -0.5f} * size,
-                                              Vec2{0.7f, 0.42f} * size))
-                     .Blurred(0.16f * size * canvas.Scale());
+    Mask gloss = canvas.Coverage(
+        Shape::Ellipse(cut.centre + Vec2{-0.15f, -0.5f} * size, Vec2{0.7f, 0.42f} * size),
+        0.32f * size);
     canvas.FillMask(gloss, Paint::Linear(cut.centre + Vec2{0, -0.9f} * size, cut.centre,
                                          Color{1, 1, 1, 0.34f}, Color{1, 1, 1, 0.0f}));
     canvas.ClearClip();
 
     // Rim: light catches the upper-left edge, the lower-right edge falls into shade.
-    canvas.InnerHighlight(cover, light, 0.08f * size, Color{1, 1, 1, 0.55f});
-    canvas.InnerHighlight(cover, light * -1.0f, 0.1f * size, Color{0.05f, 0.0f, 0.12f, 0.35f});
+    // (InnerHighlight by hand, reusing the body's coverage.)
+    Mask lit = cover;
+    lit.Cut(canvas.Coverage(body.Moved(light * (-0.08f * size)), 0.16f * size));
+    canvas.FillMask(lit, Paint::Solid(Color{1, 1, 1, 0.55f}));
+    Mask shade = cover;
+    shade.Cut(canvas.Coverage(body.Moved(light * (0.1f * size)), 0.2f * size));
+    canvas.FillMask(shade, Paint::Solid(Color{0.05f, 0.0f, 0.12f, 0.35f}));
     canvas.Fill(body.Grown(-0.015f * size).Outlined(0.03f * size),
                 Paint::Solid(Darker(base, 0.55f).WithAlpha(0.6f)));
 
@@ -219,8 +223,8 @@ void DrawGoldStar(Canvas& canvas, Vec2 centre, float radius, bool glow) {
     Shape star = Shape::Polygon(pts).Grown(radius * 0.07f);
 
     const Mask cover = canvas.Coverage(star);
-    if (glow) canvas.Glow(cover, radius * 0.35f, Color::Hex(0xFFD54A, 0.85f));
-    canvas.DropShadow(cover, Vec2{0.02f, 0.08f} * radius, 0.12f * radius,
+    if (glow) canvas.Glow(star, radius * 0.35f, Color::Hex(0xFFD54A, 0.85f));
+    canvas.DropShadow(star, Vec2{0.02f, 0.08f} * radius, 0.12f * radius,
                       Color{0.25f, 0.08f, 0.0f, 0.5f});
     canvas.FillMask(cover, Paint::Solid(deep));
 
@@ -243,7 +247,7 @@ void DrawGoldStar(Canvas& canvas, Vec2 centre, float radius, bool glow) {
     canvas.Fill(Shape::Ellipse(centre + Vec2{-0.2f, -0.45f} * radius, Vec2{0.6f, 0.34f} * radius),
                 Paint::Solid(Color{1, 1, 1, 0.18f}));
     canvas.ClearClip();
-    canvas.InnerHighlight(cover, toLight, 0.08f * radius, Color{1, 1, 0.9f, 0.6f});
+    canvas.InnerHighlight(star, toLight, 0.08f * radius, Color{1, 1, 0.9f, 0.6f});
     canvas.Fill(star.Grown(-0.0175f * radius).Outlined(0.035f * radius),
                 Paint::Solid(Color::Hex(0xB35A00, 0.7f)));
     DrawTwinkle(canvas, centre + Vec2{-0.32f, -0.36f} * radius, 0.34f * radius, Color::White());

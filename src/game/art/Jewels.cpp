@@ -52,7 +52,7 @@ GemCut RoundCut() {
 }
 
 GemCut SquareCut() {
-    const float h = 0.385f, c = 0.1f;
+    const float h = 0.39f, c = 0.065f;
     GemCut cut;
     cut.outline = {{-h + c, -h}, {h - c, -h}, {h, -h + c}, {h, h - c},
                    {h - c, h},   {-h + c, h}, {-h, h - c}, {-h, -h + c}};
@@ -85,7 +85,10 @@ GemCut TriangleCut() {
 
 GemCut HexagonCut() {
     GemCut cut;
-    cut.outline = RegularPolygon({0, 0}, 0.445f, 6, 0);
+    // A little wider than tall, so it reads apart from the round and square cuts.
+    cut.outline = RegularPolygon({0, 0}, 0.46f, 6, 0);
+    for (Vec2& p : cut.outline)
+        p.y *= 0.88f;
     cut.breaks = EveryNth(6, 1);
     cut.table = 0.56f;
     cut.rounding = 0.02f;

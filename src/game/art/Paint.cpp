@@ -12,8 +12,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
-
 // Blends in premultiplied space so a fade to transparent does not pick up a dark fringe.
 Color MixPremultiplied(Color a, Color b, float t) {
     float alpha = engine::Lerp(a.a, b.a, t);
@@ -42,6 +40,7 @@ Paint Paint::Linear(Vec2 from, Vec2 to, std::vector<ColorStop> stops) {
     float len2 = d.x * d.x + d.y * d.y;
     p.axis = len2 > 0 ? d * (1.0f / len2) : Vec2{};
     p.stops = std::move(stops);
+    p.BuildTable();
     return p;
 }
 
@@ -57,6 +56,7 @@ Paint Paint::Radial(Vec2 centre, float radius, std::vector<ColorStop> stops) {
     p.origin = centre;
     p.axis = {1.0f / radius, 0};
     p.stops = std::move(stops);
+    p.BuildTable();
     return p;
 }
 
@@ -71,27 +71,24 @@ Paint Paint::Sweep(Vec2 centre, float start, std::vector<ColorStop> stops) {
     p.origin = centre;
     p.axis = {start, 0};
     p.stops = std::move(stops);
+    p.BuildTable();
     return p;
 }
 
 Color Paint::At(Vec2 p) const {
-    switch (kind) {
-    case Kind::Solid:
-        return stops[0].colour;
-    case Kind::Linear: {
-        Vec2 w = p - origin;
-        return StopsAt(w.x * axis.x + w.y * axis.y);
+    if (kind == Kind::Solid) return stops[0].colour;
+    return StopsAt(Along(p));
+}
+
+void Paint::BuildTable() {
+    const float first = stops.front().at, last = stops.back().at;
+    tableFrom = first;
+    tableScale = last > first ? float(TABLE) / (last - first) : 0.0f;
+    table.resize(size_t(TABLE) + 1);
+    for (int i = 0; i <= TABLE; ++i) {
+        Color c = StopsAt(first + (last - first) * float(i) / float(TABLE));
+        table[size_t(i)] = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
     }
-    case Kind::Radial:
-        return StopsAt((p - origin).Length() * axis.x);
-    case Kind::Sweep: {
-        Vec2 w = p - origin;
-        float t = std::fmod(std::atan2(w.y, w.x) - axis.x, TWO_PI);
-        if (t < 0) t += TWO_PI;
-        return StopsAt(t / TWO_PI);
-    }
-    }
-    return stops[0].colour;
 }
 
 Color Paint::StopsAt(float t) const {

@@ -63,7 +63,7 @@ Shape Shape::Polygon(std::vector<Vec2> points) {
     assert(points.size() >= 3 && "Shape::Polygon needs at least 3 points");
     Shape s;
     s.kind = Kind::Polygon;
-    s.points = std::move(points);
+    s.points = std::make_shared<const std::vector<Vec2>>(std::move(points));
     return s;
 }
 
@@ -71,7 +71,7 @@ Shape Shape::Polyline(std::vector<Vec2> points, float width) {
     assert(points.size() >= 2 && "Shape::Polyline needs at least 2 points");
     Shape s;
     s.kind = Kind::Polyline;
-    s.points = std::move(points);
+    s.points = std::make_shared<const std::vector<Vec2>>(std::move(points));
     s.radius = width * 0.5f;
     return s;
 }
@@ -147,6 +147,12 @@ Shape Shape::Outlined(float width) const {
     return s;
 }
 
+inline float Shape::EdgeDistance2(Vec2 p, uint32_t i) const {
+    const std::vector<Vec2>& pts = *points;
+    size_t from = i == 0 ? pts.size() - 1 : size_t(i) - 1;
+    return SegmentDistance2(p, pts[from], pts[i]);
+}
+
 float Shape::Distance(Vec2 p) const {
     p = p - shift;
     float d = 0;
@@ -176,23 +182,35 @@ float Shape::Distance(Vec2 p) const {
         break;
     }
     case Kind::Polygon: {
-        const size_t n = points.size();
-        float best = Dot(p - points[0], p - points[0]);
+        const std::vector<Vec2>& pts = *points;
+        const size_t n = pts.size();
+        float best = 1e30f;
         bool inside = false;
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
-            Vec2 a = points[i], b = points[j];
-            best = std::min(best, SegmentDistance2(p, a, b));
-            // Even-odd crossing test on a ray towards +x.
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-                inside = !inside;
+            Vec2 a = pts[i], b = pts[j];
+            if (edges.empty()) best = std::min(best, SegmentDistance2(p, a, b));
+            // Even-odd crossing test on a ray towards +x, without a divide: the edge crosses
+            // right of p when the cross product has the sign of the edge's direction in y.
+            if ((a.y > p.y) != (b.y > p.y)) {
+                float cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+                if ((cross > 0) == (b.y > a.y)) inside = !inside;
+            }
         }
+        for (uint32_t e : edges)
+            best = std::min(best, EdgeDistance2(p, e));
         d = inside ? -std::sqrt(best) : std::sqrt(best);
         break;
     }
     case Kind::Polyline: {
-        float best = SegmentDistance2(p, points[0], points[1]);
-        for (size_t i = 2; i < points.size(); ++i)
-            best = std::min(best, SegmentDistance2(p, points[i - 1], points[i]));
+        const std::vector<Vec2>& pts = *points;
+        float best = 1e30f;
+        if (edges.empty()) {
+            for (size_t i = 1; i < pts.size(); ++i)
+                best = std::min(best, SegmentDistance2(p, pts[i - 1], pts[i]));
+        } else {
+            for (uint32_t e : edges)
+                best = std::min(best, EdgeDistance2(p, e));
+        }
         d = std::sqrt(best) - radius;
         break;
     }
@@ -241,9 +259,24 @@ float Shape::Distance(Vec2 p) const {
 }
 
 Shape Shape::Pruned(Vec2 at, float reach) const {
-    if (parts.empty()) return *this;
     Shape s = *this;
     Vec2 p = at - shift;
+    if ((kind == Kind::Polygon || kind == Kind::Polyline) && edges.empty()) {
+        // Same rule as for union parts below, edge by edge.
+        const std::vector<Vec2>& pts = *points;
+        const uint32_t first = kind == Kind::Polygon ? 0 : 1;
+        std::vector<float> d;
+        d.reserve(pts.size());
+        float nearest = 1e30f;
+        for (uint32_t i = first; i < pts.size(); ++i) {
+            d.push_back(std::sqrt(EdgeDistance2(p, i)));
+            nearest = std::min(nearest, d.back());
+        }
+        for (uint32_t i = first; i < pts.size(); ++i)
+            if (d[i - first] - reach <= nearest + reach) s.edges.push_back(i);
+        return s;
+    }
+    if (parts.empty()) return s;
     if (kind == Kind::Rotated) {
         Vec2 q = p - centre;
         p = centre + Vec2{q.x * size.x + q.y * size.y, q.y * size.x - q.x * size.y};
@@ -287,10 +320,10 @@ Box Shape::Bounds() const {
         b = {centre.x - size.x, centre.y - size.y, centre.x + size.x, centre.y + size.y};
         break;
     case Kind::Polygon:
-        b = PointsBounds(points);
+        b = PointsBounds(*points);
         break;
     case Kind::Polyline:
-        b = Grow(PointsBounds(points), radius);
+        b = Grow(PointsBounds(*points), radius);
         break;
     case Kind::Arc:
         b = Grow({centre.x, centre.y, centre.x, centre.y}, size.x + radius);

@@ -4,6 +4,8 @@
 
 #include "engine/Math.hpp"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace art {
@@ -70,6 +72,8 @@ private:
 
     Shape() = default;
     static Box PointsBounds(const std::vector<engine::Vec2>& pts);
+    // Squared distance from p to edge i (see edges).
+    float EdgeDistance2(engine::Vec2 p, uint32_t i) const;
 
     Kind kind = Kind::Circle;
     engine::Vec2 centre;
@@ -82,7 +86,11 @@ private:
     // Added to the distance: grows (negative) or shrinks the outline.
     float shrink = 0;
     engine::Vec2 shift;
-    std::vector<engine::Vec2> points;
+    // Polygon corners or polyline points; shared, since pruned copies keep them all.
+    std::shared_ptr<const std::vector<engine::Vec2>> points;
+    // When not empty, the only edges that can be nearest (a pruned copy): polygon edge i runs
+    // from corner i - 1 to i, polyline segment i from point i - 1 to i.
+    std::vector<uint32_t> edges;
     std::vector<Shape> parts;
 };
 

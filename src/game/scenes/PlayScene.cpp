@@ -286,10 +286,10 @@ GameObject* MakeSparkle() {
     return obj;
 }
 
-engine::Template FramePiece(const FrameSprite& piece) {
-    return [piece] {
+engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
+    return [piece, order] {
         auto* obj = GameObject::Create("Frame");
-        AddSprite(obj, piece.sprite, ORDER_FRAME);
+        AddSprite(obj, piece.sprite, order);
         obj->transform().localPosition = {piece.offset.x, piece.offset.y, 0};
         return obj;
     };
