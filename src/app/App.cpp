@@ -1,5 +1,6 @@
 #include "app/App.hpp"
 
+#include "app/InputScript.hpp"
 #include "app/Options.hpp"
 #include "app/StateDump.hpp"
 #include "backend/headless/HeadlessApp.hpp"
@@ -89,6 +90,16 @@ int Main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    // A bad script line refuses the whole game: a replay that skipped it would not be the game.
+    InputScript script;
+    if (!o.inputPath.empty()) {
+        script = InputScript::Load(o.inputPath);
+        if (!script.error().empty()) {
+            std::cerr << "glimmerfizz: " << script.error() << "\n";
+            return 2;
+        }
+    }
+    auto beforeFrame = [&](double t) { script.FeedUntil(t); };
     if (o.seed)
         engine::Random::InitState(*o.seed);
     else
@@ -143,13 +154,13 @@ int Main(int argc, char** argv) {
             h.screenshotAt = o.at.front();
         }
         if (!o.at.empty() && h.frames < 0) h.untilTime = o.at.back();
-        status = backend::RunHeadless(engine, h, onReady, {}, afterFrame);
+        status = backend::RunHeadless(engine, h, onReady, beforeFrame, afterFrame);
     } else {
         backend::WindowOptions w;
         w.width = o.width;
         w.height = o.height;
         w.fontDir = o.fontDir;
-        status = backend::RunWindowed(engine, w, onReady, {}, afterFrame);
+        status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     engine::PlayerPrefs::Close();
     return status;

@@ -1,5 +1,6 @@
 #include "support/PlayHarness.hpp"
 
+#include "engine/Physics2D.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/progress/PLayerInfo.hpp"
@@ -42,6 +43,27 @@ void PlayHarness::Open() {
     Load("PlayScene");
 }
 
+void PlayHarness::OpenPlayable() {
+    Open();
+    Seconds(1.6);
+}
+
+void PlayHarness::Tap(float x, float y) {
+    PressSquare(x, y);
+    Frame();
+    ReleaseSquare(x, y);
+    Frame();
+}
+
+void PlayHarness::Drag(float x0, float y0, float x1, float y1) {
+    PressSquare(x0, y0);
+    Frame();
+    MoveSquare(x1, y1);
+    Frame();
+    ReleaseSquare(x1, y1);
+    Frame();
+}
+
 game::JewelObj* PlayHarness::JewelAt(int x, int y) const {
     auto* sp = game::JewelSpawner::spawn;
     return sp ? sp->JewelGribScript[size_t(x)][size_t(y)].get() : nullptr;
@@ -66,6 +88,72 @@ bool PlayHarness::HasReadyLine() const {
             if (y + 2 < game::BOARD_H && type(x, y + 1) == t && type(x, y + 2) == t) return true;
         }
     return false;
+}
+
+game::JewelObj* PlayHarness::PutJewel(int x, int y, int type, int power) {
+    auto* sp = game::JewelSpawner::spawn;
+    if (!sp) return nullptr;
+    auto& obj = sp->JewelGrib[size_t(x)][size_t(y)];
+    if (obj) engine::Destroy(obj.get());
+    obj.reset();
+    sp->JewelGribScript[size_t(x)][size_t(y)].reset();
+    if (type < 0) return nullptr;
+    if (type == 99) {
+        sp->SpawnStar({float(x), float(y)});
+        // Without its fly-in, and so without the instruction pause that follows it.
+        if (sp->StarEffect) sp->StarEffect->SetActive(false);
+        game::JewelObj* star = JewelAt(x, y);
+        star->Visual()->SetActive(true);
+        return star;
+    }
+    sp->SpawnJewelPower(type, power, {float(x), float(y), 0});
+    game::JewelObj* j = JewelAt(x, y);
+    j->Collider()->SetEnabled(true);
+    return j;
+}
+
+void PlayHarness::Paint(const std::vector<std::string>& rows) {
+    auto* gm = game::GribManager::cell;
+    for (int r = 0; r < game::BOARD_H && r < int(rows.size()); ++r) {
+        int y = game::BOARD_H - 1 - r;
+        for (int x = 0; x < game::BOARD_W && x < int(rows[size_t(r)].size()); ++x) {
+            if (!gm || !gm->GribCellObj[size_t(x)][size_t(y)]) continue;
+            char c = rows[size_t(r)][size_t(x)];
+            if (c >= '0' && c <= '6')
+                PutJewel(x, y, c - '0');
+            else if (c == 'M')
+                PutJewel(x, y, 8, 8);
+            else if (c == 'S')
+                PutJewel(x, y, 99);
+            else if (c == '-')
+                PutJewel(x, y, -1);
+            else if (c == '.')
+                PutJewel(x, y, Neutral(x, y));
+        }
+    }
+}
+
+std::vector<std::string> PlayHarness::Picture() const {
+    auto* gm = game::GribManager::cell;
+    std::vector<std::string> rows;
+    for (int y = game::BOARD_H - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < game::BOARD_W; ++x) {
+            game::JewelObj* j = JewelAt(x, y);
+            if (!gm || !gm->GribCellObj[size_t(x)][size_t(y)])
+                row += ' ';
+            else if (!j)
+                row += '-';
+            else if (j->jewel.JewelType == 8)
+                row += 'M';
+            else if (j->jewel.JewelType == 99)
+                row += 'S';
+            else
+                row += char('0' + j->jewel.JewelType);
+        }
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 } // namespace test

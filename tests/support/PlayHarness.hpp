@@ -6,6 +6,7 @@
 #include "support/Harness.hpp"
 
 #include <string>
+#include <vector>
 
 namespace game {
 class JewelObj;
@@ -25,13 +26,37 @@ public:
     PlayHarness(const std::string& levelText, int level = 7, int mode = 1, uint64_t seed = 1);
     // Builds the play scene, as the navigation does.
     void Open();
+    // Opens the scene and runs past the start sequence: the board is filled, the countdown
+    // runs and the input blocker is down (levels other than 1 and 2).
+    void OpenPlayable();
     game::JewelObj* JewelAt(int x, int y) const;
     engine::Vec2 SquareWorld(float x, float y) const;
     void PressSquare(float x, float y) { PressWorld(SquareWorld(x, y)); }
     void MoveSquare(float x, float y) { MoveWorld(SquareWorld(x, y)); }
     void ReleaseSquare(float x, float y) { ReleaseWorld(SquareWorld(x, y)); }
+    // Press on a square and release it, one frame each.
+    void Tap(float x, float y);
+    // Press on a square, one frame, move onto another, one frame, release there, one frame.
+    void Drag(float x0, float y0, float x1, float y1);
     // Any three in a row or column of one colour among the jewels on the board.
     bool HasReadyLine() const;
+
+    // ---- Chosen jewels.
+    // Puts a fresh jewel of `type` (colours 0..6, 8 multi-colour, 99 star) with `power` on
+    // square (x, y), replacing the one there; a negative type empties the square. The new
+    // jewel can be touched at once; the star comes without its fly-in. Returns the jewel (null
+    // for an empty square).
+    game::JewelObj* PutJewel(int x, int y, int type, int power = 0);
+    // Paints the whole board from 9 rows of 7 characters, top row first: '0'..'6' colours,
+    // 'M' multi-colour, 'S' star, '-' an empty square, '.' the colour of a pattern that holds
+    // no line and no move (so a painted board has exactly the moves the picture shows; a dead
+    // board stops the nudges and bounces once the first hint search has run at 3 s). Squares
+    // without a cell are left alone.
+    void Paint(const std::vector<std::string>& rows);
+    // The colour '.' stands for at (x, y).
+    static int Neutral(int x, int y) { return (x + 2 * y) % 6; }
+    // The board in Paint's letters, top row first; ' ' where there is no cell.
+    std::vector<std::string> Picture() const;
 };
 
 } // namespace test

@@ -6,8 +6,12 @@
 #include "game/board/Board.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
+#include "game/board/Supporter.hpp"
 #include "game/board/Ulti.hpp"
+#include "game/flow/EffectSpawner.hpp"
+#include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/rules/SpawnController.hpp"
 
 #include <algorithm>
 
@@ -47,52 +51,35 @@ engine::BoxCollider2D* JewelObj::Collider() const {
     return GetComponent<engine::BoxCollider2D>();
 }
 
-JewelList JewelObj::GetLeft(engine::Vec2 Pos, int type) const {
+JewelList JewelObj::Scan(engine::Vec2 Pos, int type, int dx, int dy) const {
     JewelList list;
-    int px = Idx(Pos.x), py = Idx(Pos.y), jx = Idx(jewel.JewelPosition.x);
-    for (int x = px - 1; x >= 0; --x) {
-        if (x == jx) break;
-        JewelObj* j = Matching(x, py, type);
+    int x = Idx(Pos.x) + dx, y = Idx(Pos.y) + dy;
+    int jx = Idx(jewel.JewelPosition.x), jy = Idx(jewel.JewelPosition.y);
+    // A walk along a row stops at this jewel's own column, one along a column at its own row:
+    // the square it leaves in a swap never counts for its new lines.
+    for (; OnBoard(x, y); x += dx, y += dy) {
+        if ((dx != 0 && x == jx) || (dy != 0 && y == jy)) break;
+        JewelObj* j = Matching(x, y, type);
         if (!j) break;
         list.emplace_back(j);
     }
     return list;
+}
+
+JewelList JewelObj::GetLeft(engine::Vec2 Pos, int type) const {
+    return Scan(Pos, type, -1, 0);
 }
 
 JewelList JewelObj::GetRight(engine::Vec2 Pos, int type) const {
-    JewelList list;
-    int px = Idx(Pos.x), py = Idx(Pos.y), jx = Idx(jewel.JewelPosition.x);
-    for (int x = px + 1; x < BOARD_W; ++x) {
-        if (x == jx) break;
-        JewelObj* j = Matching(x, py, type);
-        if (!j) break;
-        list.emplace_back(j);
-    }
-    return list;
+    return Scan(Pos, type, 1, 0);
 }
 
 JewelList JewelObj::GetTop(engine::Vec2 Pos, int type) const {
-    JewelList list;
-    int px = Idx(Pos.x), py = Idx(Pos.y), jy = Idx(jewel.JewelPosition.y);
-    for (int y = py + 1; y < BOARD_H; ++y) {
-        if (y == jy) break;
-        JewelObj* j = Matching(px, y, type);
-        if (!j) break;
-        list.emplace_back(j);
-    }
-    return list;
+    return Scan(Pos, type, 0, 1);
 }
 
 JewelList JewelObj::GetBot(engine::Vec2 Pos, int type) const {
-    JewelList list;
-    int px = Idx(Pos.x), py = Idx(Pos.y), jy = Idx(jewel.JewelPosition.y);
-    for (int y = py - 1; y >= 0; --y) {
-        if (y == jy) break;
-        JewelObj* j = Matching(px, y, type);
-        if (!j) break;
-        list.emplace_back(j);
-    }
-    return list;
+    return Scan(Pos, type, 0, -1);
 }
 
 JewelList JewelObj::GetRow(engine::Vec2 Pos, int type, JewelObj* bonus) const {
@@ -108,6 +95,10 @@ JewelList JewelObj::GetCollumn(engine::Vec2 Pos, int type, JewelObj* bonus) cons
 }
 
 JewelList JewelObj::getList() {
+    int x = Idx(jewel.JewelPosition.x), y = Idx(jewel.JewelPosition.y);
+    if (GribManager* gm = GribManager::cell; gm && OnBoard(x, y))
+        if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get(); c && c->cell.CellEffect != 0)
+            return {engine::Ref<JewelObj>(this)};
     JewelList row = GetRow(jewel.JewelPosition, jewel.JewelType, nullptr);
     JewelList col = GetCollumn(jewel.JewelPosition, jewel.JewelType, nullptr);
     return Ulti::ListPlus(row, col, this);
@@ -119,7 +110,8 @@ int JewelObj::getListcount() {
 
 void JewelObj::RuleChecker() {
     GameController* gc = GameController::action;
-    if (!gc) return;
+    // A clearing jewel is out of the grids; a fall that ends meanwhile must not match it again.
+    if (!gc || clearing_) return;
     if (jewel.JewelType == 99) {
         gc->WinChecker();
         return;
@@ -147,32 +139,172 @@ void JewelObj::listProcess(const JewelList& list) {
     GameController::action->JewelProcess(chosen->getList(), &gameObject());
 }
 
-void JewelObj::Bounce() {
+void JewelObj::PlayOnVisual(const char* clip) {
     if (engine::Animation* a = VisualAnimation()) {
         a->SetEnabled(true);
-        a->Play("bounce");
+        a->Play(clip);
     }
 }
 
-void JewelObj::JewelEnable() {
-    if (engine::Animation* a = VisualAnimation()) {
-        a->SetEnabled(true);
-        a->Play("Enable");
+// ---------------------------------------------------------------- swaps and falls
+
+void JewelObj::SetBackAnimation(engine::GameObject* Obj) {
+    if (Supporter::sp && Supporter::sp->isNomove) return;
+    JewelObj* other = Obj ? Obj->GetComponent<JewelObj>() : nullptr;
+    if (!other) return;
+    int x = Idx(jewel.JewelPosition.x), y = Idx(jewel.JewelPosition.y);
+    int ox = Idx(other->jewel.JewelPosition.x), oy = Idx(other->jewel.JewelPosition.y);
+    if (x == ox)
+        PlayOnVisual(y < oy ? "MoveBack_Up" : "MoveBack_Down");
+    else
+        PlayOnVisual(x < ox ? "MoveBack_Right" : "MoveBack_Left");
+}
+
+void JewelObj::Bounce() {
+    GameController* gc = GameController::action;
+    if (!gc || gc->GameState != Timer::PLAYING) return;
+    if (Supporter::sp && Supporter::sp->isNomove) return;
+    PlayOnVisual("bounce");
+}
+
+void JewelObj::getNewPosition() {
+    JewelSpawner* sp = JewelSpawner::spawn;
+    GribManager* gm = GribManager::cell;
+    if (!sp || !gm) return;
+    int x = Idx(jewel.JewelPosition.x), y0 = Idx(jewel.JewelPosition.y);
+    int c = y0;
+    for (int y = y0 - 1; y >= 0; --y) {
+        // Holes in the board's shape are passed over; a lock ends the fall above it.
+        CellObj* cell = gm->GribCellObj[size_t(x)][size_t(y)].get();
+        if (gm->Map[size_t(x)][size_t(y)] <= 0 || !cell) continue;
+        if (cell->cell.CellEffect == 4) break;
+        if (!sp->JewelGribScript[size_t(x)][size_t(y)]) c = y;
     }
+    RemoveFromGrids(*sp, x, y0);
+    jewel.JewelPosition = {float(x), float(c)};
+    sp->JewelGrib[size_t(x)][size_t(c)] = &gameObject();
+    sp->JewelGribScript[size_t(x)][size_t(c)] = this;
+    if (c != y0)
+        StartRoutine(Ulti::IEDrop(&gameObject(), jewel.JewelPosition, GameController::DROP_SPEED));
+    ResetRenderer();
+}
+
+void JewelObj::ResetRenderer() {
+    if (engine::GameObject* v = Visual()) {
+        v->transform().localPosition = {0, 0, 0};
+        v->transform().localRotation = 0;
+    }
+}
+
+// ---------------------------------------------------------------- clearing
+
+void JewelObj::Destroy() {
+    if (clearing_) return;
+    clearing_ = true;
+    RemoveFromList(Idx(jewel.JewelPosition.x), Idx(jewel.JewelPosition.y));
+    StartRoutine(_Destroy());
+}
+
+void JewelObj::RemoveFromList(int x, int y) {
+    if (JewelSpawner* sp = JewelSpawner::spawn; sp && OnBoard(x, y)) RemoveFromGrids(*sp, x, y);
+    if (engine::BoxCollider2D* col = Collider()) col->SetEnabled(false);
+}
+
+void JewelObj::RemoveFromGrids(JewelSpawner& sp, int x, int y) {
+    // Only this jewel's own entry: another jewel may have taken the square meanwhile.
+    if (sp.JewelGribScript[size_t(x)][size_t(y)].get() != this) return;
+    sp.JewelGribScript[size_t(x)][size_t(y)].reset();
+    sp.JewelGrib[size_t(x)][size_t(y)].reset();
+}
+
+engine::Routine JewelObj::_Destroy() {
+    int x = Idx(jewel.JewelPosition.x), y = Idx(jewel.JewelPosition.y);
+    if (GribManager* gm = GribManager::cell; gm && OnBoard(x, y))
+        if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get()) c->CelltypeProcess();
+    if (GameController* gc = GameController::action) gc->CellRemoveEffect(x, y);
+    co_await engine::WaitForSeconds{DELAY};
+    if (jewel.JewelPower > 0) PowerProcess(jewel.JewelPower);
+    // Every power step pushes gravity back: a chain settles before anything falls.
+    if (GameController* gc = GameController::action; gc && gc->drop)
+        gc->drop->DELAY = GameController::DROP_DELAY;
+    JewelCrash();
+    co_await engine::WaitForEndOfFrame{};
+    if (EffectSpawner* fx = EffectSpawner::effect) fx->ScoreInc(transform().position());
+    co_await engine::WaitForEndOfFrame{};
+    if (EffectSpawner* fx = EffectSpawner::effect) fx->ContinueCombo();
+    co_await engine::WaitForEndOfFrame{};
+    if (Supporter::sp) Supporter::sp->SP_DELAY = 2.5f;
+    StopAllRoutines();
+    engine::Destroy(&gameObject());
+}
+
+void JewelObj::PowerProcess(int power) {
+    GameController* gc = GameController::action;
+    EffectSpawner* fx = EffectSpawner::effect;
+    if (!gc) return;
+    int x = Idx(jewel.JewelPosition.x), y = Idx(jewel.JewelPosition.y);
+    engine::Vec3 at = transform().position();
+    switch (power) {
+    case GameController::BOOM:
+        gc->PBoom(x, y);
+        if (fx) fx->boom(at);
+        break;
+    case GameController::ROW_LIGHTING:
+        if (fx) fx->FireArrow(at, false);
+        gc->PDestroyRow(x, y);
+        break;
+    case GameController::COLLUMN_LIGHTING:
+        if (fx) fx->FireArrow(at, true);
+        gc->PDestroyCollumn(x, y);
+        break;
+    case GameController::TIME:
+        gc->PBonusTime();
+        break;
+    default:
+        // The multi-colour jewel acts through its swap, not when it is cleared.
+        break;
+    }
+}
+
+void JewelObj::ReGroup(engine::Vec2 pos) {
+    if (clearing_) return;
+    clearing_ = true;
+    RemoveFromList(Idx(jewel.JewelPosition.x), Idx(jewel.JewelPosition.y));
+    StartRoutine(_ReGroup(pos));
+}
+
+engine::Routine JewelObj::_ReGroup(engine::Vec2 pos) {
+    co_await engine::WaitForSeconds{GameController::GATHER_DELAY};
+    Ulti::MoveTo(&gameObject(), pos, GameController::SWAP_TIME);
+    // The record still names the jewel's own square: its own cell and neighbours are cleared.
+    StartRoutine(_Destroy());
+}
+
+void JewelObj::JewelCrash() {
+    EffectSpawner* fx = EffectSpawner::effect;
+    int x = Idx(jewel.JewelPosition.x), y = Idx(jewel.JewelPosition.y);
+    if (!fx || !OnBoard(x, y)) return;
+    engine::GameObject* crash = fx->JewelCrashArray[size_t(x)][size_t(y)].get();
+    if (!crash) return;
+    engine::Vec3 at = transform().position();
+    crash->transform().SetPosition({at.x, at.y, -0.2f});
+    // Off and on again: the effect replays from its start.
+    crash->SetActive(false);
+    crash->SetActive(true);
+}
+
+// ---------------------------------------------------------------- clips
+
+void JewelObj::JewelEnable() {
+    PlayOnVisual("Enable");
 }
 
 void JewelObj::JewelDisable() {
-    if (engine::Animation* a = VisualAnimation()) {
-        a->SetEnabled(true);
-        a->Play("Disable");
-    }
+    PlayOnVisual("Disable");
 }
 
 void JewelObj::JewelSuggesttion() {
-    if (engine::Animation* a = VisualAnimation()) {
-        a->SetEnabled(true);
-        a->Play("Suggesttion");
-    }
+    PlayOnVisual("Suggesttion");
 }
 
 void JewelObj::JewelStopSuggesttion() {

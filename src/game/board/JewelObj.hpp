@@ -8,6 +8,7 @@
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/Routine.hpp"
 #include "game/board/Jewel.hpp"
 
 #include <vector>
@@ -20,6 +21,7 @@ class BoxCollider2D;
 namespace game {
 
 class JewelObj;
+class JewelSpawner;
 using JewelList = std::vector<engine::Ref<JewelObj>>;
 
 class JewelObj : public engine::Component {
@@ -46,19 +48,44 @@ public:
     JewelList GetRow(engine::Vec2 Pos, int type, JewelObj* bonus) const;
     // The column through Pos from top to bottom (empty unless both sides hold 2 or more).
     JewelList GetCollumn(engine::Vec2 Pos, int type, JewelObj* bonus) const;
-    // This jewel's own match list at its own square: the row, itself, the column.
+    // This jewel's own match list at its own square: the row, itself, the column. Only the
+    // jewel itself when its cell has an obstacle.
     JewelList getList();
     int getListcount();
 
     // The landing check: the star checks its goal; any other jewel starts a match when it is in
-    // a line of three or more.
+    // a line of three or more. A jewel that has started clearing checks nothing.
     void RuleChecker();
     // The group choice: hands the largest shape a member belongs to on to the controller.
     void listProcess(const JewelList& list);
 
-    // ---- Clips on the visual child.
-    // The landing bounce.
+    // ---- Swaps and falls.
+    // The refused-swap nudge toward Obj; none while the board has no move.
+    void SetBackAnimation(engine::GameObject* Obj);
+    // The landing bounce; only while playing and while the board has a move.
     void Bounce();
+    // Gravity: moves the jewel to the lowest empty cell below it that no lock bars, in the
+    // grids at once, and starts its fall there.
+    void getNewPosition();
+    // Puts the visual child back to its rest place and angle.
+    void ResetRenderer();
+
+    // ---- Clearing: the one way a jewel leaves the board in play.
+    // Takes the jewel out of the grids and starts its clearing sequence. It runs at most once:
+    // a later Destroy, or a ReGroup, on a jewel already clearing does nothing.
+    void Destroy();
+    // Empties square (x, y) in both jewel grids where it still holds this jewel; collider off.
+    void RemoveFromList(int x, int y);
+    // Fires the jewel's power: bomb, row, column or time.
+    void PowerProcess(int power);
+    // Leaves the grids at once, glides to square pos after a moment and is cleared there.
+    void ReGroup(engine::Vec2 pos);
+    // Replays the clear effect kept for the jewel's square at its position.
+    void JewelCrash();
+    // True once Destroy or ReGroup has been called.
+    bool Clearing() const { return clearing_; }
+
+    // ---- Clips on the visual child.
     void JewelEnable();
     void JewelDisable();
     void JewelSuggesttion();
@@ -67,6 +94,18 @@ public:
     engine::GameObject* Visual() const;
     engine::Animation* VisualAnimation() const;
     engine::BoxCollider2D* Collider() const;
+
+private:
+    // The scans' walk from next to Pos in direction (dx, dy).
+    JewelList Scan(engine::Vec2 Pos, int type, int dx, int dy) const;
+    // Steps after leaving the grids: the cell below and the neighbours' obstacles, the power,
+    // the crash, the score, the combo, then the object goes.
+    engine::Routine _Destroy();
+    engine::Routine _ReGroup(engine::Vec2 pos);
+    void PlayOnVisual(const char* clip);
+    void RemoveFromGrids(JewelSpawner& sp, int x, int y);
+
+    bool clearing_ = false;
 };
 
 } // namespace game

@@ -4,7 +4,6 @@
 #include "game/board/Board.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
-#include "game/board/Ulti.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/rules/GameController.hpp"
 
@@ -32,6 +31,48 @@ void Supporter::Update() {
     }
 }
 
+void Supporter::Take(Board& board) {
+    JewelSpawner* spn = JewelSpawner::spawn;
+    GribManager* gm = GribManager::cell;
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = 0; y < BOARD_H; ++y) {
+            JewelObj* j = spn ? spn->JewelGribScript[size_t(x)][size_t(y)].get() : nullptr;
+            CellObj* c = gm ? gm->GribCellObj[size_t(x)][size_t(y)].get() : nullptr;
+            bool open = c && c->cell.CellEffect == 0;
+            board.jewel[size_t(x)][size_t(y)] = j;
+            board.open[size_t(x)][size_t(y)] = open;
+            board.lineType[size_t(x)][size_t(y)] = j && open ? j->jewel.JewelType : -1;
+        }
+}
+
+bool Supporter::MakesLine(const Board& board, int px, int py, int jx, int jy, int t) {
+    // Runs stop at the moving jewel's own column (along the row) or own row (along the
+    // column): the square it leaves never counts for its new lines.
+    auto run = [&](int dx, int dy) {
+        int n = 0;
+        for (int x = px + dx, y = py + dy; OnBoard(x, y); x += dx, y += dy) {
+            if ((dx != 0 && x == jx) || (dy != 0 && y == jy)) break;
+            if (board.lineType[size_t(x)][size_t(y)] != t) break;
+            ++n;
+        }
+        return n;
+    };
+    return run(-1, 0) + run(1, 0) >= 2 || run(0, 1) + run(0, -1) >= 2;
+}
+
+JewelObj* Supporter::Partner(const Board& board, int x, int y, int jx, int jy, int t) {
+    const int cand[4][2] = {{x, y + 1}, {x, y - 1}, {x + 1, y}, {x - 1, y}};
+    for (const auto& c : cand) {
+        if (!OnBoard(c[0], c[1]) || !board.open[size_t(c[0])][size_t(c[1])]) continue;
+        JewelObj* there = board.jewel[size_t(c[0])][size_t(c[1])];
+        // Any jewel may be swapped with a multi-colour jewel, except the star.
+        if (board.lineType[size_t(c[0])][size_t(c[1])] == 8 && t != 99) return there;
+        // The first square that would make a line decides, even an empty one.
+        if (MakesLine(board, c[0], c[1], jx, jy, t)) return there;
+    }
+    return nullptr;
+}
+
 std::vector<engine::Vec2> Supporter::getListPos(int x, int y) {
     std::vector<engine::Vec2> list;
     GribManager* gm = GribManager::cell;
@@ -46,48 +87,49 @@ std::vector<engine::Vec2> Supporter::getListPos(int x, int y) {
 }
 
 JewelObj* Supporter::MoveChecker(int x, int y, JewelObj* jewel) {
-    JewelSpawner* spn = JewelSpawner::spawn;
-    if (!jewel || !spn) return nullptr;
+    if (!jewel) return nullptr;
     obj = jewel;
-    int t = jewel->jewel.JewelType;
-    for (engine::Vec2 p : getListPos(x, y)) {
-        JewelObj* there = spn->JewelGribScript[size_t(Idx(p.x))][size_t(Idx(p.y))].get();
-        if (there && there->jewel.JewelType == 8) return there;
-        JewelList col = jewel->GetCollumn(p, t, nullptr);
-        JewelList row = jewel->GetRow(p, t, nullptr);
-        // The first square that would make a line decides, even an empty one.
-        if (Ulti::ListPlus(col, row, jewel).size() >= 3) return there;
-    }
-    return nullptr;
+    getListPos(x, y);
+    Board board;
+    Take(board);
+    return Partner(board, x, y, Idx(jewel->jewel.JewelPosition.x),
+                   Idx(jewel->jewel.JewelPosition.y), jewel->jewel.JewelType);
 }
 
 bool Supporter::isNoMoreMove() {
     StopSuggestionAnim();
     AvaiableMove = {};
     AvaiableObj = {};
-    JewelSpawner* spn = JewelSpawner::spawn;
-    GribManager* gm = GribManager::cell;
-    if (spn && gm) {
-        for (int x = 0; x < BOARD_W; ++x) {
-            for (int y = 0; y < BOARD_H; ++y) {
-                JewelObj* j = spn->JewelGribScript[size_t(x)][size_t(y)].get();
-                CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get();
-                if (!j || !c || c->cell.CellEffect != 0) continue;
-                JewelObj* partner = MoveChecker(x, y, j);
-                if (!partner) continue;
-                auto at = [&](engine::Vec2 p) {
-                    return spn->JewelGribScript[size_t(Idx(p.x))][size_t(Idx(p.y))];
-                };
-                AvaiableMove[0] = j->jewel.JewelPosition;
-                AvaiableObj[0] = at(AvaiableMove[0]);
-                AvaiableMove[1] = partner->jewel.JewelPosition;
-                AvaiableObj[1] = at(AvaiableMove[1]);
-                isNomove = false;
-                return true;
-            }
+    Board board;
+    Take(board);
+    JewelObj* last = nullptr;
+    int lastX = 0, lastY = 0;
+    // The jewel tested last and its squares are kept, as MoveChecker keeps them.
+    auto keepLast = [&] {
+        if (!last) return;
+        obj = last;
+        getListPos(lastX, lastY);
+    };
+    for (int x = 0; x < BOARD_W; ++x) {
+        for (int y = 0; y < BOARD_H; ++y) {
+            JewelObj* j = board.jewel[size_t(x)][size_t(y)];
+            if (!j || !board.open[size_t(x)][size_t(y)]) continue;
+            last = j;
+            lastX = x;
+            lastY = y;
+            JewelObj* partner = Partner(board, x, y, x, y, j->jewel.JewelType);
+            if (!partner) continue;
+            AvaiableMove[0] = j->jewel.JewelPosition;
+            AvaiableObj[0] = j;
+            AvaiableMove[1] = partner->jewel.JewelPosition;
+            AvaiableObj[1] = partner;
+            isNomove = false;
+            keepLast();
+            return true;
         }
     }
     isNomove = true;
+    keepLast();
     return false;
 }
 

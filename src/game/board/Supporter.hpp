@@ -3,6 +3,7 @@
 // first move found as a hint when the player has been idle.
 
 #include "engine/Component.hpp"
+#include "game/board/Board.hpp"
 #include "game/board/JewelObj.hpp"
 
 #include <array>
@@ -37,6 +38,25 @@ public:
     std::vector<engine::Vec2> getListPos(int x, int y);
     void PlaySuggestionAnim();
     void StopSuggestionAnim();
+
+private:
+    // The board as the search reads it, taken once per search so that the 63 jewels and their
+    // candidate squares are tested without going through the grids' handles again and again.
+    struct Board {
+        // The type of the jewel that may join a line there; -1 on an empty square, a square
+        // without a cell and a cell with an obstacle.
+        Grid<int> lineType;
+        // A cell without obstacle: a jewel may be swapped onto it.
+        Grid<bool> open;
+        Grid<JewelObj*> jewel;
+    };
+    static void Take(Board& board);
+    // The partner with which a jewel of type t standing at (jx, jy) makes a move from (x, y),
+    // or null: MoveChecker on the snapshot.
+    static JewelObj* Partner(const Board& board, int x, int y, int jx, int jy, int t);
+    // Whether a jewel of type t from (jx, jy) on square (px, py) stands in a line of 3 or more,
+    // as the joined GetCollumn and GetRow lists of MoveChecker count it.
+    static bool MakesLine(const Board& board, int px, int py, int jx, int jy, int t);
 };
 
 } // namespace game

@@ -61,18 +61,22 @@ engine::Routine Ulti::IEDrop(engine::Ref<engine::GameObject> obj, engine::Vec2 N
     engine::Ref<engine::BoxCollider2D> collider = obj->GetComponent<engine::BoxCollider2D>();
     if (collider) collider->SetEnabled(false);
     if (jewel) jewel->isMove = true;
+    // A later gravity pass may give the jewel a lower square while it still falls or waits
+    // after landing; that pass starts a fall of its own, and this one gives way to it.
+    auto superseded = [&] { return jewel && jewel->jewel.JewelPosition != NewPos; };
     while (obj && obj->transform().localPosition.y - NewPos.y > 0.1f) {
+        if (superseded()) co_return;
         obj->transform().localPosition.y -= engine::Time::smoothDeltaTime * speed;
         co_await engine::NextFrame{};
     }
-    if (!obj) co_return;
+    if (!obj || superseded()) co_return;
     obj->transform().localPosition = {NewPos.x, NewPos.y, 0};
     if (jewel) {
         jewel->Bounce();
         jewel->RuleChecker();
     }
     co_await engine::WaitForSeconds{0.2f};
-    if (collider) {
+    if (collider && !superseded()) {
         collider->SetEnabled(true);
         if (jewel) jewel->isMove = false;
     }

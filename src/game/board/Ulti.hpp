@@ -19,7 +19,8 @@ public:
     static void MoveTo(engine::GameObject* obj, engine::Vec2 startpos, engine::Vec2 NewPos,
                        float duration, float z);
     // The fall of a jewel at `speed` units per second; lands, bounces and checks for lines.
-    // Start it as a routine of a component that outlives the fall.
+    // Start it as a routine of a component that outlives the fall. It gives way, without
+    // landing, to a later fall of the same jewel toward another square.
     static engine::Routine IEDrop(engine::Ref<engine::GameObject> obj, engine::Vec2 NewPos,
                                   float speed);
     // l1 from last to first, then bonus (if any), then l2 in order.

@@ -2,14 +2,24 @@
 
 #include "engine/Application.hpp"
 #include "engine/Input.hpp"
+#include "engine/Log.hpp"
+#include "engine/Physics2D.hpp"
+#include "engine/Random.hpp"
+#include "engine/Renderer.hpp"
 #include "game/ads/AdController.hpp"
 #include "game/audio/MusicController.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
+#include "game/board/JewelSpawner.hpp"
+#include "game/board/Supporter.hpp"
+#include "game/board/Ulti.hpp"
 #include "game/flow/BoosterInstruction.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/rules/SpawnController.hpp"
+
+#include <utility>
 
 namespace game {
 
@@ -89,13 +99,363 @@ void GameController::SetLevelParams(int bNumber, int bossPower, int timer) {
     if (Timer::timer) Timer::timer->GameTime = timer;
 }
 
-// Touch input and match resolution arrive with the playing rules; until then the board is
-// built, filled and shown but does not react.
-void GameController::JewelSelecter() {}
-void GameController::JewelProcess(const JewelList&, engine::GameObject*) {}
-void GameController::JewelProcess(const JewelList&, const JewelList&, engine::GameObject*,
-                                  engine::GameObject*) {}
+namespace {
+
+// Jewel objects are told apart from the blocker and everything else by their names.
+bool IsJewelObject(const engine::GameObject* obj) {
+    return obj && obj->name.find("Jewel") != std::string::npos;
+}
+
+JewelObj* JewelOf(engine::GameObject* obj) {
+    return obj ? obj->GetComponent<JewelObj>() : nullptr;
+}
+
+engine::Vec3 PointerPosition() {
+    engine::Vec2 p = engine::Input::mousePosition();
+    return {p.x, p.y, 0};
+}
+
+CellObj* CellAt(int x, int y) {
+    GribManager* gm = GribManager::cell;
+    return gm && OnBoard(x, y) ? gm->GribCellObj[size_t(x)][size_t(y)].get() : nullptr;
+}
+
+// The lines a jewel of `j`'s type would stand in on square p, the jewel itself included. A
+// square with an obstacle keeps its jewel out of every line, the moving one too.
+JewelList LinesOn(JewelObj& j, engine::Vec2 p) {
+    CellObj* c = CellAt(Idx(p.x), Idx(p.y));
+    if (c && c->cell.CellEffect != 0) return {engine::Ref<JewelObj>(&j)};
+    int t = j.jewel.JewelType;
+    return Ulti::ListPlus(j.GetCollumn(p, t, nullptr), j.GetRow(p, t, nullptr), &j);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- touch input and swapping
+
+void GameController::JewelSelecter() {
+    using engine::Input;
+    if (Input::GetMouseButtonDown(0)) {
+        ishold = true;
+        // A press never replaces a selection: tap-then-tap swaps with the second jewel.
+        if (!Pointer) Pointer = JewelTouchChecker(PointerPosition());
+        if (Supporter::sp) Supporter::sp->StopSuggestionAnim();
+        engine::Log("Inside  GetMouse ButtonDown");
+        if (currentBooster == BoosterType::Raw) {
+            if (!RawBoosterPress()) return;
+        } else if (currentBooster == BoosterType::MultiColor) {
+            if (!MultiColorBoosterPress()) return;
+        }
+        if (Pointer && !IsJewelObject(Pointer.get())) Pointer = nullptr;
+    } else if (Input::GetMouseButton(0) && ishold && Pointer) {
+        JewelObj* held = PointerJewel();
+        if (held) {
+            EnableSelector(Pointer->transform().position());
+            Selected = JewelTouchChecker(PointerPosition());
+            engine::GameObject* over = Selected.get();
+            if (over && over != Pointer.get() && IsJewelObject(over)) {
+                if (!DistanceChecker(Pointer.get(), over)) {
+                    Pointer = over;
+                    Selected = nullptr;
+                    EnableSelector(Pointer->transform().position());
+                } else if (!held->isMove) {
+                    // A selected jewel that has started to fall swaps once it has landed:
+                    // its fall would otherwise carry it back to its old square.
+                    RuleChecker(Pointer.get(), over);
+                    Pointer = nullptr;
+                    Selected = nullptr;
+                    HideSelector();
+                }
+            }
+        }
+    } else if (Input::GetMouseButtonUp(0)) {
+        ishold = false;
+    }
+    // A selection that ended by a clear, a booster or a press beside the jewels leaves no
+    // marker behind on whatever jewel has taken the square.
+    if (!PointerJewel()) {
+        Pointer = nullptr;
+        HideSelector();
+    }
+}
+
+bool GameController::RawBoosterPress() {
+    if (boosterInstruction) boosterInstruction->HideInstruction();
+    if (!Pointer) {
+        engine::Log("Point is null");
+        return true;
+    }
+    EnableSelector(Pointer->transform().position());
+    Selected = JewelTouchChecker(PointerPosition());
+    engine::GameObject* over = Selected.get();
+    JewelObj* j = IsJewelObject(over) ? JewelOf(over) : nullptr;
+    if (!j) return true;
+    // The star is refused like a jewel that already has the power: clearing it would leave
+    // the level without its goal.
+    if (j->jewel.JewelType == 8 || j->jewel.JewelType == 99 ||
+        j->jewel.JewelPower == ROW_LIGHTING) {
+        engine::Log("Already has multicolor candy - ");
+        return false;
+    }
+    PDestroyRow(Idx(j->jewel.JewelPosition.x), Idx(j->jewel.JewelPosition.y));
+    j->Destroy();
+    currentBooster = BoosterType::None;
+    Pointer = nullptr;
+    Selected = nullptr;
+    return true;
+}
+
+bool GameController::MultiColorBoosterPress() {
+    engine::Log("Inside booster ");
+    ishold = false;
+    if (boosterInstruction) boosterInstruction->HideInstruction();
+    if (Pointer) {
+        EnableSelector(Pointer->transform().position());
+        Selected = JewelTouchChecker(PointerPosition());
+        engine::GameObject* over = Selected.get();
+        if (JewelObj* j = IsJewelObject(over) ? JewelOf(over) : nullptr) {
+            if (j->jewel.JewelType == 8 || j->jewel.JewelType == 99) {
+                engine::Log("Already has multicolor candy - ");
+                return false;
+            }
+            engine::Log("jewel 1 name colour " + std::to_string(j->jewel.JewelType));
+            MultiColorBoosterReGroup(j, 8, MAGIC, j->jewel.JewelPosition);
+            Pointer = nullptr;
+            Selected = nullptr;
+            currentBooster = BoosterType::None;
+        }
+    }
+    engine::Log("Point is null");
+    return true;
+}
+
+JewelObj* GameController::PointerJewel() {
+    JewelObj* j = IsJewelObject(Pointer.get()) ? JewelOf(Pointer.get()) : nullptr;
+    return j && !j->Clearing() ? j : nullptr;
+}
+
+void GameController::HideSelector() {
+    if (Selector && Selector->activeSelf()) Selector->SetActive(false);
+}
+
+engine::GameObject* GameController::JewelTouchChecker(engine::Vec3 mouseposition) {
+    engine::Camera* cam = engine::Camera::main;
+    if (!cam) return nullptr;
+    engine::Vec3 world = cam->ScreenToWorldPoint({mouseposition.x, mouseposition.y});
+    engine::BoxCollider2D* hit = engine::Physics2D::OverlapPoint(world.xy());
+    return hit ? &hit->gameObject() : nullptr;
+}
+
+void GameController::EnableSelector(engine::Vec3 pos) {
+    if (!Selector) return;
+    engine::Transform& t = Selector->transform();
+    t.SetPosition({pos.x, pos.y, t.position().z});
+    Selector->SetActive(true);
+}
+
+bool GameController::DistanceChecker(engine::GameObject* obj1, engine::GameObject* obj2) {
+    JewelObj* a = JewelOf(obj1);
+    JewelObj* b = JewelOf(obj2);
+    if (!a || !b) return false;
+    return (a->jewel.JewelPosition - b->jewel.JewelPosition).Length() <= 1.0f;
+}
+
+void GameController::RuleChecker(engine::GameObject* obj1, engine::GameObject* obj2) {
+    JewelObj* j1 = JewelOf(obj1);
+    JewelObj* j2 = JewelOf(obj2);
+    if (!j1 || !j2) return;
+    int t1 = j1->jewel.JewelType, t2 = j2->jewel.JewelType;
+    engine::Vec2 p1 = j1->jewel.JewelPosition, p2 = j2->jewel.JewelPosition;
+    JewelList l1 = LinesOn(*j1, p2);
+    JewelList l2 = LinesOn(*j2, p1);
+    bool starWithMulti = (t1 == 99 || t2 == 99) && (t1 == 8 || t2 == 8);
+    bool noLine = l1.size() <= 2 && l2.size() <= 2 && t1 != 8 && t2 != 8;
+    if (starWithMulti || noLine) {
+        j1->SetBackAnimation(obj2);
+        j2->SetBackAnimation(obj1);
+        return;
+    }
+    // Each glides to the other's square; the grids change at once.
+    Ulti::MoveTo(obj1, p2, SWAP_TIME);
+    Ulti::MoveTo(obj2, p1, SWAP_TIME);
+    SwapJewelPosition(obj1, obj2);
+    JewelProcess(l1, l2, obj1, obj2);
+}
+
+void GameController::SwapJewelPosition(engine::GameObject* jewel1, engine::GameObject* jewel2) {
+    JewelObj* a = JewelOf(jewel1);
+    JewelObj* b = JewelOf(jewel2);
+    JewelSpawner* sp = JewelSpawner::spawn;
+    if (!a || !b || !sp) return;
+    std::swap(a->jewel.JewelPosition, b->jewel.JewelPosition);
+    auto put = [&](JewelObj* j, engine::GameObject* obj) {
+        size_t x = size_t(Idx(j->jewel.JewelPosition.x)), y = size_t(Idx(j->jewel.JewelPosition.y));
+        sp->JewelGrib[x][y] = obj;
+        sp->JewelGribScript[x][y] = j;
+    };
+    put(a, jewel1);
+    put(b, jewel2);
+    if (a->jewel.JewelType == 99 || b->jewel.JewelType == 99) WinChecker();
+}
+
+// ---------------------------------------------------------------- match processing
+
+void GameController::JewelProcess(const JewelList& list1, engine::GameObject* obj1) {
+    JewelObj* j = JewelOf(obj1);
+    if (j && list1.size() > 2) ListProcess(list1, obj1, nullptr, j->jewel.JewelType);
+}
+
+void GameController::JewelProcess(const JewelList& list1, const JewelList& list2,
+                                  engine::GameObject* obj1, engine::GameObject* obj2) {
+    // Both sides run even when the first has already cleared the second: two multi-colour
+    // jewels swapped clear from each side, and the clearing sequence runs once per jewel.
+    const struct {
+        const JewelList& list;
+        engine::GameObject* own;
+        engine::GameObject* other;
+    } sides[] = {{list1, obj1, obj2}, {list2, obj2, obj1}};
+    for (const auto& side : sides) {
+        JewelObj* me = JewelOf(side.own);
+        if (!me) continue;
+        if (side.list.size() > 2) {
+            ListProcess(side.list, side.other, side.own, me->jewel.JewelType);
+        } else if (me->jewel.JewelType == 8) {
+            if (JewelObj* partner = JewelOf(side.other)) {
+                partner->Destroy();
+                // The partner still stands on its old square: the swap move has just begun.
+                PDestroyType(partner->jewel.JewelType, side.other->transform().position());
+            }
+            me->Destroy();
+        }
+    }
+}
+
+void GameController::ListProcess(const JewelList& list, engine::GameObject* obj,
+                                 engine::GameObject* obj1, int type) {
+    JewelObj* anchor = JewelOf(obj1 ? obj1 : obj);
+    if (!anchor) return;
+    engine::Vec2 pos = anchor->jewel.JewelPosition;
+    EffectSpawner* fx = EffectSpawner::effect;
+    size_t count = list.size();
+    if (count == 3) {
+        DestroyJewel(list);
+        if (fx) fx->ComBoInc();
+        dropjewel();
+    } else if (count == 4) {
+        ReGroup(list, type, BOOM, pos);
+        DestroyRandom();
+        if (fx) fx->ComBoInc();
+        dropjewel();
+    } else if (count >= 5) {
+        engine::Log("multi Color Booster created ");
+        ReGroup(list, 8, MAGIC, pos);
+        if (fx) fx->ComBoInc();
+        DestroyRandom();
+        DestroyRandom();
+        dropjewel();
+    }
+}
+
+// ---------------------------------------------------------------- clearing and special jewels
+
+void GameController::DestroyJewel(const JewelList& list) {
+    if (SoundController::Sound) SoundController::Sound->JewelCrash();
+    if (EffectSpawner::effect) EffectSpawner::effect->glass();
+    for (const auto& ref : list)
+        if (JewelObj* j = ref.get()) j->Destroy();
+}
+
+void GameController::ReGroup(const JewelList& list, int type, int power, engine::Vec2 pos) {
+    if (SoundController::Sound) SoundController::Sound->JewelCrash();
+    if (EffectSpawner::effect) EffectSpawner::effect->glass();
+    for (const auto& ref : list)
+        if (JewelObj* j = ref.get()) j->ReGroup(pos);
+    StartRoutine(SpawnJewelPower(type, power, pos));
+}
+
+engine::Routine GameController::SpawnJewelPower(int type, int power, engine::Vec2 pos) {
+    co_await engine::WaitForSeconds{SPECIAL_DELAY};
+    JewelSpawner* sp = JewelSpawner::spawn;
+    if (!sp) co_return;
+    engine::Ref<engine::GameObject> made = sp->SpawnJewelPower(type, power, {pos.x, pos.y, 0});
+    co_await engine::WaitForSeconds{UNTOUCHABLE_TIME};
+    if (!made) co_return;
+    // A special that has begun to fall or to clear keeps its collider off: the fall switches
+    // it on when it lands, and a clearing jewel is never touched again.
+    JewelObj* j = made->GetComponent<JewelObj>();
+    if (j && (j->isMove || j->Clearing())) co_return;
+    if (auto* col = made->GetComponent<engine::BoxCollider2D>()) col->SetEnabled(true);
+}
+
+void GameController::PDestroyType(int type, engine::Vec3 pos) {
+    StartRoutine(DestroyType(type, pos));
+}
+
+engine::Routine GameController::DestroyType(int type, engine::Vec3 pos) {
+    if (Timer* timer = Timer::timer; timer && timer->NoSelect) timer->NoSelect->SetActive(true);
+    dropjewel();
+    if (JewelSpawner* sp = JewelSpawner::spawn) {
+        for (int x = 0; x < BOARD_W; ++x)
+            for (int y = 0; y < BOARD_H; ++y) {
+                JewelObj* j = sp->JewelGribScript[size_t(x)][size_t(y)].get();
+                if (!j || j->jewel.JewelType != type) continue;
+                if (EffectSpawner* fx = EffectSpawner::effect)
+                    fx->MGE(pos, j->transform().position());
+                j->Destroy();
+            }
+    }
+    co_await engine::WaitForSeconds{UNTOUCHABLE_TIME};
+    // The blocker stays when something else has put it up meanwhile: the level has ended or
+    // the board is being reshuffled.
+    Timer* timer = Timer::timer;
+    if (!timer || !timer->NoSelect || GameState != Timer::PLAYING) co_return;
+    if (timer->Nomove && timer->Nomove->activeSelf()) co_return;
+    timer->NoSelect->SetActive(false);
+}
+
+void GameController::AddBonusPower() {
+    JewelSpawner* sp = JewelSpawner::spawn;
+    if (!sp) return;
+    for (int attempt = 0; attempt < 62; ++attempt) {
+        int x = engine::Random::Range(0, BOARD_W);
+        int y = engine::Random::Range(0, BOARD_H);
+        JewelObj* j = sp->JewelGribScript[size_t(x)][size_t(y)].get();
+        CellObj* c = CellAt(x, y);
+        if (!j || j->jewel.JewelType == 8 || j->jewel.JewelPower != 0) continue;
+        if (!c || c->cell.CellEffect != 0) continue;
+        int power = engine::Random::Range(0, 2) == 0 ? ROW_LIGHTING : COLLUMN_LIGHTING;
+        j->jewel.JewelPower = power;
+        if (EffectSpawner::effect) EffectSpawner::effect->ThunderRow(&j->gameObject(), power);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- gravity and obstacles
+
+void GameController::dropjewel() {
+    SpawnController* d = drop.get();
+    if (!d) return;
+    d->DELAY = DROP_DELAY;
+    d->SetEnabled(true);
+}
+
+void GameController::CellRemoveEffect(int x, int y) {
+    const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    for (const auto& n : around)
+        if (CellObj* c = CellAt(n[0], n[1])) c->RemoveEffect();
+}
+
+// ---------------------------------------------------------------- stand-ins
+// Called from where they belong; each fills in with its own feature.
+
+void GameController::PDestroyRow(int /*_x*/, int /*y*/) {}
+void GameController::PDestroyCollumn(int /*x*/, int /*_y*/) {}
+void GameController::PBoom(int /*x*/, int /*y*/) {}
+void GameController::PBonusTime() {}
 void GameController::WinChecker() {}
+void GameController::ShowStar() {}
 void GameController::DestroyRandom() {}
+void GameController::MultiColorBoosterReGroup(JewelObj* /*item*/, int /*type*/, int /*power*/,
+                                              engine::Vec2 /*pos*/) {}
 
 } // namespace game

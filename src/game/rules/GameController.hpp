@@ -20,6 +20,14 @@ public:
     static inline constinit GameController* action = nullptr;
     static inline constinit float DROP_SPEED = 8.0f;
     static inline constinit float DROP_DELAY = 0.5f;
+    // How long a swap move, and the glide of a gathered jewel, take.
+    static constexpr float SWAP_TIME = 0.2f;
+    // A gathered jewel waits this long before it glides to the special jewel's square.
+    static constexpr float GATHER_DELAY = 0.185f;
+    // The special jewel appears this long after its group was gathered...
+    static constexpr float SPECIAL_DELAY = 0.4f;
+    // ...and can be touched this long after that; the type clear blocks input as long.
+    static constexpr float UNTOUCHABLE_TIME = 0.2f;
 
     enum Power { BOOM = 1, ROW_LIGHTING = 2, COLLUMN_LIGHTING = 3, MAGIC = 8, TIME = 4 };
     enum class BoosterType { None = 0, MultiColor = 1, Raw = 2, ExtraTime = 3 };
@@ -63,8 +71,21 @@ public:
     // Called by the level reader for a boss-branch level.
     void SetLevelParams(int bNumber, int bossPower, int timer);
 
-    // ---- Touch input (the jewel selector).
+    // ---- Touch input and swapping.
+    // The per-frame input step: select by press, swap by a press or drag onto a neighbour,
+    // and hand a press to an armed booster.
     void JewelSelecter();
+    // The object whose collider lies under a screen position in pixels (bottom-left origin).
+    engine::GameObject* JewelTouchChecker(engine::Vec3 mouseposition);
+    // Shows the selection marker at a world position.
+    void EnableSelector(engine::Vec3 pos);
+    // Same square or orthogonal neighbours; diagonal squares are not adjacent.
+    bool DistanceChecker(engine::GameObject* obj1, engine::GameObject* obj2);
+    // A swap request of two adjacent jewels, obj1 the selected one: refused with a nudge, or
+    // made and handed to match processing.
+    void RuleChecker(engine::GameObject* obj1, engine::GameObject* obj2);
+    // Exchanges the two jewels in their records and in both jewel grids.
+    void SwapJewelPosition(engine::GameObject* jewel1, engine::GameObject* jewel2);
 
     // ---- Match processing.
     // A group found by a landing check; obj1 is the landing jewel's object.
@@ -72,15 +93,55 @@ public:
     // A made swap: the lines of each jewel on its new square.
     void JewelProcess(const JewelList& list1, const JewelList& list2, engine::GameObject* obj1,
                       engine::GameObject* obj2);
+    // One group: 3 clears, 4 gathers into a bomb, 5 or more into a multi-colour jewel, placed
+    // on obj1's square when obj1 is given, else on obj's.
+    void ListProcess(const JewelList& list, engine::GameObject* obj, engine::GameObject* obj1,
+                     int type);
 
-    // ---- The star goal.
+    // ---- Clearing and special jewels.
+    // Clears a group of three.
+    void DestroyJewel(const JewelList& list);
+    // Gathers a group on square pos and schedules the special jewel there.
+    void ReGroup(const JewelList& list, int type, int power, engine::Vec2 pos);
+    // Creates the special jewel 0.4 s after the gathering; touchable 0.2 s later.
+    engine::Routine SpawnJewelPower(int type, int power, engine::Vec2 pos);
+    // Starts the type clear as a routine of this controller, so that it outlives the
+    // multi-colour jewel that fired it.
+    void PDestroyType(int type, engine::Vec3 pos);
+    // The multi-colour jewel's effect: clears every jewel of `type`, the bolts flying from the
+    // world position pos; input is blocked for 0.2 s.
+    engine::Routine DestroyType(int type, engine::Vec3 pos);
+    // Gives one random jewel without power or obstacle a row or column power.
+    void AddBonusPower();
+
+    // ---- Hand-off to gravity.
+    // Arms the gravity driver: its pass runs DROP_DELAY seconds after the last arming.
+    void dropjewel();
+
+    // ---- Cell obstacles.
+    // Breaks the obstacles of the four orthogonal neighbours of (x, y).
+    void CellRemoveEffect(int x, int y);
+
+    // ---- Stand-ins: the power effects, the star goal, the bonus strike and the multi-colour
+    // booster come with their own work. They are called from their final places and do
+    // nothing yet.
+    void PDestroyRow(int _x, int y);
+    void PDestroyCollumn(int x, int _y);
+    void PBoom(int x, int y);
+    void PBonusTime();
     void WinChecker();
-
-    // ---- Bonus strike: breaks a random obstacle, or once the star is out a jewel below it.
+    void ShowStar();
     void DestroyRandom();
+    void MultiColorBoosterReGroup(JewelObj* item, int type, int power, engine::Vec2 pos);
 
 private:
     engine::Routine StartSequence();
+    // The two booster presses of the input step; false ends the input step at once.
+    bool RawBoosterPress();
+    bool MultiColorBoosterPress();
+    // The selected jewel, or null when there is none or it has started clearing.
+    JewelObj* PointerJewel();
+    void HideSelector();
 };
 
 } // namespace game

@@ -1,0 +1,162 @@
+#include "app/InputScript.hpp"
+
+#include "engine/Input.hpp"
+#include "engine/Log.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/Time.hpp"
+#include "game/board/JewelSpawner.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+// Board squares a script may name: the board and a margin around it for presses beside it.
+constexpr double COORDINATE_LIMIT = 1000;
+// Events are due at their time up to the rounding of summed frame steps.
+constexpr double DUE_EPSILON = 1e-9;
+
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+std::vector<std::string> Tokens(std::string_view line) {
+    std::vector<std::string> out;
+    std::string current;
+    for (char c : line) {
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (!current.empty()) out.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) out.push_back(std::move(current));
+    return out;
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + engine::EscapeForLog(text) + "\"";
+}
+
+const char* KindName(InputScript::Event::Kind kind) {
+    switch (kind) {
+    case InputScript::Event::Kind::Press:
+        return "press";
+    case InputScript::Event::Kind::Release:
+        return "release";
+    case InputScript::Event::Kind::Move:
+        break;
+    }
+    return "move";
+}
+
+} // namespace
+
+InputScript InputScript::Parse(const std::string& name, std::string_view text) {
+    InputScript script;
+    double lastTime = 0;
+    int pressLine = 0; // the line of the press holding the pointer, 0 while it is up
+    int lineNumber = 0;
+    auto refuse = [&](const std::string& reason) {
+        script.events_.clear();
+        script.error_ = name + ":" + std::to_string(lineNumber) + ": " + reason;
+        return script;
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        ++lineNumber;
+        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+
+        std::vector<std::string> tokens = Tokens(line);
+        if (tokens.empty() || tokens[0][0] == '#') continue;
+        if (tokens.size() != 4)
+            return refuse("expected \"<seconds> press|move|release <x> <y>\", got " +
+                          std::to_string(tokens.size()) + " fields");
+        Event e;
+        e.line = lineNumber;
+        if (!ParseNumber(tokens[0], e.time) || e.time < 0)
+            return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
+        if (e.time < lastTime)
+            return refuse("time " + tokens[0] + " goes back before the previous event");
+        if (tokens[1] == "press")
+            e.kind = Event::Kind::Press;
+        else if (tokens[1] == "move")
+            e.kind = Event::Kind::Move;
+        else if (tokens[1] == "release")
+            e.kind = Event::Kind::Release;
+        else
+            return refuse("unknown event " + Quoted(tokens[1]) + " (press, move or release)");
+        double x = 0, y = 0;
+        if (!ParseNumber(tokens[2], x) || std::fabs(x) > COORDINATE_LIMIT)
+            return refuse("column " + Quoted(tokens[2]) + " is not a board position");
+        if (!ParseNumber(tokens[3], y) || std::fabs(y) > COORDINATE_LIMIT)
+            return refuse("row " + Quoted(tokens[3]) + " is not a board position");
+        e.x = float(x);
+        e.y = float(y);
+        if (e.kind == Event::Kind::Press && pressLine)
+            return refuse("press while the pointer is down since line " +
+                          std::to_string(pressLine));
+        if (e.kind == Event::Kind::Release && !pressLine)
+            return refuse("release while the pointer is up");
+        if (e.kind == Event::Kind::Press) pressLine = lineNumber;
+        if (e.kind == Event::Kind::Release) pressLine = 0;
+        lastTime = e.time;
+        script.events_.push_back(e);
+    }
+    return script;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        InputScript script;
+        script.error_ = path + ": cannot be read";
+        return script;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(path, text.str());
+}
+
+void InputScript::FeedUntil(double time) {
+    while (next_ < events_.size() && events_[next_].time <= time + DUE_EPSILON) {
+        const Event& e = events_[next_++];
+        game::JewelSpawner* sp = game::JewelSpawner::spawn;
+        engine::Camera* cam = engine::Camera::main;
+        if (!sp || !sp->JewelParent || !cam) {
+            engine::Log("Input script line " + std::to_string(e.line) + ": no board on screen; " +
+                        KindName(e.kind) + " dropped");
+            continue;
+        }
+        engine::Vec2 world = sp->JewelParent->transform().TransformPoint({e.x, e.y});
+        engine::Vec2 screen = cam->WorldToScreenPoint({world, 0});
+        // The engine takes pixels from the top-left corner; the camera gives them from the
+        // bottom-left.
+        engine::Vec2 topLeft{screen.x, float(engine::Screen::height) - screen.y};
+        switch (e.kind) {
+        case Event::Kind::Press:
+            engine::Input::FeedPointerDown(topLeft);
+            break;
+        case Event::Kind::Move:
+            engine::Input::FeedPointerMove(topLeft);
+            break;
+        case Event::Kind::Release:
+            engine::Input::FeedPointerUp(topLeft);
+            break;
+        }
+    }
+}
+
+} // namespace app

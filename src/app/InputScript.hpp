@@ -1,0 +1,47 @@
+#pragma once
+// A script of timed pointer events on board squares, which makes a game reproducible from the
+// command line (--input FILE).
+//
+// One event a line: "<seconds> press <x> <y>", "<seconds> move <x> <y>" or
+// "<seconds> release <x> <y>", with x and y in board squares (column, row; fractions allowed)
+// and times that never go back. The pointer is held from a press to its release. Blank lines
+// and lines starting with '#' are skipped.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+class InputScript {
+public:
+    struct Event {
+        enum class Kind { Press, Move, Release };
+        double time = 0; // seconds since the game started
+        Kind kind = Kind::Move;
+        float x = 0, y = 0; // board squares
+        int line = 0;       // where it stands in the script
+    };
+
+    // Parses a script's text; `name` names it in the refusal. A refused script holds no event
+    // and says why in error(): "<name>:<line>: <reason>".
+    static InputScript Parse(const std::string& name, std::string_view text);
+    // Reads and parses a file; one that cannot be read is refused as "<path>: cannot be read".
+    static InputScript Load(const std::string& path);
+
+    const std::string& error() const { return error_; }
+    const std::vector<Event>& events() const { return events_; }
+
+    // Hands the engine every event due at `time` or earlier that has not been fed yet, mapped
+    // from board squares through the play screen's jewel parent and the main camera to screen
+    // pixels. An event that comes while no board is on screen is dropped with a log line.
+    void FeedUntil(double time);
+    bool Done() const { return next_ >= events_.size(); }
+
+private:
+    std::vector<Event> events_;
+    std::string error_;
+    size_t next_ = 0;
+};
+
+} // namespace app
