@@ -44,9 +44,9 @@ public:
     JewelList GetRight(engine::Vec2 Pos, int type) const;
     JewelList GetTop(engine::Vec2 Pos, int type) const;
     JewelList GetBot(engine::Vec2 Pos, int type) const;
-    // The row through Pos from left to right (empty unless both sides hold 2 or more).
+    // The row through Pos from left to right; empty unless its two sides hold 2 or more.
     JewelList GetRow(engine::Vec2 Pos, int type, JewelObj* bonus) const;
-    // The column through Pos from top to bottom (empty unless both sides hold 2 or more).
+    // The column through Pos from top to bottom; empty unless its two sides hold 2 or more.
     JewelList GetCollumn(engine::Vec2 Pos, int type, JewelObj* bonus) const;
     // This jewel's own match list at its own square: the row, itself, the column. Only the
     // jewel itself when its cell has an obstacle.
