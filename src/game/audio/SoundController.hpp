@@ -22,6 +22,8 @@ public:
     void Boom() {}
     void Gun() {}
     void Win() {}
+    void StarIn() {}
+    void GlassBreak() {}
     void Lose() {}
     void SetMuted(bool value) { muted = value; }
     bool muted = false;

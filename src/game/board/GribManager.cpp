@@ -49,14 +49,16 @@ Grid<int> GribManager::MapReader(std::string mapName) {
     if (file.bossBranch) {
         engine::Log("Boss Level");
         engine::Log("P - " + file.rawPower + " ---- Time - " + file.rawTime);
-        // The boss fight is not switched on: boss-branch levels play as ordinary levels.
-        if (gc) gc->isBossLevel = false;
+        // Every third level is a boss fight, won by landing the boss power in hits.
+        if (gc) gc->isBossLevel = true;
         if (gc) gc->SetLevelParams(file.bossNumber, file.bossPower, 270);
     } else {
         engine::Log("Boy Player Level");
         if (gc) gc->isBossLevel = false;
         if (Timer::timer) Timer::timer->GameTime = 270;
     }
+    // The characters follow the boss flag, which is now decided.
+    if (EffectSpawner::effect) EffectSpawner::effect->CharacterSetup();
     return file.map;
 }
 

@@ -1,12 +1,17 @@
 #include "game/flow/EffectSpawner.hpp"
 
+#include "engine/Log.hpp"
+#include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/Ulti.hpp"
+#include "game/flow/BossIdentity.hpp"
+#include "game/flow/NormalPlayerProperties.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/progress/PrefKeys.hpp"
 #include "game/rules/GameController.hpp"
 
 #include <cmath>
@@ -241,8 +246,111 @@ void EffectSpawner::MiniStar(engine::Vec3 startpos) {
     engine::Destroy(star, 1.01f);
 }
 
-// The boss fight's hit comes with the boss; the score is already counted.
-void EffectSpawner::HitBoss(engine::Vec3 /*pos*/) {}
+void EffectSpawner::HitBoss(engine::Vec3 pos) {
+    engine::GameObject* hit = Make(2, parent.get());
+    if (hit) {
+        engine::Vec2 target = currentBossIdentity ? currentBossIdentity->transform().position().xy()
+                                                  : engine::Vec2{0, 4.418f};
+        Ulti::MoveTo(hit, pos.xy(), target, 1.2f, -2.2f);
+        engine::Destroy(hit, 1.2f);
+    }
+    Invoke([this] { HideHitEffect(); }, 1.0f);
+}
+
+void EffectSpawner::HideHitEffect() {
+    GameController* gc = GameController::action;
+    if (!gc) return;
+    gc->ReduceHealth(gc->reduceHealth);
+    if (!gc->isWin)
+        BossGetHitAnimation();
+    else
+        BossDieAnimation();
+}
+
+void EffectSpawner::CharacterSetup() {
+    GameController* gc = GameController::action;
+    if (gc && gc->isBossLevel) {
+        if (engine::PlayerPrefs::HasKey(keys::BN)) {
+            engine::Log("Bossnumber From Resume");
+            bossNumber = engine::PlayerPrefs::GetInt(keys::BN, bossNumber);
+            engine::PlayerPrefs::DeleteKey(keys::BN);
+        } else {
+            engine::Log("Bossnumber Fron NOT Resume");
+            ShowBossLevelInfo();
+        }
+        if (staticNormal1) staticNormal1->SetActive(false);
+        if (sliderObject) sliderObject->SetActive(true);
+        if (NormalPlayersParent) NormalPlayersParent->SetActive(false);
+        if (BossIdentity* boss = currentBossIdentity.get()) {
+            boss->BossNumber = bossNumber;
+            boss->ShowPlayer();
+        }
+        BossIdleMoveMent();
+    } else {
+        if (gc) gc->isBossLevel = false;
+        if (sliderObject) sliderObject->SetActive(false);
+        if (NormalPlayersParent) NormalPlayersParent->SetActive(true);
+        if (NormalPlayerProperties* p = p1Properties.get()) {
+            p->GetOriginalScale();
+            p->ShowPlayer(-1);
+        }
+        if (staticNormal1) staticNormal1->SetActive(true);
+        Player1Idle();
+    }
+}
+
+void EffectSpawner::ShowBossLevelInfo() {
+    isInfoShowing = true;
+    if (Timer::timer && Timer::timer->NoSelect) Timer::timer->NoSelect->SetActive(true);
+    if (bossInfo) bossInfo->SetActive(true);
+}
+
+void EffectSpawner::HideBossLevelInfo() {
+    isInfoShowing = false;
+    if (Timer::timer && Timer::timer->NoSelect) Timer::timer->NoSelect->SetActive(false);
+    if (bossInfo) bossInfo->SetActive(false);
+}
+
+engine::Routine EffectSpawner::GlassBreak(float breaktime) {
+    co_await engine::WaitForSeconds{breaktime};
+    if (SoundController::Sound) SoundController::Sound->GlassBreak();
+    if (currentBossIdentity) currentBossIdentity->ShowCrackScreen();
+    BossIdleMoveMent();
+    co_await engine::WaitForSeconds{0.8f};
+    if (currentBossIdentity) currentBossIdentity->HideCrackScreen();
+}
+
+namespace {
+engine::Animation* CharacterAnimation(engine::Component* c) {
+    if (!c) return nullptr;
+    auto* a = c->GetComponent<engine::Animation>();
+    if (a) a->SetEnabled(true);
+    return a;
+}
+} // namespace
+
+void EffectSpawner::Player1Idle() {
+    if (auto* a = CharacterAnimation(p1Properties.get())) a->Play("Idle");
+}
+
+void EffectSpawner::BossIdleMoveMent() {
+    if (auto* a = CharacterAnimation(currentBossIdentity.get())) a->Play("Idle");
+}
+
+void EffectSpawner::BossGetHitAnimation() {
+    if (auto* a = CharacterAnimation(currentBossIdentity.get())) a->Play("Hit");
+}
+
+void EffectSpawner::BossDieAnimation() {
+    if (auto* a = CharacterAnimation(currentBossIdentity.get())) a->Play("Dizzy");
+}
+
+void EffectSpawner::BossAttackAnimation() {
+    BossIdentity* boss = currentBossIdentity.get();
+    if (!boss || !boss->gameObject().activeInHierarchy()) return;
+    if (auto* a = CharacterAnimation(boss)) a->Play("Attack");
+    StartRoutine(GlassBreak(boss->BreakTime));
+}
 
 void EffectSpawner::StarWinEffect(engine::Vec3 pos) {
     engine::GameObject* burst = Make(8, parent.get());

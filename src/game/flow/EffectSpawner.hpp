@@ -32,7 +32,15 @@ public:
     // The red-glass flash overlay (its Animation plays the flash once when enabled).
     engine::Ref<engine::Animation> redglass;
     Grid<engine::Ref<engine::GameObject>> JewelCrashArray{};
-    int32_t bossNumber = 0;
+    int32_t bossNumber = 1;
+    engine::Ref<class BossIdentity> currentBossIdentity;
+    engine::Ref<engine::GameObject> sliderObject;
+    engine::Ref<engine::GameObject> staticNormal1;
+    engine::Ref<engine::GameObject> NormalPlayersParent;
+    engine::Ref<class NormalPlayerProperties> p1Properties;
+    engine::Ref<class NormalPlayerProperties> p2Properties;
+    // The boss information popup.
+    engine::Ref<engine::GameObject> bossInfo;
     // An information popup is on screen: the countdown stands still.
     bool isInfoShowing = false;
     int32_t ComboCount = 0;
@@ -58,7 +66,23 @@ public:
     void Enchant(engine::GameObject* obj);
     // The combo clock, started by the play controller 1.5 s into the level.
     engine::Routine ComboTick();
-    void BossAttackAnimation() {}
+    // ---- Characters: the boss on boss levels, the player's character on the others.
+    // Runs once, as soon as the level reader has decided the boss flag.
+    void CharacterSetup();
+    void ShowBossLevelInfo();
+    void HideBossLevelInfo();
+    void HideHitEffect();
+    engine::Routine GlassBreak(float breaktime);
+    // Moments of the characters' animations.
+    void AnimComplete() {}
+    void Player1Idle();
+    void Player2Idle() {}
+    void PlayersMovement() {}
+    void BubblePlayerAnimation() {}
+    void BossDieAnimation();
+    void BossAttackAnimation();
+    void BossIdleMoveMent();
+    void BossGetHitAnimation();
 
     // ---- Scoring: a cleared jewel at a world position.
     void ScoreInc(engine::Vec3 pos);

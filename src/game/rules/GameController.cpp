@@ -19,6 +19,7 @@
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/SpawnController.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace game {
@@ -445,16 +446,198 @@ void GameController::CellRemoveEffect(int x, int y) {
         if (CellObj* c = CellAt(n[0], n[1])) c->RemoveEffect();
 }
 
-// ---------------------------------------------------------------- stand-ins
-// Called from where they belong; each fills in with its own feature.
+std::vector<CellObj*> GameController::getListCellEffect() {
+    std::vector<CellObj*> list;
+    for (int y = 0; y < BOARD_H; ++y)
+        for (int x = 0; x < BOARD_W; ++x)
+            if (CellObj* c = CellAt(x, y); c && c->cell.CellEffect > 0) list.push_back(c);
+    return list;
+}
 
-void GameController::PDestroyRow(int /*_x*/, int /*y*/) {}
-void GameController::PDestroyCollumn(int /*x*/, int /*_y*/) {}
-void GameController::PBoom(int /*x*/, int /*y*/) {}
-void GameController::PBonusTime() {}
-void GameController::WinChecker() {}
-void GameController::ShowStar() {}
-void GameController::DestroyRandom() {}
+// ---------------------------------------------------------------- power effects
+
+namespace {
+
+// Clears one line of squares: obstacles break first, then the jewels not standing on one.
+void ClearLine(const std::vector<std::pair<int, int>>& squares) {
+    std::vector<CellObj*> obstacles;
+    JewelList jewels;
+    for (auto [x, y] : squares) {
+        CellObj* c = CellAt(x, y);
+        if (c && c->cell.CellEffect > 0) obstacles.push_back(c);
+        JewelObj* j = JewelSpawner::spawn
+                          ? JewelSpawner::spawn->JewelGribScript[size_t(x)][size_t(y)].get()
+                          : nullptr;
+        if (j && j->jewel.JewelType != 99 && c && c->cell.CellEffect == 0) jewels.emplace_back(j);
+    }
+    for (CellObj* c : obstacles)
+        c->RemoveEffect();
+    for (auto& j : jewels)
+        if (j) j->Destroy();
+}
+
+} // namespace
+
+void GameController::PDestroyRow(int _x, int y) {
+    dropjewel();
+    if (SoundController::Sound) SoundController::Sound->Fire();
+    std::vector<std::pair<int, int>> squares;
+    for (int i = 0; i < BOARD_W; ++i)
+        if (i != _x) squares.emplace_back(i, y);
+    ClearLine(squares);
+}
+
+void GameController::PDestroyCollumn(int x, int _y) {
+    dropjewel();
+    if (SoundController::Sound) SoundController::Sound->Fire();
+    std::vector<std::pair<int, int>> squares;
+    for (int i = 0; i < BOARD_H; ++i)
+        if (i != _y) squares.emplace_back(x, i);
+    ClearLine(squares);
+}
+
+void GameController::PBoom(int x, int y) {
+    dropjewel();
+    JewelSpawner* sp = JewelSpawner::spawn;
+    if (!sp) return;
+    JewelList hit;
+    for (int i = x - 1; i <= x + 1; ++i)
+        for (int j = y - 1; j <= y + 1; ++j) {
+            if ((i == x && j == y) || !OnBoard(i, j)) continue;
+            JewelObj* jw = sp->JewelGribScript[size_t(i)][size_t(j)].get();
+            if (jw && jw->jewel.JewelType != 99) hit.emplace_back(jw);
+        }
+    for (auto& j : hit)
+        if (j) j->Destroy();
+}
+
+void GameController::PBonusTime() {
+    StartRoutine(TimeInc());
+}
+
+engine::Routine GameController::TimeInc() {
+    for (int i = 0; i < 22; ++i) {
+        Timer* t = Timer::timer;
+        if (!t) co_return;
+        t->GameTime += 1;
+        if (t->GameTime >= 270) {
+            t->GameTime = 270;
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+std::vector<CellObj*> GameController::getListNotEmpty() {
+    std::vector<CellObj*> list;
+    JewelSpawner* sp = JewelSpawner::spawn;
+    for (int y = 0; y < BOARD_H && sp; ++y)
+        for (int x = 0; x < BOARD_W; ++x)
+            if (CellObj* c = CellAt(x, y);
+                c && c->cell.CellType > 1 && sp->JewelGribScript[size_t(x)][size_t(y)])
+                list.push_back(c);
+    return list;
+}
+
+void GameController::destroynotempty() {
+    std::vector<CellObj*> list = getListNotEmpty();
+    if (list.empty() || !JewelSpawner::spawn) return;
+    CellObj* c = list[size_t(engine::Random::Range(0, int(list.size())))];
+    int x = Idx(c->cell.CellPosition.x), y = Idx(c->cell.CellPosition.y);
+    if (JewelObj* j = JewelSpawner::spawn->JewelGribScript[size_t(x)][size_t(y)].get()) {
+        j->Destroy();
+        if (EffectSpawner::effect) EffectSpawner::effect->Thunder(c->transform().position());
+    }
+}
+
+// ---------------------------------------------------------------- the star goal
+
+void GameController::ShowStar() {
+    GribManager* gm = GribManager::cell;
+    if (gm) {
+        for (int y = BOARD_H - 1; y >= 0; --y) {
+            std::vector<int> columns;
+            for (int x = 0; x < BOARD_W; ++x)
+                if (gm->GribCellObj[size_t(x)][size_t(y)]) columns.push_back(x);
+            if (columns.empty()) continue;
+            int x = columns[size_t(engine::Random::Range(0, int(columns.size())))];
+            if (JewelSpawner::spawn) JewelSpawner::spawn->SpawnStar({float(x), float(y)});
+            break;
+        }
+    }
+    if (SoundController::Sound) SoundController::Sound->StarIn();
+}
+
+void GameController::WinChecker() {
+    if (isBossLevel || !JewelStar) return;
+    GribManager* gm = GribManager::cell;
+    int sx = Idx(JewelStar->jewel.JewelPosition.x), sy = Idx(JewelStar->jewel.JewelPosition.y);
+    int goal = 0;
+    for (int y = 0; y < BOARD_H && gm; ++y)
+        if (gm->GribCellObj[size_t(sx)][size_t(y)]) {
+            goal = y;
+            break;
+        }
+    if (sy != goal) return;
+    if (Timer::timer) Timer::timer->Win();
+    // The star leaves without a clearing sequence: it scores nothing and breaks nothing.
+    if (JewelStar) engine::Destroy(&JewelStar->gameObject());
+}
+
+engine::Vec2 GameController::posUnderStar() {
+    if (!JewelStar) return {0, 0};
+    engine::Vec2 star = JewelStar->jewel.JewelPosition;
+    std::vector<engine::Vec2> under;
+    JewelSpawner* sp = JewelSpawner::spawn;
+    int sx = Idx(star.x);
+    for (int y = 0; y < Idx(star.y) && sp; ++y)
+        if (sp->JewelGribScript[size_t(sx)][size_t(y)]) under.push_back({float(sx), float(y)});
+    if (under.empty()) return star;
+    return under[size_t(engine::Random::Range(0, int(under.size())))];
+}
+
+// ---------------------------------------------------------------- bonus strike and boss
+
+void GameController::DestroyRandom() {
+    dropjewel();
+    if (PLayerInfo::MODE != 1) return;
+    EffectSpawner* fx = EffectSpawner::effect;
+    if (isStar) {
+        if (isBossLevel) {
+            engine::Log("Boss level");
+            return;
+        }
+        engine::Vec2 p = posUnderStar();
+        JewelSpawner* sp = JewelSpawner::spawn;
+        JewelObj* j = sp ? sp->JewelGribScript[size_t(Idx(p.x))][size_t(Idx(p.y))].get() : nullptr;
+        if (j && j != JewelStar.get()) {
+            j->Destroy();
+            if (CellObj* c = CellAt(Idx(p.x), Idx(p.y)); c && fx)
+                fx->Thunder(c->transform().position());
+        }
+        return;
+    }
+    std::vector<CellObj*> list = getListCellEffect();
+    if (list.empty()) {
+        destroynotempty();
+        return;
+    }
+    CellObj* c = list[size_t(engine::Random::Range(0, int(list.size())))];
+    engine::Vec3 at = c->transform().position();
+    c->RemoveEffect();
+    if (fx) fx->Thunder(at);
+}
+
+void GameController::ReduceHealth(int health) {
+    if (healthSlider) healthSlider->SetValue(healthSlider->value() + float(health));
+    healthOnText = std::max(0, healthOnText - health);
+    if (healthBarText) healthBarText->text = std::to_string(healthOnText);
+    if (healthSlider && int(healthSlider->value()) == bossHealth && !isWin && Timer::timer)
+        Timer::timer->Win();
+}
+
+// ---------------------------------------------------------------- boosters
+
 void GameController::MultiColorBoosterReGroup(JewelObj* /*item*/, int /*type*/, int /*power*/,
                                               engine::Vec2 /*pos*/) {}
 

@@ -5,10 +5,12 @@
 #include "engine/GameObject.hpp"
 #include "engine/Routine.hpp"
 #include "engine/UI.hpp"
+#include "game/board/CellObj.hpp"
 #include "game/board/JewelObj.hpp"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -122,16 +124,37 @@ public:
     // Breaks the obstacles of the four orthogonal neighbours of (x, y).
     void CellRemoveEffect(int x, int y);
 
-    // ---- Stand-ins: the power effects, the star goal, the bonus strike and the multi-colour
-    // booster come with their own work. They are called from their final places and do
-    // nothing yet.
+    // Every cell that still carries an obstacle, row by row from the bottom.
+    std::vector<CellObj*> getListCellEffect();
+
+    // ---- Power effects. The firing jewel's own square is never included; the star is never
+    // cleared.
+    // Row y but column _x: obstacles break, the jewels on them stay; the rest are cleared.
     void PDestroyRow(int _x, int y);
     void PDestroyCollumn(int x, int _y);
+    // The 3 x 3 block around (x, y), obstacles or not.
     void PBoom(int x, int y);
+    // Up to 22 seconds, one a frame, never past 270.
     void PBonusTime();
-    void WinChecker();
+    engine::Routine TimeInc();
+    // Layered cells that hold a jewel, row by row from the bottom.
+    std::vector<CellObj*> getListNotEmpty();
+    // Clears the jewel of one random layered cell.
+    void destroynotempty();
+
+    // ---- The star goal.
+    // Puts the star on a random square of the highest row of cells.
     void ShowStar();
+    // Wins when the star stands on the lowest cell of its column.
+    void WinChecker();
+    // A random jewel square below the star in its column, or the star's own square.
+    engine::Vec2 posUnderStar();
+
+    // ---- Bonus strike and boss hits.
     void DestroyRandom();
+    void ReduceHealth(int health);
+
+    // The multi-colour booster arrives with the boosters; called from its final place.
     void MultiColorBoosterReGroup(JewelObj* item, int type, int power, engine::Vec2 pos);
 
 private:

@@ -9,7 +9,9 @@
 #include "game/board/JewelSpawner.hpp"
 #include "game/board/Supporter.hpp"
 #include "game/flow/BoosterInstruction.hpp"
+#include "game/flow/BossIdentity.hpp"
 #include "game/flow/EffectSpawner.hpp"
+#include "game/flow/NormalPlayerProperties.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/flow/WinUI.hpp"
 #include "game/progress/PLayerInfo.hpp"
@@ -325,15 +327,15 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawn
                [timer] { timer->Pause(); });
 
     // Boss health, shown on boss fights only.
-    auto* boss = MakeBox("BossHealth", bar, {0.5f, 1}, {0, -106}, {300, 24});
+    auto* boss = MakeBox("BossHealth", bar, {0.5f, 1}, {70, -112}, {240, 24});
     AddImage(boss, bank.barFrame);
     auto* bossFill =
-        AddImage(MakeBox("Fill", boss, {0.5f, 0.5f}, {0, 0}, {292, 16}), bank.energyFill);
+        AddImage(MakeBox("Fill", boss, {0.5f, 0.5f}, {0, 0}, {232, 16}), bank.energyFill);
     bossFill->fillMethod = engine::Image::FillMethod::Horizontal;
     auto* slider = boss->AddComponent<engine::Slider>();
     slider->fill = bossFill;
     slider->SetMaxValue(100);
-    slider->SetValue(100);
+    slider->SetValue(0); // unhurt
     gc->healthSlider = slider;
     gc->healthBarText = MakeLabel("HealthText", boss, {0.5f, 0.5f}, {0, 0}, {100, 24}, "100", 16);
     boss->SetActive(false);
@@ -444,6 +446,169 @@ GameObject* BuildStarEffect(GameObject* effects, GameObject* board) {
     move->Instruction = panel;
     fx->SetActive(false);
     return fx;
+}
+
+// A boss fight needs room above the board: the view grows and rises while the boss is shown.
+class BossStage : public engine::Component {
+public:
+    engine::Ref<game::CameraFit> fit;
+    void OnEnable() override {
+        if (!fit) return;
+        fit->region = {7.8f, 15.0f};
+        fit->offset = {0, 0.8f};
+        fit->Fit();
+    }
+    void OnDisable() override {
+        if (!fit) return;
+        fit->region = {7.8f, 13.34f};
+        fit->offset = {0, 0};
+    }
+};
+
+// Shows the boss picture of the boss's number each time it appears.
+class BossLook : public engine::Component {
+public:
+    void OnEnable() override {
+        auto* id = GetComponent<game::BossIdentity>();
+        auto* r = GetComponent<engine::SpriteRenderer>();
+        if (!id || !r) return;
+        r->sprite = SpriteBank::Get().bosses[size_t(((id->BossNumber - 1) % 5 + 5) % 5)];
+    }
+};
+
+void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* root = GameObject::Create("Characters");
+
+    // The boss, above the board on boss levels.
+    auto* topBg = GameObject::Create("TopBackground", root);
+    topBg->transform().localPosition = {-1.6f, 5.9f, 1};
+    AddSprite(topBg, bank.glow, ORDER_BACKGROUND + 1)->color = engine::Color::Hex(0xFF7AA8, 0.55f);
+    auto* bgAnim = topBg->AddComponent<engine::Animation>();
+    bgAnim->AddClip(AnimationClip::FromSampler(
+                        2.0f,
+                        [](GameObject& g, float t) {
+                            float s = 2.2f + 0.25f * std::sin(t / 2.0f * 2 * PI);
+                            g.transform().localScale = {s, s, 1};
+                        },
+                        engine::WrapMode::Loop),
+                    "Pulse");
+    topBg->AddComponent<PlayOnEnable>()->clip = "Pulse";
+    topBg->SetActive(false);
+
+    auto* boss = GameObject::Create("Boss", root);
+    boss->transform().localPosition = {-1.6f, 5.9f, 0};
+    AddSprite(boss, bank.bosses[0], ORDER_EFFECT - 2);
+    auto* id = boss->AddComponent<game::BossIdentity>();
+    id->TopBackground = topBg;
+    boss->AddComponent<BossLook>();
+    boss->AddComponent<BossStage>()->fit = fit;
+    auto* anim = boss->AddComponent<engine::Animation>();
+    anim->AddClip(AnimationClip::FromSampler(
+                      1.6f,
+                      [](GameObject& g, float t) {
+                          float u = t / 1.6f * 2 * PI;
+                          g.transform().localPosition = {-1.6f, 5.9f + 0.06f * std::sin(u), 0};
+                          g.transform().localScale = {1 + 0.03f * std::sin(u * 2),
+                                                      1 - 0.03f * std::sin(u * 2), 1};
+                      },
+                      engine::WrapMode::Loop),
+                  "Idle");
+    // A hit: the hurt picture, a shake, then back to idling.
+    auto hit = AnimationClip::FromSampler(0.35f, [](GameObject& g, float t) {
+        auto* r = g.GetComponent<engine::SpriteRenderer>();
+        auto* b = g.GetComponent<game::BossIdentity>();
+        if (r && b) {
+            size_t n = size_t(((b->BossNumber - 1) % 5 + 5) % 5);
+            r->sprite = t < 0.3f ? SpriteBank::Get().bossesHurt[n] : SpriteBank::Get().bosses[n];
+        }
+        g.transform().localPosition = {-1.6f + 0.08f * std::sin(t * 60), 5.9f, 0};
+    });
+    hit->AddEvent(0.35f, [](GameObject& g) {
+        if (auto* a = g.GetComponent<engine::Animation>()) a->Play("Idle");
+    });
+    anim->AddClip(hit, "Hit");
+    // The attack: a lunge toward the board and back.
+    auto attack = AnimationClip::FromSampler(0.5f, [](GameObject& g, float t) {
+        float k = std::sin(t / 0.5f * PI);
+        g.transform().localPosition = {-1.6f, 5.9f - 0.5f * k, 0};
+        g.transform().localScale = {1 + 0.25f * k, 1 + 0.25f * k, 1};
+    });
+    attack->AddEvent(0.5f, [](GameObject& g) {
+        if (auto* a = g.GetComponent<engine::Animation>()) a->Play("Idle");
+    });
+    anim->AddClip(attack, "Attack");
+    // Defeat: dizzy spin and fade.
+    anim->AddClip(
+        AnimationClip::FromSampler(1.2f,
+                                   [](GameObject& g, float t) {
+                                       float u = t / 1.2f;
+                                       g.transform().localRotation = 720 * u;
+                                       g.transform().localScale = {1 - 0.6f * u, 1 - 0.6f * u, 1};
+                                       if (auto* r = g.GetComponent<engine::SpriteRenderer>())
+                                           r->color.a = 1 - u;
+                                   }),
+        "Dizzy");
+    boss->SetActive(false);
+    fx->currentBossIdentity = id;
+
+    // The crack the boss throws at the screen.
+    auto* crackCanvas = ui::MakeCanvas("CrackUI", 7);
+    auto* overlay = GameObject::Create("CrackOverlay", crackCanvas);
+    overlay->AddComponent<engine::RectTransform>()->Stretch();
+    auto* crack = GameObject::Create("CrackedGlass", overlay);
+    crack->AddComponent<engine::RectTransform>()->Stretch();
+    ui::AddImage(crack, bank.crackedGlass)->raycastTarget = false;
+    crack->SetActive(false);
+    overlay->SetActive(false);
+    id->CrackedGlass = crack;
+
+    // The boss information popup.
+    auto* infoCanvas = ui::MakeCanvas("BossInfoUI", 3);
+    auto* info = GameObject::Create("BossInfo", infoCanvas);
+    info->AddComponent<engine::RectTransform>()->Stretch();
+    ui::MakeDimmer("Dim", info, 0.45f);
+    auto* bubble = ui::MakeBox("Bubble", info, {0.5f, 0.5f}, {0, 20}, {400, 220});
+    ui::AddImage(bubble, bank.bubble);
+    auto* text =
+        ui::MakeLabel("Text", bubble, {0.5f, 0.5f}, {0, 30}, {360, 110},
+                      "Boss fight!\nEvery cleared jewel hits the boss.\nFill its bar to win.", 20,
+                      engine::Color::Hex(0x3A2A6B), true);
+    text->outline = 0;
+    engine::Ref<game::EffectSpawner> fxRef = fx;
+    ui::MakeButton("Close", bubble, {0.5f, 0}, {0, 52}, {170, 58}, bank.button, [fxRef] {
+        if (fxRef) fxRef->HideBossLevelInfo();
+    });
+    ui::MakeLabel("CloseText", bubble, {0.5f, 0}, {0, 52}, {170, 58}, "Fight!", 24);
+    info->SetActive(false);
+    fx->bossInfo = info;
+
+    // The player's wizard, under the board on the other levels.
+    auto* players = GameObject::Create("NormalPlayers", root);
+    players->transform().localPosition = {0, -4.72f, 0};
+    auto* still = GameObject::Create("StaticNormal", players);
+    AddSprite(still, bank.glow, ORDER_EFFECT - 3)->color = engine::Color::Hex(0x8FD3FF, 0.35f);
+    still->transform().localScale = {1.4f, 0.6f, 1};
+    still->SetActive(false);
+    fx->staticNormal1 = still;
+    auto* p1 = GameObject::Create("Player1", players);
+    AddSprite(p1, bank.player, ORDER_EFFECT - 2);
+    p1->transform().localScale = {0.8f, 0.8f, 1};
+    auto* pp = p1->AddComponent<game::NormalPlayerProperties>();
+    pp->direction = game::NormalPlayerProperties::FaceDirection::Left;
+    pp->parentTransform = players;
+    auto* pAnim = p1->AddComponent<engine::Animation>();
+    pAnim->AddClip(
+        AnimationClip::FromSampler(
+            1.4f,
+            [](GameObject& g, float t) {
+                g.transform().localPosition = {0, 0.05f * std::sin(t / 1.4f * 2 * PI), 0};
+            },
+            engine::WrapMode::Loop),
+        "Idle");
+    p1->SetActive(false);
+    fx->p1Properties = pp;
+    fx->NormalPlayersParent = players;
 }
 
 // The pause panel freezes the game clock as soon as it is on screen.
@@ -705,6 +870,8 @@ void BuildPlayScene() {
     timer->Nomove = nomove;
 
     BuildTopBar(timer, gc, fx);
+    fx->sliderObject = gc->healthSlider ? &gc->healthSlider->gameObject() : nullptr;
+    BuildCharacters(fx, camObj->GetComponent<game::CameraFit>());
     BuildFirstLevelPopup(gc);
     BuildPausePanel(timer);
     BuildResults(timer);

@@ -2,6 +2,7 @@
 
 #include "game/art/Backgrounds.hpp"
 #include "game/art/Cells.hpp"
+#include "game/art/Characters.hpp"
 #include "game/art/Effects.hpp"
 #include "game/art/Frame.hpp"
 #include "game/art/Jewels.hpp"
@@ -82,6 +83,13 @@ void Bake(SpriteBank& s) {
     job([&s] { s.iconClose = Ui(art::Icon(art::IconKind::Close, 96)); });
     job([&s] { s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, 96)); });
     job([&s] { s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, 96)); });
+    for (int b = 0; b < 5; ++b) {
+        job([&s, b] { s.bosses[size_t(b)] = World(art::Boss(b + 1, 144)); });
+        job([&s, b] { s.bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, 144)); });
+    }
+    job([&s] { s.player = World(art::Player(112)); });
+    job([&s] { s.crackedGlass = Ui(art::CrackedGlass(480, 800)); });
+    job([&s] { s.bubble = Ui(art::Bubble(400, 220)); });
     // The backdrop the first screen shows.
     job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
     for (auto& j : jobs)

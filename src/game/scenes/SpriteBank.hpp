@@ -29,6 +29,8 @@ struct SpriteBank {
     // Backdrop 0..3 (others read as 0), drawn on first use.
     const engine::Sprite& Background(int index) const;
     engine::Sprite selector, spark, ring, glow, shard, bombBurst, bolt, miniStar;
+    std::array<engine::Sprite, 5> bosses, bossesHurt; // boss 1..5 at 0..4
+    engine::Sprite player, crackedGlass, bubble;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
     engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow;

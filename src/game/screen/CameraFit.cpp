@@ -13,6 +13,7 @@ void CameraFit::Fit() {
     if (!cam) return;
     float aspect = cam->aspect();
     cam->orthographicSize = std::max(region.y / 2, region.x / std::max(aspect, 0.01f) / 2);
+    transform().localPosition = {offset.x, offset.y, transform().localPosition.z};
     if (engine::GameObject* c = cover.get()) {
         auto* r = c->GetComponent<engine::SpriteRenderer>();
         if (!r || !r->sprite) return;

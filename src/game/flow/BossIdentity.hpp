@@ -1,0 +1,33 @@
+#pragma once
+// One boss character: its pictures, its top background and the cracked-glass screen it throws.
+
+#include "engine/Component.hpp"
+#include "engine/Renderer.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+class BossIdentity : public engine::Component {
+public:
+    enum BossEvents { JUMP = 0 };
+
+    int32_t BossNumber = 1;
+    std::string bossIdle = "Idle", bossHit = "Hit", bossAttack = "Attack", bossDizzy = "Dizzy";
+    // Delay before the cracked glass appears after an attack.
+    float BreakTime = 0.4f;
+    engine::Ref<engine::GameObject> CrackedGlass;
+    bool AnimatedBG = true;
+    engine::Ref<engine::GameObject> TopBackground;
+    engine::Ref<engine::SpriteRenderer> staticBackgroundObject;
+    engine::Sprite backgrondSprite;
+
+    void ShowPlayer();
+    void HidePlayer();
+    // The crack overlay (CrackedGlass's parent) and the crack itself.
+    void ShowCrackScreen();
+    void HideCrackScreen();
+};
+
+} // namespace game
