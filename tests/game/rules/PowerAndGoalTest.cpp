@@ -1,0 +1,146 @@
+// Powers, obstacles, the star goal, the bonus strike and boss hits, through the play screen.
+
+#include "engine/GameObject.hpp"
+#include "game/board/GribManager.hpp"
+#include "game/board/JewelSpawner.hpp"
+#include "game/flow/EffectSpawner.hpp"
+#include "game/flow/Timer.hpp"
+#include "game/rules/GameController.hpp"
+#include "support/PlayHarness.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+
+namespace {
+CellObj* CellAt(int x, int y) {
+    return GribManager::cell->GribCellObj[size_t(x)][size_t(y)].get();
+}
+GameController& Gc() {
+    return *GameController::action;
+}
+} // namespace
+
+TEST(Powers, RowClearBreaksObstaclesAndSparesTheirJewelsAndTheStar) {
+    int rows[9][7];
+    for (auto& r : rows)
+        for (int& c : r)
+            c = 1;
+    rows[8 - 4][5] = 15; // ice at (5, 4)
+    test::PlayHarness h(test::LevelText(rows));
+    h.OpenPlayable();
+    engine::Ref<JewelObj> iced = h.JewelAt(5, 4);
+    engine::Ref<JewelObj> star = h.PutJewel(1, 4, 99);
+    engine::Ref<JewelObj> other = h.JewelAt(0, 4);
+    Gc().PDestroyRow(3, 4);
+    EXPECT_EQ(CellAt(5, 4)->cell.CellEffect, 0) << "the ice breaks";
+    EXPECT_FALSE(iced->Clearing()) << "its jewel stays";
+    EXPECT_TRUE(other->Clearing());
+    EXPECT_FALSE(star->Clearing());
+    h.Seconds(0.5);
+    EXPECT_TRUE(iced);
+    EXPECT_TRUE(star);
+    EXPECT_FALSE(other);
+}
+
+TEST(Powers, BombAtACornerAndTimeCappedAt270) {
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    engine::Ref<JewelObj> a = h.JewelAt(1, 0), b = h.JewelAt(0, 1), c = h.JewelAt(1, 1);
+    engine::Ref<JewelObj> far = h.JewelAt(2, 0);
+    Gc().PBoom(0, 0);
+    EXPECT_TRUE(a->Clearing() && b->Clearing() && c->Clearing());
+    EXPECT_FALSE(far->Clearing());
+
+    Timer::timer->GameTime = 260;
+    Gc().PBonusTime();
+    h.Frames(9);
+    EXPECT_EQ(Timer::timer->GameTime, 270) << "capped after ten seconds' worth";
+    h.Frames(5);
+    EXPECT_LE(Timer::timer->GameTime, 270);
+    Timer::timer->GameTime = 100;
+    Gc().PBonusTime();
+    Gc().PBonusTime(); // two time jewels run side by side
+    h.Frames(30);
+    EXPECT_NEAR(Timer::timer->GameTime, 144, 1) << "22 seconds each (the clock may tick once)";
+}
+
+TEST(StarGoal, StarStartsOnTheHighestRowAndWinsOnItsColumnsLowestCell) {
+    int rows[9][7];
+    for (auto& r : rows)
+        for (int& c : r)
+            c = 1;
+    for (int x = 0; x < 7; ++x)
+        rows[0][x] = 0;          // row 8 has no cells
+    rows[8][3] = rows[7][3] = 0; // column 3 starts at row 2
+    test::PlayHarness h(test::LevelText(rows));
+    h.OpenPlayable();
+    Gc().ShowStar();
+    JewelObj* star = Gc().JewelStar.get();
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(Idx(star->jewel.JewelPosition.y), 7) << "the highest row of cells";
+    // Move the star onto column 3's lowest cell: the goal.
+    h.PutJewel(3, 2, -1);
+    JewelObj* moved = h.PutJewel(3, 2, 99);
+    Gc().JewelStar = moved;
+    Gc().WinChecker();
+    EXPECT_EQ(Gc().GameState, Timer::WIN);
+}
+
+TEST(StarGoal, PosUnderStarOnRowZeroIsTheStarsOwnSquare) {
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    Gc().JewelStar = h.PutJewel(4, 0, 99);
+    EXPECT_EQ(Gc().posUnderStar(), (engine::Vec2{4, 0}));
+    Gc().JewelStar = h.PutJewel(2, 3, 99);
+    for (int i = 0; i < 20; ++i) {
+        engine::Vec2 p = Gc().posUnderStar();
+        EXPECT_EQ(p.x, 2);
+        EXPECT_LT(p.y, 3);
+    }
+}
+
+TEST(BonusStrike, BreaksARandomObstacleFirstAndNothingInClassicMode) {
+    int rows[9][7];
+    for (auto& r : rows)
+        for (int& c : r)
+            c = 1;
+    rows[0][0] = 25;
+    rows[0][6] = 24;
+    {
+        test::PlayHarness h(test::LevelText(rows));
+        h.OpenPlayable();
+        EXPECT_EQ(Gc().getListCellEffect().size(), 2u);
+        Gc().DestroyRandom();
+        EXPECT_EQ(Gc().getListCellEffect().size(), 1u);
+        Gc().DestroyRandom();
+        EXPECT_TRUE(Gc().getListCellEffect().empty());
+    }
+
+    test::PlayHarness c(test::LevelText(rows), 1, 0);
+    c.OpenPlayable();
+    Gc().DestroyRandom();
+    EXPECT_EQ(Gc().getListCellEffect().size(), 2u);
+}
+
+TEST(Boss, LandedHitsUpToTheBossPowerWinAndLateHitsChangeNothing) {
+    test::PlayHarness h(test::FilledLevel(1, "3\t270\t2"), 3);
+    h.Open();
+    h.Frames(2);
+    EXPECT_TRUE(Gc().isBossLevel);
+    EXPECT_EQ(EffectSpawner::effect->bossNumber, 2);
+    EXPECT_TRUE(h.log().Contains("Bossnumber Fron NOT Resume"));
+    EffectSpawner::effect->HideBossLevelInfo();
+    h.Seconds(1.6);
+    for (int i = 0; i < 3; ++i)
+        EffectSpawner::effect->ScoreInc({0, 0, 0});
+    h.Seconds(0.9);
+    EXPECT_EQ(Gc().GameState, Timer::PLAYING) << "hits are still in flight";
+    h.Seconds(0.2);
+    EXPECT_EQ(Gc().GameState, Timer::WIN);
+    EXPECT_EQ(Gc().healthOnText, 0);
+    EffectSpawner::effect->ScoreInc({0, 0, 0});
+    h.Seconds(1.2);
+    EXPECT_FLOAT_EQ(Gc().healthSlider->value(), 3.0f);
+    EXPECT_EQ(h.log().Count("WIN"), 1u);
+}
