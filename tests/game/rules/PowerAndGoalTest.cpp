@@ -1,11 +1,14 @@
 // Powers, obstacles, the star goal, the bonus strike and boss hits, through the play screen.
 
 #include "engine/GameObject.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/World.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/rules/StarMove.hpp"
 #include "support/PlayHarness.hpp"
 
 #include <gtest/gtest.h>
@@ -143,4 +146,67 @@ TEST(Boss, LandedHitsUpToTheBossPowerWinAndLateHitsChangeNothing) {
     h.Seconds(1.2);
     EXPECT_FLOAT_EQ(Gc().healthSlider->value(), 3.0f);
     EXPECT_EQ(h.log().Count("WIN"), 1u);
+}
+
+TEST(Obstacles, ATwoLayerCellNeedsTwoClearsAndTheLastLayerCallsTheStar) {
+    int rows[9][7];
+    for (auto& r : rows)
+        for (int& c : r)
+            c = 1;
+    rows[8][0] = 3; // (0, 0): two layers
+    test::PlayHarness h(test::LevelText(rows));
+    h.OpenPlayable();
+    CellObj* c = CellAt(0, 0);
+    auto base = [&] { return c->GetComponent<engine::SpriteRenderer>()->sprite.id; };
+    EXPECT_EQ(Gc().CellNotEmpty, 1);
+    c->CelltypeProcess();
+    h.Seconds(0.4); // the sprite changes halfway through the clip
+    EXPECT_EQ(c->cell.CellType, 2);
+    EXPECT_EQ(base(), GribManager::cell->CellSprite[1].id);
+    EXPECT_FALSE(Gc().isShowStar);
+    c->CelltypeProcess();
+    h.Seconds(0.4);
+    EXPECT_EQ(base(), GribManager::cell->CellSprite[0].id);
+    EXPECT_EQ(Gc().CellNotEmpty, 0);
+    EXPECT_TRUE(Gc().isShowStar);
+    c->CelltypeProcess(); // a plain cell changes nothing
+    EXPECT_EQ(Gc().CellNotEmpty, 0);
+}
+
+TEST(Obstacles, OtherEffectsBreakSilentlyAndDiagonalClearsLeaveLocks) {
+    int rows[9][7];
+    for (auto& r : rows)
+        for (int& c : r)
+            c = 1;
+    rows[8 - 4][4] = 22; // (4, 4): an effect of value 2
+    rows[8 - 2][2] = 24; // (2, 2): a lock
+    test::PlayHarness h(test::LevelText(rows));
+    h.OpenPlayable();
+    size_t objects = h.engine().GetWorld().Objects().size();
+    CellAt(4, 4)->RemoveEffect();
+    EXPECT_EQ(CellAt(4, 4)->cell.CellEffect, 0);
+    EXPECT_FALSE(CellAt(4, 4)->gameObject().Child(0)->activeSelf());
+    EXPECT_EQ(h.engine().GetWorld().Objects().size(), objects) << "no break effect";
+    Gc().CellRemoveEffect(3, 3); // diagonal to the lock
+    EXPECT_EQ(CellAt(2, 2)->cell.CellEffect, 4);
+    Gc().CellRemoveEffect(2, 3); // above it
+    EXPECT_EQ(CellAt(2, 2)->cell.CellEffect, 0);
+}
+
+TEST(StarGoal, TheInstructionPauseFreezesTheClock) {
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    Gc().ShowStar();
+    ASSERT_TRUE(h.RunUntil([] { return Gc().GameState == Timer::PAUSE; }, 3.0));
+    EXPECT_TRUE(h.log().Contains("showingInstruction after after"));
+    int t = Timer::timer->GameTime;
+    h.Seconds(3.0);
+    EXPECT_EQ(Timer::timer->GameTime, t);
+    auto* fx = JewelSpawner::spawn->StarEffect.get();
+    ASSERT_NE(fx, nullptr);
+    fx->GetComponent<StarMove>()->closeInstruction();
+    EXPECT_EQ(Gc().GameState, Timer::PLAYING);
+    h.Seconds(1.05);
+    EXPECT_EQ(Timer::timer->GameTime, t - 1);
+    EXPECT_TRUE(Gc().JewelStar->Visual()->activeSelf()) << "the star shows once the effect is done";
 }
