@@ -220,22 +220,24 @@ void EffectSpawner::ScoreEff(int score, engine::Vec3 pos) {
     engine::Destroy(popup, SCORESHOW_TIME);
 }
 
-engine::Vec2 EffectSpawner::StarsDestination() const {
+namespace {
+// The world point under the centre of a UI element, or `fallback` without camera or element.
+engine::Vec2 WorldUnder(const engine::Component* element, engine::Vec2 fallback) {
     engine::Camera* cam = engine::Camera::main;
-    engine::RectTransform* rt = Score ? Score->GetComponent<engine::RectTransform>() : nullptr;
-    if (!cam || !rt) return {0, 6};
+    auto* rt = element ? element->GetComponent<engine::RectTransform>() : nullptr;
+    if (!cam || !rt) return fallback;
     engine::Rect r = rt->ScreenRect();
     engine::Vec2 centre{r.x + r.w / 2, float(engine::Screen::height) - (r.y + r.h / 2)};
     return cam->ScreenToWorldPoint(centre).xy();
 }
+} // namespace
+
+engine::Vec2 EffectSpawner::StarsDestination() const {
+    return WorldUnder(Score.get(), {0, 6});
+}
 
 engine::Vec2 EffectSpawner::EnergyWorld() const {
-    engine::Camera* cam = engine::Camera::main;
-    engine::RectTransform* rt = Energy ? Energy->GetComponent<engine::RectTransform>() : nullptr;
-    if (!cam || !rt) return {0, -6};
-    engine::Rect r = rt->ScreenRect();
-    engine::Vec2 centre{r.x + r.w / 2, float(engine::Screen::height) - (r.y + r.h / 2)};
-    return cam->ScreenToWorldPoint(centre).xy();
+    return WorldUnder(Energy.get(), {0, -6});
 }
 
 void EffectSpawner::MiniStar(engine::Vec3 startpos) {
