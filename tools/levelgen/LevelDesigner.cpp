@@ -270,18 +270,25 @@ void LevelDesigner::PlaceIce(LevelBoard& board, int count, bool mirrored, LevelR
         if ((mirrored && x > Mirror(x)) || board.Effect(x, y) != 0 || board.Type(x, y) > 3) {
             continue;
         }
-        const LevelBoard before = board;
-        const int code = LevelBoard::MakeCode(std::max(2, board.Type(x, y)), LevelBoard::ICE);
-        board.SetCode(x, y, code);
-        if (mirrored && Mirror(x) != x) {
-            board.SetCode(Mirror(x), y, code);
-        }
-        if (!EffectsBreakable(board)) {
-            board = before;
-            continue;
-        }
-        placed += mirrored && Mirror(x) != x ? 2 : 1;
+        placed += TryEffect(board, x, y, LevelBoard::ICE, mirrored);
     }
+}
+
+int LevelDesigner::TryEffect(LevelBoard& board, int x, int y, int effect, bool mirrored) {
+    // The effect goes on a layered cell (a plain one gains a layer), on its mirror square too,
+    // and is taken back when some effect of the board could then never be broken.
+    const LevelBoard before = board;
+    const int code = LevelBoard::MakeCode(std::max(2, board.Type(x, y)), effect);
+    board.SetCode(x, y, code);
+    const bool twin = mirrored && Mirror(x) != x;
+    if (twin) {
+        board.SetCode(Mirror(x), y, code);
+    }
+    if (!EffectsBreakable(board)) {
+        board = before;
+        return 0;
+    }
+    return twin ? 2 : 1;
 }
 
 void LevelDesigner::PlaceLocks(LevelBoard& board, int count, bool mirrored, LevelRandom& random) {
@@ -309,17 +316,7 @@ void LevelDesigner::PlaceLocks(LevelBoard& board, int count, bool mirrored, Leve
         if (board.Effect(x, y) != 0 || board.Type(x, y) > 3) {
             continue;
         }
-        const LevelBoard before = board;
-        const int code = LevelBoard::MakeCode(std::max(2, board.Type(x, y)), LevelBoard::LOCK);
-        board.SetCode(x, y, code);
-        if (mirrored && Mirror(x) != x) {
-            board.SetCode(Mirror(x), y, code);
-        }
-        if (!EffectsBreakable(board)) {
-            board = before;
-            continue;
-        }
-        placed += mirrored && Mirror(x) != x ? 2 : 1;
+        placed += TryEffect(board, x, y, LevelBoard::LOCK, mirrored);
     }
 }
 

@@ -40,6 +40,9 @@ private:
     static void PlaceIce(LevelBoard& board, int count, bool mirrored, LevelRandom& random);
     static void PlaceLocks(LevelBoard& board, int count, bool mirrored, LevelRandom& random);
     static bool EffectsBreakable(const LevelBoard& board);
+    // Puts `effect` on (x, y) (and its mirror square); returns the squares placed, 0 when the
+    // board would then hold an effect no clear can break.
+    static int TryEffect(LevelBoard& board, int x, int y, int effect, bool mirrored);
     static bool FillsReliably(const LevelBoard& board);
 };
 
