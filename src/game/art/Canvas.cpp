@@ -30,6 +30,13 @@ Canvas::Canvas(int width_, int height_)
     assert(width_ > 0 && height_ > 0 && "Canvas needs a positive size; check the sprite size");
 }
 
+Canvas Canvas::Centred(int px) {
+    assert(px >= 4 && "square sprites need at least 4 pixels; check the requested size");
+    Canvas c(px, px);
+    c.SetView({float(px) * 0.5f, float(px) * 0.5f}, float(px));
+    return c;
+}
+
 void Canvas::SetView(Vec2 originPx, float pixelsPerUnit) {
     assert(pixelsPerUnit > 0 && "Canvas::SetView needs a positive scale");
     origin = originPx;

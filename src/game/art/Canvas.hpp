@@ -22,6 +22,9 @@ class Canvas {
 public:
     // A fully transparent canvas; its view starts as plain pixels.
     Canvas(int width, int height);
+    // A px x px canvas whose view unit is the whole picture, origin at its centre (so the
+    // picture spans -0.5..0.5 on both axes): the frame of every square sprite.
+    static Canvas Centred(int px);
 
     int Width() const { return width; }
     int Height() const { return height; }

@@ -15,14 +15,6 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-// View in squares with the origin at the centre, so the tile spans -0.5..0.5.
-Canvas SquareCanvas(int ppu) {
-    assert(ppu >= 8 && "cell sprites need at least 8 pixels per square; pass the board's ppu");
-    Canvas c(ppu, ppu);
-    c.SetView({float(ppu) * 0.5f, float(ppu) * 0.5f}, float(ppu));
-    return c;
-}
-
 Shape Tile(float inset, float radius) {
     float half = 0.5f - inset;
     return Shape::RoundedRect({-half, -half, 2 * half, 2 * half}, radius);
@@ -152,7 +144,7 @@ void StoneWeb(Canvas& c) {
 
 engine::Bitmap CellBase(int cellType, int ppu) {
     assert(cellType >= 1 && cellType <= 9 && "CellBase takes a cell type 1..9");
-    Canvas c = SquareCanvas(ppu);
+    Canvas c = Canvas::Centred(ppu);
     const float inset = 0.025f;
     Shape tile = Tile(inset, 0.1f);
     if (cellType == 1) {
@@ -185,7 +177,7 @@ engine::Bitmap CellBase(int cellType, int ppu) {
 
 engine::Bitmap CellOverlay(int effect, int ppu) {
     assert(effect >= 1 && effect <= 9 && "CellOverlay takes a cell effect 1..9");
-    Canvas c = SquareCanvas(ppu);
+    Canvas c = Canvas::Centred(ppu);
     if (effect == 4) {
         ChainLinks(c, {-0.5f, -0.5f}, {0.5f, 0.5f}, 11);
         ChainLinks(c, {0.5f, -0.5f}, {-0.5f, 0.5f}, 11);

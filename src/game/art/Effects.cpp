@@ -16,14 +16,6 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-// Square canvas with the view in picture widths, origin at the centre.
-Canvas UnitCanvas(int px) {
-    assert(px >= 4 && "effect sprites need at least 4 pixels; check the requested size");
-    Canvas c(px, px);
-    c.SetView({float(px) * 0.5f, float(px) * 0.5f}, float(px));
-    return c;
-}
-
 engine::Bitmap Transposed(const engine::Bitmap& b) {
     engine::Bitmap out(b.height, b.width);
     for (int y = 0; y < b.height; ++y)
@@ -35,7 +27,7 @@ engine::Bitmap Transposed(const engine::Bitmap& b) {
 } // namespace
 
 engine::Bitmap Selector(int ppu) {
-    Canvas c = UnitCanvas(ppu);
+    Canvas c = Canvas::Centred(ppu);
     const float e = 0.44f, arm = 0.2f;
     std::vector<Shape> brackets;
     for (int i = 0; i < 4; ++i) {
@@ -54,7 +46,7 @@ engine::Bitmap Selector(int ppu) {
 }
 
 engine::Bitmap Spark(int px) {
-    Canvas c = UnitCanvas(px);
+    Canvas c = Canvas::Centred(px);
     c.Fill(Shape::Circle({0, 0}, 0.5f), Paint::Radial({0, 0}, 0.5f,
                                                       {{0, Color{1, 1, 1, 0.7f}},
                                                        {0.3f, Color{1, 0.97f, 0.85f, 0.25f}},
@@ -67,7 +59,7 @@ engine::Bitmap Spark(int px) {
 }
 
 engine::Bitmap Ring(int px) {
-    Canvas c = UnitCanvas(px);
+    Canvas c = Canvas::Centred(px);
     Shape ring = Shape::Ring({0, 0}, 0.38f, 0.05f);
     c.Glow(ring, 0.1f, Color{1, 1, 1, 0.55f});
     c.Fill(ring, Paint::Solid(Color::White()));
@@ -75,7 +67,7 @@ engine::Bitmap Ring(int px) {
 }
 
 engine::Bitmap Shard(int px) {
-    Canvas c = UnitCanvas(px);
+    Canvas c = Canvas::Centred(px);
     std::vector<Vec2> outline = {{-0.36f, -0.16f}, {0.06f, -0.42f}, {0.4f, 0.12f}, {-0.08f, 0.4f}};
     Shape shard = Shape::Polygon(outline);
     c.Fill(shard, Paint::Solid(Color::Hex(0xB8B8C4)));
@@ -92,7 +84,7 @@ engine::Bitmap Shard(int px) {
 }
 
 engine::Bitmap Glow(int px) {
-    Canvas c = UnitCanvas(px);
+    Canvas c = Canvas::Centred(px);
     // Falls off roughly like a gaussian and reaches zero just inside the edge.
     c.Fill(Shape::Circle({0, 0}, 0.5f), Paint::Radial({0, 0}, 0.5f,
                                                       {{0, Color{1, 1, 1, 1}},
@@ -141,7 +133,7 @@ engine::Bitmap LightningBolt(int lengthPx, int thicknessPx, bool vertical) {
 }
 
 engine::Bitmap BombBurst(int px) {
-    Canvas c = UnitCanvas(px);
+    Canvas c = Canvas::Centred(px);
     c.Fill(Shape::Circle({0, 0}, 0.5f), Paint::Radial({0, 0}, 0.5f,
                                                       {{0, Color::Hex(0xFFF2B0, 0.9f)},
                                                        {0.45f, Color::Hex(0xFF9A2E, 0.55f)},

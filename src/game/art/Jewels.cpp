@@ -27,14 +27,6 @@ constexpr uint32_t HUES[JEWEL_COLOURS] = {
     0x35DDE8, // cyan
 };
 
-// A square canvas of one board square, view in squares with the origin at the centre.
-Canvas SquareCanvas(int ppu) {
-    assert(ppu >= 8 && "sprites need at least 8 pixels per square; pass the board's ppu");
-    Canvas c(ppu, ppu);
-    c.SetView({float(ppu) * 0.5f, float(ppu) * 0.5f}, float(ppu));
-    return c;
-}
-
 std::vector<int> EveryNth(int count, int step) {
     std::vector<int> v;
     for (int i = 0; i < count; i += step)
@@ -246,13 +238,13 @@ void TimeMark(Canvas& c) {
 
 engine::Bitmap Jewel(int colour, int ppu) {
     assert(colour >= 0 && colour < JEWEL_COLOURS && "Jewel colour must be 0..6");
-    Canvas c = SquareCanvas(ppu);
+    Canvas c = Canvas::Centred(ppu);
     DrawGem(c, CutFor(colour), Color::Hex(HUES[colour]));
     return c.ToBitmap();
 }
 
 engine::Bitmap MultiColourJewel(int ppu) {
-    Canvas c = SquareCanvas(ppu);
+    Canvas c = Canvas::Centred(ppu);
     GemCut cut;
     cut.outline = RegularPolygon({0, 0}, 0.43f, 48, -PI / 2);
     cut.breaks = EveryNth(48, 4);
@@ -274,14 +266,14 @@ engine::Bitmap MultiColourJewel(int ppu) {
 }
 
 engine::Bitmap StarJewel(int ppu) {
-    Canvas c = SquareCanvas(ppu);
+    Canvas c = Canvas::Centred(ppu);
     DrawGoldStar(c, {0, 0.02f}, 0.45f, true);
     return c.ToBitmap();
 }
 
 engine::Bitmap PowerMark(int power, int ppu) {
     assert(power >= 1 && power <= 4 && "PowerMark takes 1 bomb, 2 row, 3 column or 4 time");
-    Canvas c = SquareCanvas(ppu);
+    Canvas c = Canvas::Centred(ppu);
     switch (power) {
     case 1:
         BombMark(c);

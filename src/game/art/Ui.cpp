@@ -22,13 +22,6 @@ Canvas PixelCanvas(int w, int h) {
     return Canvas(w, h);
 }
 
-// Square canvas with the view in picture widths, origin at the centre.
-Canvas UnitCanvas(int px) {
-    Canvas c = PixelCanvas(px, px);
-    c.SetView({float(px) * 0.5f, float(px) * 0.5f}, float(px));
-    return c;
-}
-
 // White glyph with a soft shadow under it, readable on any button colour.
 void Glyph(Canvas& c, const Shape& s) {
     c.DropShadow(s, {0, 0.035f}, 0.06f, Color{0.05f, 0.0f, 0.15f, 0.45f});
@@ -204,7 +197,7 @@ engine::Bitmap BarFill(int w, int h, uint32_t rgb) {
 }
 
 engine::Bitmap StarIcon(int px, bool filled) {
-    Canvas c = UnitCanvas(px);
+    Canvas c = Canvas::Centred(px);
     if (filled) {
         DrawGoldStar(c, {0, 0.02f}, 0.46f, false);
         return c.ToBitmap();
@@ -219,12 +212,12 @@ engine::Bitmap StarIcon(int px, bool filled) {
 engine::Bitmap Icon(IconKind kind, int px) {
     if (kind == IconKind::BoosterMultiColour) return MultiColourJewel(px);
     if (kind == IconKind::BoosterRow) {
-        Canvas c = UnitCanvas(px);
+        Canvas c = Canvas::Centred(px);
         c.Draw(Jewel(1, px), 0, 0);
         c.Draw(PowerMark(2, px), 0, 0);
         return c.ToBitmap();
     }
-    Canvas c = UnitCanvas(px);
+    Canvas c = Canvas::Centred(px);
     Glyph(c, IconShape(kind));
     return c.ToBitmap();
 }
