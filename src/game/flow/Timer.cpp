@@ -253,13 +253,15 @@ void Timer::ShowTopPart() {
     if (TopUIParent) TopUIParent->SetActive(true);
 }
 
-void Timer::SetCanvasOrder(engine::Component* c, int order) {
-    if (!c) return;
+engine::Canvas* Timer::CanvasOf(engine::Component* c) {
+    if (!c) return nullptr;
     for (engine::Transform* t = &c->transform(); t; t = t->parent())
-        if (auto* canvas = t->gameObject().GetComponent<engine::Canvas>()) {
-            canvas->sortingOrder = order;
-            return;
-        }
+        if (auto* canvas = t->gameObject().GetComponent<engine::Canvas>()) return canvas;
+    return nullptr;
+}
+
+void Timer::SetCanvasOrder(engine::Component* c, int order) {
+    if (engine::Canvas* canvas = CanvasOf(c)) canvas->sortingOrder = order;
 }
 
 void Timer::CanvasUp() {
@@ -270,6 +272,13 @@ void Timer::CanvasUp() {
 void Timer::ResetCanvas() {
     SetCanvasOrder(timerText.get(), 1);
     SetCanvasOrder(Timebar.get(), 1);
+    // Off and on again, the clock's canvas first, so both are redrawn in their new order.
+    for (engine::Component* c : {static_cast<engine::Component*>(timerText.get()),
+                                 static_cast<engine::Component*>(Timebar.get())})
+        if (engine::Canvas* canvas = CanvasOf(c)) {
+            canvas->SetEnabled(false);
+            canvas->SetEnabled(true);
+        }
 }
 
 void Timer::Pause() {

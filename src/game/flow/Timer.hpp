@@ -82,6 +82,7 @@ private:
     engine::Routine WinCharacterAnimation();
     engine::Routine UpLevel();
     engine::Routine IEScoreBarProcess();
+    static engine::Canvas* CanvasOf(engine::Component* c);
     void SetCanvasOrder(engine::Component* c, int order);
 };
 

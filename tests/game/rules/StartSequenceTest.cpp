@@ -43,10 +43,18 @@ TEST(StartSequence, FirstTwoLevelsShowThePopupAndHoldTheClock) {
         EXPECT_TRUE(gc->FirstLevelPopup->activeSelf()) << level;
         EXPECT_TRUE(Timer::timer->NoSelect->activeSelf()) << level;
         EXPECT_TRUE(EffectSpawner::effect->isInfoShowing);
+        auto clockCanvas = [] {
+            for (engine::Transform* t = &Timer::timer->timerText->transform(); t; t = t->parent())
+                if (auto* c = t->gameObject().GetComponent<engine::Canvas>()) return c;
+            return static_cast<engine::Canvas*>(nullptr);
+        };
+        EXPECT_EQ(clockCanvas()->sortingOrder, 5) << "the clock is drawn above the popup";
         h.Seconds(3.0);
         EXPECT_EQ(Timer::timer->GameTime, 270) << "the clock stands still under the popup";
         gc->HideFirstLevelPopup();
         EXPECT_FALSE(Timer::timer->NoSelect->activeSelf());
+        EXPECT_EQ(clockCanvas()->sortingOrder, 1);
+        EXPECT_TRUE(clockCanvas()->isActiveAndEnabled());
         h.Seconds(1.0);
         EXPECT_EQ(Timer::timer->GameTime, 269);
         EXPECT_EQ(gc->boosterInstruction->shown, level == 1 ? 2 : 0) << "tutorial on level 1 only";
