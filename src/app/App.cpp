@@ -13,6 +13,7 @@
 #include "engine/Resources.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/progress/PrefKeys.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/SpriteBank.hpp"
 
@@ -149,6 +150,9 @@ int Main(int argc, char** argv) {
         h.height = o.height;
         h.frames = o.frames;
         h.fontDir = o.fontDir;
+        h.step = 1.0 / o.hz;
+        h.jitter = o.hzJitter;
+        h.jitterSeed = o.seed.value_or(1);
         if (!o.screenshotPath.empty()) {
             h.screenshotPath = o.screenshotPath;
             h.screenshotAt = o.at.front();
@@ -160,6 +164,9 @@ int Main(int argc, char** argv) {
         w.width = o.width;
         w.height = o.height;
         w.fontDir = o.fontDir;
+        // A stored cap outside what --fps accepts is ignored rather than obeyed.
+        const int stored = engine::PlayerPrefs::GetInt(game::keys::MAX_FPS, 0);
+        w.maxFps = o.fps ? *o.fps : (stored >= 10 && stored <= 1000 ? stored : 0);
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     engine::PlayerPrefs::Close();

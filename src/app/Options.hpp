@@ -24,6 +24,9 @@ struct Options {
     std::optional<int> classicStage; // --classic [STAGE]
     bool showcase = false;
     bool help = false;
+    std::optional<int> fps; // --fps N: window frames per second at most
+    double hz = 60;         // --hz N: headless steps of 1/N s
+    bool hzJitter = false;  // --hz jitter: headless steps of 4..40 ms at random
 };
 
 struct ParseResult {

@@ -45,6 +45,14 @@ public:
     // Limit drawing to a rectangle until reset with nullopt.
     virtual void SetClip(std::optional<Rect> box) = 0;
     virtual void EndFrame() = 0;
+
+    // An optional layer: a picture the size of the screen that keeps what was drawn into it.
+    // BeginLayer clears it and sends the draws that follow into it until EndLayer; it returns
+    // false (and nothing changes) when the device keeps no layer. DrawLayer copies the layer
+    // over the whole frame, opaque; call it right after BeginFrame.
+    virtual bool BeginLayer(Color /*clear*/) { return false; }
+    virtual void EndLayer() {}
+    virtual void DrawLayer() {}
 };
 
 // One playing voice per id; ids are never reused within a run.

@@ -74,6 +74,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bo
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (layer_ != nullptr) SDL_DestroyTexture(layer_);
     for (TextLine& line : textLru_)
         DropLine(line);
     for (auto& [key, font] : fonts_) {
@@ -180,11 +181,52 @@ void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
 void SdlRenderDevice::EndFrame() {
     if (renderer_ == nullptr) return;
     if (presentOnEnd_) {
+        const Uint64 start = SDL_GetPerformanceCounter();
         SDL_RenderPresent(renderer_);
+        lastPresentSeconds_ =
+            double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
     } else {
         // The frame stays in the target; make sure every queued command has reached it.
         SDL_RenderFlush(renderer_);
     }
+}
+
+bool SdlRenderDevice::BeginLayer(engine::Color clear) {
+    if (renderer_ == nullptr || layerFailed_) return false;
+    int width = 0;
+    int height = 0;
+    // Asked before the target is set: with a target set SDL reports the target's size.
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
+        return false;
+    if (layer_ == nullptr || width != layerWidth_ || height != layerHeight_) {
+        if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+        layer_ = SDL_RenderTargetSupported(renderer_)
+                     ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, width, height)
+                     : nullptr;
+        if (layer_ == nullptr) {
+            // Drawing straight to the screen still works; only the saving is lost.
+            layerFailed_ = true;
+            engine::Log(std::string("Render: no layer texture (") + SDL_GetError() +
+                        "), every frame is drawn whole");
+            return false;
+        }
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        layerWidth_ = width;
+        layerHeight_ = height;
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+    BeginFrame(clear);
+    return true;
+}
+
+void SdlRenderDevice::EndLayer() {
+    if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlRenderDevice::DrawLayer() {
+    if (renderer_ == nullptr || layer_ == nullptr) return;
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
 }
 
 bool SdlRenderDevice::SavePng(const std::string& path) {

@@ -45,6 +45,13 @@ public:
     void SetClip(std::optional<engine::Rect> box) override;
     // Presents when the device was made with presentOnEnd.
     void EndFrame() override;
+    // A target texture the size of the output; false when the renderer cannot draw into one.
+    bool BeginLayer(engine::Color clear) override;
+    void EndLayer() override;
+    void DrawLayer() override;
+
+    // How long the last SDL_RenderPresent took, in seconds (0 before the first).
+    double LastPresentSeconds() const { return lastPresentSeconds_; }
 
     // Writes the current render target to a PNG file; logs and returns false on failure.
     bool SavePng(const std::string& path);
@@ -82,6 +89,11 @@ private:
     bool ttfReady_ = false;
     bool geometryErrorLogged_ = false;
     bool fontFailed_[2] = {false, false};
+    double lastPresentSeconds_ = 0;
+    SDL_Texture* layer_ = nullptr;
+    int layerWidth_ = 0;
+    int layerHeight_ = 0;
+    bool layerFailed_ = false;
 
     std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;
     std::map<FontKey, TTF_Font*> fonts_;
