@@ -28,8 +28,9 @@ std::string FilledLevel(int code, const std::string& tail) {
     return LevelText(rows, tail);
 }
 
-PlayHarness::PlayHarness(const std::string& levelText, int level, int mode, uint64_t seed)
-    : Harness(seed) {
+PlayHarness::PlayHarness(const std::string& levelText, int level, int mode, uint64_t seed,
+                         double step)
+    : Harness(seed, step) {
     std::string name = mode == 1 ? std::to_string(level) : "classic";
     SetResource("Maps/" + name, levelText);
     game::Player record;
