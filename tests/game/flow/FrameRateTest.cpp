@@ -102,7 +102,7 @@ TEST(FrameRate, FramesLeftUndrawnMoveNoDeadline) {
         for (int turn = 0; turn < 6; ++turn) {
             if (turn == 3) Timer::timer->Pause();
             if (turn == 4) Timer::timer->Resume();
-            if (Supporter::sp->isNoMoreMove()) {
+            if (turn != 3 && Supporter::sp->isNoMoreMove()) {
                 engine::Vec2 a = Supporter::sp->AvaiableMove[0], b = Supporter::sp->AvaiableMove[1];
                 h.Drag(a.x, a.y, b.x, b.y);
             }
