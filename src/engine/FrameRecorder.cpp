@@ -11,6 +11,20 @@ namespace {
 
 // A shorter run of unchanged first commands is not worth a layer of its own.
 constexpr size_t MIN_LAYER_COMMANDS = 4;
+// Above this share of the screen a change is drawn as a whole frame.
+constexpr float PARTIAL_SHARE = 0.5f;
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float left = std::max(a.x, b.x);
+    const float top = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.w, b.x + b.w);
+    const float bottom = std::min(a.y + a.h, b.y + b.h);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+bool Overlaps(const Rect& a, float left, float top, float right, float bottom) {
+    return right >= a.x && left <= a.x + a.w && bottom >= a.y && top <= a.y + a.h;
+}
 
 bool SameRect(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -176,8 +190,80 @@ void FrameRecorder::Replay(const Frame& frame, size_t from, size_t to) {
     }
 }
 
+std::optional<Rect> FrameRecorder::ChangedRegion(const Frame& a, const Frame& b) {
+    if (!(a.clear == b.clear)) return std::nullopt;
+    // The commands that differ: index by index when both frames draw as many (a sprite moved,
+    // faded or swapped), else everything between the unchanged first and last ones.
+    std::vector<std::pair<const Frame*, size_t>> changed;
+    if (a.commands.size() == b.commands.size()) {
+        for (size_t i = 0; i < a.commands.size(); ++i) {
+            if (Same(a, i, b, i)) continue;
+            changed.emplace_back(&a, i);
+            changed.emplace_back(&b, i);
+        }
+    } else {
+        const size_t prefix = CommonPrefix(a, b);
+        size_t suffix = 0;
+        const size_t most = std::min(a.commands.size(), b.commands.size()) - prefix;
+        while (suffix < most &&
+               Same(a, a.commands.size() - 1 - suffix, b, b.commands.size() - 1 - suffix))
+            ++suffix;
+        // The unchanged last commands must draw under the same clip in both frames.
+        auto clipBefore = [](const Frame& f, size_t end) {
+            std::optional<Rect> clip;
+            for (size_t i = 0; i < end; ++i)
+                if (f.commands[i].kind == Kind::Clip) clip = f.commands[i].clip;
+            return clip;
+        };
+        if (!SameClip(clipBefore(a, a.commands.size() - suffix),
+                      clipBefore(b, b.commands.size() - suffix)))
+            return std::nullopt;
+        for (const Frame* f : {&a, &b})
+            for (size_t i = prefix; i < f->commands.size() - suffix; ++i)
+                if (f->commands[i].kind != Kind::Clip) changed.emplace_back(f, i);
+    }
+    // Every pixel outside the changed commands' old and new places is drawn by the same
+    // commands in the same order, under the same clips, in both frames.
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (auto [f, i] : changed) {
+        const Command& c = f->commands[i];
+        // A changed clip changes what every later command shows; glyphs may reach past their
+        // box. Either redraws the whole frame.
+        if (c.kind != Kind::Geometry) return std::nullopt;
+        for (uint32_t v = c.firstVertex; v < c.firstVertex + c.vertexCount; ++v) {
+            const Vec2 p = f->vertices[v].position;
+            if (!any) {
+                left = right = p.x;
+                top = bottom = p.y;
+                any = true;
+            }
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    }
+    if (!any) return Rect{0, 0, 0, 0};
+    // A pixel of margin for filtering and for how the rasteriser rounds edges.
+    left = std::max(0.0f, std::floor(left) - 1);
+    top = std::max(0.0f, std::floor(top) - 1);
+    right = std::min(float(Screen::width), std::ceil(right) + 1);
+    bottom = std::min(float(Screen::height), std::ceil(bottom) + 1);
+    return Rect{left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
 void FrameRecorder::DrawChanged() {
     const size_t count = current_.commands.size();
+    // Only the changed part, where the target still shows the last frame and the change is small.
+    if (shownValid_ && target_->KeepsFrame()) {
+        const std::optional<Rect> region = ChangedRegion(shown_, current_);
+        const float screen = float(Screen::width) * float(Screen::height);
+        if (region && region->w * region->h <= PARTIAL_SHARE * screen) {
+            DrawRegion(*region);
+            return;
+        }
+    }
     size_t fromLayer = 0;
     if (layerValid_ && CommonPrefix(layer_, current_) == layer_.commands.size()) {
         fromLayer = layer_.commands.size();
@@ -202,6 +288,37 @@ void FrameRecorder::DrawChanged() {
         if (layerClip_) target_->SetClip(layerClip_);
     }
     Replay(current_, fromLayer, count);
+    target_->EndFrame();
+}
+
+void FrameRecorder::DrawRegion(const Rect& region) {
+    target_->BeginRegion(current_.clear, region);
+    size_t from = 0;
+    if (layerValid_ && CommonPrefix(layer_, current_) == layer_.commands.size()) {
+        target_->DrawLayer();
+        if (layerClip_) target_->SetClip(Intersect(*layerClip_, region));
+        from = layer_.commands.size();
+    }
+    for (size_t i = from; i < current_.commands.size(); ++i) {
+        const Command& c = current_.commands[i];
+        if (c.kind == Kind::Clip) {
+            target_->SetClip(c.clip ? Intersect(*c.clip, region) : region);
+            continue;
+        }
+        if (c.kind == Kind::Geometry) {
+            // Triangles wholly outside the region would only be clipped away.
+            const Vertex* v = current_.vertices.data() + c.firstVertex;
+            float left = v[0].position.x, right = left, top = v[0].position.y, bottom = top;
+            for (uint32_t k = 1; k < c.vertexCount; ++k) {
+                left = std::min(left, v[k].position.x);
+                right = std::max(right, v[k].position.x);
+                top = std::min(top, v[k].position.y);
+                bottom = std::max(bottom, v[k].position.y);
+            }
+            if (!Overlaps(region, left, top, right, bottom)) continue;
+        }
+        Replay(current_, i, i + 1);
+    }
     target_->EndFrame();
 }
 

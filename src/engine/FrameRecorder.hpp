@@ -10,7 +10,9 @@
 //
 // When the target keeps a layer (RenderDevice::BeginLayer), the longest run of first commands
 // that stayed the same from one frame to the next is drawn once into it and copied afterwards:
-// the backdrop, the cells and the frame under moving jewels cost one opaque copy.
+// the backdrop, the cells and the frame under moving jewels cost one opaque copy. When the
+// target keeps its pixels between frames (RenderDevice::KeepsFrame), a small change is drawn
+// again only where it is: the old and new places of the commands that changed.
 
 #include "engine/Platform.hpp"
 
@@ -72,8 +74,12 @@ private:
     static size_t CommonPrefix(const Frame& a, const Frame& b);
     // Copies the first count commands of from into to, with their vertices and indices.
     static void CopyPrefix(const Frame& from, size_t count, Frame& to);
+    // The screen area where frames a and b differ; nullopt when it cannot be told (a text or a
+    // clip changed) and the whole frame must be drawn.
+    static std::optional<Rect> ChangedRegion(const Frame& a, const Frame& b);
     void Replay(const Frame& frame, size_t from, size_t to);
     void DrawChanged();
+    void DrawRegion(const Rect& region);
 
     RenderDevice* target_;
     Frame current_;

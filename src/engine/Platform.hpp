@@ -53,6 +53,13 @@ public:
     virtual bool BeginLayer(Color /*clear*/) { return false; }
     virtual void EndLayer() {}
     virtual void DrawLayer() {}
+
+    // Whether the target still holds the last frame's pixels when the next frame begins, so
+    // that a frame can be drawn again in part.
+    virtual bool KeepsFrame() const { return false; }
+    // BeginFrame for part of the screen: clears region and limits drawing to it (SetClip keeps
+    // within it too, until EndFrame); outside it the last frame stays as it was.
+    virtual void BeginRegion(Color clear, const Rect& /*region*/) { BeginFrame(clear); }
 };
 
 // One playing voice per id; ids are never reused within a run.

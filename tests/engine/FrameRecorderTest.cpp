@@ -59,6 +59,12 @@ struct Scene {
     std::optional<Rect> clip;
     float movingX = 50; // the last quad, drawn after everything else
 
+    // Draws off the screen are dropped, so every test sees the same screen.
+    Scene() {
+        Screen::width = 480;
+        Screen::height = 800;
+    }
+
     void Quad(RenderDevice& d, const Sprite* s, float left, float a_) const {
         const Color c{1, 1, 1, a_};
         const std::array<Vertex, 4> v{{{{left, 10}, c, {0, 0}},
@@ -121,8 +127,6 @@ TEST(FrameRecorder, DropsDrawsThatCannotShowAndRepeatedClips) {
     CallLog device;
     FrameRecorder recorder(&device);
     Scene scene;
-    Screen::width = 480;
-    Screen::height = 800;
     recorder.BeginFrame(Color::Black());
     scene.Quad(recorder, &scene.a, 30, 0);  // fully transparent
     scene.Quad(recorder, &scene.a, -11, 1); // wholly left of the screen

@@ -65,6 +65,9 @@ SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bool presentOnEnd)
     : renderer_(renderer), fontDir_(ResolveFontDir(std::move(fontDir))),
       presentOnEnd_(presentOnEnd) {
+    SDL_RendererInfo info{};
+    keepsFrame_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                  std::string_view(info.name) == "software";
     if (TTF_Init() == 0) {
         ttfReady_ = true;
     } else {
@@ -88,6 +91,7 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 void SdlRenderDevice::BeginFrame(engine::Color clear) {
     if (renderer_ == nullptr) return;
+    region_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -162,10 +166,26 @@ void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
     }
 }
 
+void SdlRenderDevice::BeginRegion(engine::Color clear, const engine::Rect& region) {
+    if (renderer_ == nullptr) return;
+    const int left = int(std::floor(region.x));
+    const int top = int(std::floor(region.y));
+    const SDL_Rect rect{left, top, std::max(0, int(std::ceil(region.x + region.w)) - left),
+                        std::max(0, int(std::ceil(region.y + region.h)) - top)};
+    region_ = rect;
+    SDL_RenderSetClipRect(renderer_, &rect);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // SDL_RenderClear would ignore the clip and wipe the whole frame.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &rect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
     if (renderer_ == nullptr) return;
     if (!box) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, region_ ? &*region_ : nullptr);
         return;
     }
     // Whole pixels that the rectangle touches, so a fractional edge still shows its partial row.
@@ -174,12 +194,19 @@ void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
     const int right = int(std::ceil(box->x + box->w));
     const int bottom = int(std::ceil(box->y + box->h));
     // An empty rectangle is a real clip that hides everything, not "no clip".
-    const SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_Rect inRegion{};
+    if (region_) {
+        if (SDL_IntersectRect(&rect, &*region_, &inRegion) == SDL_FALSE)
+            inRegion = {left, top, 0, 0};
+        rect = inRegion;
+    }
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void SdlRenderDevice::EndFrame() {
     if (renderer_ == nullptr) return;
+    region_.reset();
     if (presentOnEnd_) {
         const Uint64 start = SDL_GetPerformanceCounter();
         SDL_RenderPresent(renderer_);

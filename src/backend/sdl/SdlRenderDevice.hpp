@@ -49,6 +49,9 @@ public:
     bool BeginLayer(engine::Color clear) override;
     void EndLayer() override;
     void DrawLayer() override;
+    // True with the software renderer, whose target keeps its pixels between frames.
+    bool KeepsFrame() const override { return keepsFrame_; }
+    void BeginRegion(engine::Color clear, const engine::Rect& region) override;
 
     // How long the last SDL_RenderPresent took, in seconds (0 before the first).
     double LastPresentSeconds() const { return lastPresentSeconds_; }
@@ -94,6 +97,8 @@ private:
     int layerWidth_ = 0;
     int layerHeight_ = 0;
     bool layerFailed_ = false;
+    bool keepsFrame_ = false;
+    std::optional<SDL_Rect> region_; // BeginRegion's rectangle until EndFrame
 
     std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;
     std::map<FontKey, TTF_Font*> fonts_;
