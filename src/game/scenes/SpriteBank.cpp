@@ -88,7 +88,6 @@ void Bake(SpriteBank& s) {
         job([&s, b] { s.bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, 144)); });
     }
     job([&s] { s.player = World(art::Player(112)); });
-    job([&s] { s.crackedGlass = Ui(art::CrackedGlass(480, 800)); });
     job([&s] { s.bubble = Ui(art::Bubble(400, 220)); });
     // The backdrop the first screen shows.
     job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
@@ -104,6 +103,11 @@ const engine::Sprite& SpriteBank::Background(int index) const {
     if (!backgrounds[i])
         backgrounds[i] = engine::Sprite::Make(art::Background(int(i), 270, 480), 36.0f);
     return backgrounds[i];
+}
+
+const engine::Sprite& SpriteBank::CrackedGlass() const {
+    if (!crackedGlass) crackedGlass = Ui(art::CrackedGlass(480, 800));
+    return crackedGlass;
 }
 
 void SpriteBank::BeginBaking() {

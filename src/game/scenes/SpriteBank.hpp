@@ -30,7 +30,10 @@ struct SpriteBank {
     const engine::Sprite& Background(int index) const;
     engine::Sprite selector, spark, ring, glow, shard, bombBurst, bolt, miniStar;
     std::array<engine::Sprite, 5> bosses, bossesHurt; // boss 1..5 at 0..4
-    engine::Sprite player, crackedGlass, bubble;
+    engine::Sprite player, bubble;
+    // The screen crack of boss levels, drawn on first use: a screen-sized picture that no other
+    // level shows.
+    const engine::Sprite& CrackedGlass() const;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
     engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow;
@@ -42,6 +45,7 @@ struct SpriteBank {
 
 private:
     mutable std::array<engine::Sprite, 4> backgrounds;
+    mutable engine::Sprite crackedGlass;
 };
 
 } // namespace scenes

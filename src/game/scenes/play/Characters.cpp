@@ -130,7 +130,7 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
     overlay->AddComponent<engine::RectTransform>()->Stretch();
     auto* crack = GameObject::Create("CrackedGlass", overlay);
     crack->AddComponent<engine::RectTransform>()->Stretch();
-    ui::AddImage(crack, bank.crackedGlass)->raycastTarget = false;
+    ui::AddImage(crack, bank.CrackedGlass())->raycastTarget = false;
     crack->SetActive(false);
     overlay->SetActive(false);
     id->CrackedGlass = crack;
