@@ -9,7 +9,11 @@
 #include "game/art/Ui.hpp"
 #include "game/progress/PLayerInfo.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <future>
+#include <thread>
 #include <vector>
 
 namespace scenes {
@@ -20,6 +24,7 @@ constexpr int ppu = SpriteBank::PPU;
 
 constinit SpriteBank* g_bank = nullptr;
 constinit std::future<SpriteBank*>* g_pending = nullptr;
+constinit std::future<engine::Sprite>* g_crack = nullptr;
 
 engine::Sprite World(engine::Bitmap b) {
     return engine::Sprite::Make(std::move(b), SpriteBank::PPU);
@@ -29,11 +34,31 @@ engine::Sprite Ui(engine::Bitmap b) {
     return engine::Sprite::Make(std::move(b), 2.0f);
 }
 
+// Workers drawing pictures at once, at most: each holds a picture's working canvas, so more
+// would raise the peak memory more than they shorten the start.
+constexpr unsigned MAX_BAKERS = 4;
+
+// Runs every job, spread over a few threads (this one among them).
+void RunJobs(const std::vector<std::function<void()>>& jobs) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i]();
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < std::min(cores, MAX_BAKERS); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 // The pictures are pure functions of their arguments, so they are drawn side by side on the
 // machine's cores before the first frame; the game itself stays on one thread.
 void Bake(SpriteBank& s) {
-    std::vector<std::future<void>> jobs;
-    auto job = [&jobs](auto fn) { jobs.push_back(std::async(std::launch::async, fn)); };
+    std::vector<std::function<void()>> jobs;
+    auto job = [&jobs](auto fn) { jobs.emplace_back(fn); };
 
     s.jewels.resize(art::JEWEL_COLOURS);
     for (int c = 0; c < art::JEWEL_COLOURS; ++c)
@@ -91,8 +116,7 @@ void Bake(SpriteBank& s) {
     job([&s] { s.bubble = Ui(art::Bubble(400, 220)); });
     // The backdrop the first screen shows.
     job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
-    for (auto& j : jobs)
-        j.get();
+    RunJobs(jobs);
 }
 
 } // namespace
@@ -106,8 +130,22 @@ const engine::Sprite& SpriteBank::Background(int index) const {
 }
 
 const engine::Sprite& SpriteBank::CrackedGlass() const {
-    if (!crackedGlass) crackedGlass = Ui(art::CrackedGlass(480, 800));
+    if (!crackedGlass) {
+        if (g_crack) {
+            crackedGlass = g_crack->get();
+            delete g_crack;
+            g_crack = nullptr;
+        } else {
+            crackedGlass = Ui(art::CrackedGlass(480, 800));
+        }
+    }
     return crackedGlass;
+}
+
+void SpriteBank::PrepareCrackedGlass() const {
+    if (crackedGlass || g_crack) return;
+    g_crack = new std::future<engine::Sprite>(
+        std::async(std::launch::async, [] { return Ui(art::CrackedGlass(480, 800)); }));
 }
 
 void SpriteBank::BeginBaking() {

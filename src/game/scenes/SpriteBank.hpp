@@ -31,8 +31,10 @@ struct SpriteBank {
     engine::Sprite selector, spark, ring, glow, shard, bombBurst, bolt, miniStar;
     std::array<engine::Sprite, 5> bosses, bossesHurt; // boss 1..5 at 0..4
     engine::Sprite player, bubble;
-    // The screen crack of boss levels, drawn on first use: a screen-sized picture that no other
-    // level shows.
+    // The screen crack of boss levels: a screen-sized picture no other level shows, so it is
+    // drawn only for them. PrepareCrackedGlass starts drawing it in the background (a boss
+    // appeared); CrackedGlass waits for that, or draws it there and then.
+    void PrepareCrackedGlass() const;
     const engine::Sprite& CrackedGlass() const;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;

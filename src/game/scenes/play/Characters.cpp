@@ -43,6 +43,18 @@ public:
         auto* r = GetComponent<engine::SpriteRenderer>();
         if (!id || !r) return;
         r->sprite = SpriteBank::Get().bosses[size_t(((id->BossNumber - 1) % 5 + 5) % 5)];
+        // A boss throws the screen crack later on.
+        SpriteBank::Get().PrepareCrackedGlass();
+    }
+};
+
+// The screen crack's picture, fetched the first time it shows: only boss levels ever show it,
+// and their boss has it drawn in the background beforehand.
+class CrackLook : public engine::Component {
+public:
+    void OnEnable() override {
+        auto* image = GetComponent<engine::Image>();
+        if (image && !image->sprite) image->sprite = SpriteBank::Get().CrackedGlass();
     }
 };
 
@@ -130,7 +142,8 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
     overlay->AddComponent<engine::RectTransform>()->Stretch();
     auto* crack = GameObject::Create("CrackedGlass", overlay);
     crack->AddComponent<engine::RectTransform>()->Stretch();
-    ui::AddImage(crack, bank.CrackedGlass())->raycastTarget = false;
+    ui::AddImage(crack, engine::Sprite{})->raycastTarget = false;
+    crack->AddComponent<CrackLook>();
     crack->SetActive(false);
     overlay->SetActive(false);
     id->CrackedGlass = crack;
