@@ -228,21 +228,41 @@ std::optional<Rect> FrameRecorder::ChangedRegion(const Frame& a, const Frame& b)
     bool any = false;
     for (auto [f, i] : changed) {
         const Command& c = f->commands[i];
-        // A changed clip changes what every later command shows; glyphs may reach past their
-        // box. Either redraws the whole frame.
-        if (c.kind != Kind::Geometry) return std::nullopt;
-        for (uint32_t v = c.firstVertex; v < c.firstVertex + c.vertexCount; ++v) {
-            const Vec2 p = f->vertices[v].position;
-            if (!any) {
-                left = right = p.x;
-                top = bottom = p.y;
-                any = true;
+        // A changed clip changes what every later command shows: the whole frame is drawn.
+        if (c.kind == Kind::Clip) return std::nullopt;
+        float x0, y0, x1, y1;
+        if (c.kind == Kind::Text) {
+            // Glyphs may reach past their box, sideways by any amount, up and down by what the
+            // lines and the outline add: the whole width of the screen, with room above and
+            // below.
+            const float lines = float(1 + std::count(c.text.begin(), c.text.end(), '\n'));
+            const float margin = c.style.outlinePx + 2 + lines * 1.5f * c.style.sizePx;
+            x0 = 0;
+            x1 = float(Screen::width);
+            y0 = c.box.y - margin;
+            y1 = c.box.y + c.box.h + margin;
+        } else {
+            const Vertex* v = f->vertices.data() + c.firstVertex;
+            x0 = x1 = v[0].position.x;
+            y0 = y1 = v[0].position.y;
+            for (uint32_t k = 1; k < c.vertexCount; ++k) {
+                x0 = std::min(x0, v[k].position.x);
+                x1 = std::max(x1, v[k].position.x);
+                y0 = std::min(y0, v[k].position.y);
+                y1 = std::max(y1, v[k].position.y);
             }
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
         }
+        if (!any) {
+            left = x0;
+            right = x1;
+            top = y0;
+            bottom = y1;
+            any = true;
+        }
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        top = std::min(top, y0);
+        bottom = std::max(bottom, y1);
     }
     if (!any) return Rect{0, 0, 0, 0};
     // A pixel of margin for filtering and for how the rasteriser rounds edges.
@@ -270,7 +290,10 @@ void FrameRecorder::DrawChanged() {
     } else {
         layerValid_ = false;
         // What stayed the same since the last frame is likely to stay: bake it.
-        const size_t still = shownValid_ ? CommonPrefix(shown_, current_) : 0;
+        // A target that keeps its frame redraws changes in place; a layer would only cost the
+        // memory of a second screen.
+        const size_t still =
+            shownValid_ && !target_->KeepsFrame() ? CommonPrefix(shown_, current_) : 0;
         if (still >= MIN_LAYER_COMMANDS && target_->BeginLayer(current_.clear)) {
             Replay(current_, 0, still);
             target_->EndLayer();

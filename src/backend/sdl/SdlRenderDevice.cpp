@@ -68,6 +68,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bo
     SDL_RendererInfo info{};
     keepsFrame_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                   std::string_view(info.name) == "software";
+    releasePixels_ = keepsFrame_ && presentOnEnd_;
     if (TTF_Init() == 0) {
         ttfReady_ = true;
     } else {
@@ -294,6 +295,13 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
         return found->second;
     }
     const engine::Bitmap& bitmap = *sprite.bitmap;
+    if (bitmap.PixelsReleased()) {
+        // Another window's device uploaded and freed them; this one cannot draw the sprite.
+        engine::Log("Render: the pixels of sprite " + std::to_string(sprite.id) +
+                    " were freed after another upload, it is skipped");
+        spriteTextures_.emplace(sprite.id, nullptr);
+        return nullptr;
+    }
     assert(bitmap.pixels.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4 &&
            "Bitmap pixels must hold width * height * 4 bytes: build it with Bitmap(w, h)");
     // RGBA32 is the format whose bytes in memory are r, g, b, a on any endianness, as in Bitmap.
@@ -311,6 +319,9 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     } else {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        // A software texture is plain memory that no device reset takes away: the picture need
+        // not be kept twice.
+        if (releasePixels_) bitmap.ReleasePixels();
     }
     // A failure is remembered too, so it is logged once rather than every frame.
     spriteTextures_.emplace(sprite.id, texture);

@@ -28,7 +28,8 @@ public:
     // The renderer is not owned and must outlive the device (its textures die with it). A null
     // renderer gives a device that draws nothing. fontDir "" means $GLIMMERFIZZ_FONT_DIR, else
     // the system's DejaVu folder. presentOnEnd false leaves the frame in the target, for
-    // offscreen screenshots.
+    // offscreen screenshots. A presenting software device frees each sprite's pixels once its
+    // texture holds them (Bitmap::ReleasePixels); only one such device may draw a sprite.
     explicit SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir = {},
                              bool presentOnEnd = true);
     ~SdlRenderDevice() override;
@@ -98,6 +99,9 @@ private:
     int layerHeight_ = 0;
     bool layerFailed_ = false;
     bool keepsFrame_ = false;
+    // A software window frees each sprite's pixels once its texture holds them; an offscreen
+    // target (screenshots, tests) keeps them for the next one.
+    bool releasePixels_ = false;
     std::optional<SDL_Rect> region_; // BeginRegion's rectangle until EndFrame
 
     std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;

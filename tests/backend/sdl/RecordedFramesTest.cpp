@@ -71,32 +71,64 @@ struct Scene {
     }
 };
 
+// The software device as a renderer that loses its frame at each present would see it: every
+// change is then drawn whole, over the cached layer.
+class LosesFrames final : public engine::RenderDevice {
+public:
+    explicit LosesFrames(engine::RenderDevice& d) : d_(d) {}
+    void BeginFrame(Color c) override { d_.BeginFrame(c); }
+    void DrawGeometry(const engine::Sprite* s, std::span<const Vertex> v,
+                      std::span<const int> i) override {
+        d_.DrawGeometry(s, v, i);
+    }
+    void DrawText(std::string_view t, const Rect& b, const engine::TextStyle& s) override {
+        d_.DrawText(t, b, s);
+    }
+    void SetClip(std::optional<Rect> b) override { d_.SetClip(b); }
+    void EndFrame() override { d_.EndFrame(); }
+    bool BeginLayer(Color c) override { return d_.BeginLayer(c); }
+    void EndLayer() override { d_.EndLayer(); }
+    void DrawLayer() override { d_.DrawLayer(); }
+
+private:
+    engine::RenderDevice& d_;
+};
+
 TEST(RecordedFrames, MatchTheSameFramesDrawnWhole) {
     test::Harness h; // the font folder and a quiet log
     engine::Screen::width = SIZE;
     engine::Screen::height = SIZE;
-    OffscreenTarget recorded(SIZE, SIZE, "");
-    OffscreenTarget whole(SIZE, SIZE, "");
-    engine::FrameRecorder recorder(&recorded.Device());
-    Scene scene;
-    // Each frame twice: the repeat is skipped and must leave the picture as it was.
-    for (int k = 0; k < 9; ++k) {
-        for (int repeat = 0; repeat < 2; ++repeat) {
-            scene.Draw(recorder, k);
-            scene.Draw(whole.Device(), k);
-            int differing = 0;
-            for (int y = 0; y < SIZE; ++y)
-                for (int x = 0; x < SIZE; ++x) {
-                    uint8_t a[4], b[4];
-                    ASSERT_TRUE(recorded.ReadPixel(x, y, a) && whole.ReadPixel(x, y, b));
-                    for (int c = 0; c < 3; ++c)
-                        if (std::abs(int(a[c]) - int(b[c])) > 1) ++differing;
-                }
-            EXPECT_EQ(differing, 0) << "frame " << k << (repeat ? " (repeated)" : "");
+    for (bool keepsFrame : {true, false}) {
+        SCOPED_TRACE(keepsFrame ? "changes redrawn in place"
+                                : "changes drawn whole over the layer");
+        OffscreenTarget recorded(SIZE, SIZE, "");
+        OffscreenTarget whole(SIZE, SIZE, "");
+        LosesFrames losing(recorded.Device());
+        ASSERT_TRUE(recorded.Device().KeepsFrame());
+        engine::FrameRecorder recorder(keepsFrame ? &recorded.Device() : &losing);
+        Scene scene;
+        // Each frame twice: the repeat is skipped and must leave the picture as it was.
+        for (int k = 0; k < 9; ++k) {
+            for (int repeat = 0; repeat < 2; ++repeat) {
+                scene.Draw(recorder, k);
+                scene.Draw(whole.Device(), k);
+                int differing = 0;
+                for (int y = 0; y < SIZE; ++y)
+                    for (int x = 0; x < SIZE; ++x) {
+                        uint8_t a[4], b[4];
+                        ASSERT_TRUE(recorded.ReadPixel(x, y, a) && whole.ReadPixel(x, y, b));
+                        for (int c = 0; c < 3; ++c)
+                            if (std::abs(int(a[c]) - int(b[c])) > 1) ++differing;
+                    }
+                EXPECT_EQ(differing, 0) << "frame " << k << (repeat ? " (repeated)" : "");
+            }
         }
+        EXPECT_EQ(recorder.FramesSkipped(), 9);
+        if (keepsFrame)
+            EXPECT_EQ(recorder.LayerCommands(), 0u) << "no second screen where the first one stays";
+        else
+            EXPECT_GT(recorder.LayerCommands(), 0u) << "the backdrop and tiles came from the layer";
     }
-    EXPECT_EQ(recorder.FramesSkipped(), 9);
-    EXPECT_GT(recorder.LayerCommands(), 0u) << "the backdrop and tiles came from the layer";
 }
 
 } // namespace
