@@ -290,10 +290,7 @@ void FrameRecorder::DrawChanged() {
     } else {
         layerValid_ = false;
         // What stayed the same since the last frame is likely to stay: bake it.
-        // A target that keeps its frame redraws changes in place; a layer would only cost the
-        // memory of a second screen.
-        const size_t still =
-            shownValid_ && !target_->KeepsFrame() ? CommonPrefix(shown_, current_) : 0;
+        const size_t still = shownValid_ ? CommonPrefix(shown_, current_) : 0;
         if (still >= MIN_LAYER_COMMANDS && target_->BeginLayer(current_.clear)) {
             Replay(current_, 0, still);
             target_->EndLayer();

@@ -124,10 +124,7 @@ TEST(RecordedFrames, MatchTheSameFramesDrawnWhole) {
             }
         }
         EXPECT_EQ(recorder.FramesSkipped(), 9);
-        if (keepsFrame)
-            EXPECT_EQ(recorder.LayerCommands(), 0u) << "no second screen where the first one stays";
-        else
-            EXPECT_GT(recorder.LayerCommands(), 0u) << "the backdrop and tiles came from the layer";
+        EXPECT_GT(recorder.LayerCommands(), 0u) << "the backdrop and tiles came from the layer";
     }
 }
 
