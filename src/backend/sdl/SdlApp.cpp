@@ -11,6 +11,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -223,6 +227,14 @@ bool LosesWindowPixels(const SDL_Event& event) {
     }
 }
 
+// The first frame uploaded every picture it shows and freed their pixels (SdlRenderDevice);
+// give that memory back to the system rather than keep it pooled for the rest of the run.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // Sleeps until the deadline. A still screen sleeps on the event queue, so a tap is handled at
 // once; an animating one sleeps without waking, so its frames stay evenly spaced.
 void WaitUntil(double deadline, bool wakeOnEvent) {
@@ -322,6 +334,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             if (afterFrame) afterFrame(elapsed);
 
             const bool drawn = recorder.LastFrameDrawn();
+            if (drawn && recorder.FramesDrawn() == 1) ReturnFreedMemory();
             const double next =
                 pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);
             WaitUntil(next, !drawn);

@@ -9,6 +9,10 @@
 #include "game/art/Ui.hpp"
 #include "game/progress/PLayerInfo.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -117,6 +121,11 @@ void Bake(SpriteBank& s) {
     // The backdrop the first screen shows.
     job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
     RunJobs(jobs);
+#if defined(__GLIBC__)
+    // The workers' drawing canvases are gone; hand the memory they held back to the system
+    // instead of keeping it in their allocator pools for the rest of the run.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
