@@ -59,7 +59,7 @@ void SetUpPrefs(const Options& o) {
 }
 
 // Chooses the first scene and the level to play; "" and a message when the level is refused.
-std::string ChooseStart(const Options& o, std::string& error) {
+std::string ChooseStart(const Options& o, std::string& error, bool& bossLevel) {
     if (o.showcase) return "Showcase";
     bool classic = o.classicStage.has_value();
     int level = classic ? *o.classicStage : o.level.value_or(1);
@@ -70,6 +70,7 @@ std::string ChooseStart(const Options& o, std::string& error) {
         error = "level file Maps/" + file + " refused: " + parsed.error;
         return "";
     }
+    bossLevel = parsed.bossBranch;
     if (classic)
         game::PLayerInfo::PlayClassic(level);
     else
@@ -111,14 +112,15 @@ int Main(int argc, char** argv) {
     engine::Engine engine;
     scenes::RegisterAll(engine);
     std::string startError;
-    std::string first = ChooseStart(o, startError);
+    bool bossLevel = false;
+    std::string first = ChooseStart(o, startError, bossLevel);
     if (first.empty()) {
         std::cerr << "glimmerfizz: " << startError << "\n";
         engine::PlayerPrefs::Close();
         return 1;
     }
     // The pictures take longest to make: draw them while the window opens.
-    scenes::SpriteBank::BeginBaking();
+    scenes::SpriteBank::BeginBaking(bossLevel);
     auto onReady = [&] { engine.LoadSceneNow(first); };
 
     // --dump-state: one JSON line at each --at moment.

@@ -29,6 +29,7 @@ constexpr int ppu = SpriteBank::PPU;
 constinit SpriteBank* g_bank = nullptr;
 constinit std::future<SpriteBank*>* g_pending = nullptr;
 constinit std::future<engine::Sprite>* g_crack = nullptr;
+constinit std::future<SpriteBank::BossArt*>* g_bossArt = nullptr;
 
 engine::Sprite World(engine::Bitmap b) {
     return engine::Sprite::Make(std::move(b), SpriteBank::PPU);
@@ -41,6 +42,14 @@ engine::Sprite Ui(engine::Bitmap b) {
 // Workers drawing pictures at once, at most: each holds a picture's working canvas, so more
 // would raise the peak memory more than they shorten the start.
 constexpr unsigned MAX_BAKERS = 4;
+
+// The workers' drawing canvases are gone; hand the memory they held back to the system instead
+// of keeping it in their allocator pools for the rest of the run.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // Runs every job, spread over a few threads (this one among them).
 void RunJobs(const std::vector<std::function<void()>>& jobs) {
@@ -112,20 +121,26 @@ void Bake(SpriteBank& s) {
     job([&s] { s.iconClose = Ui(art::Icon(art::IconKind::Close, 96)); });
     job([&s] { s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, 96)); });
     job([&s] { s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, 96)); });
-    for (int b = 0; b < 5; ++b) {
-        job([&s, b] { s.bosses[size_t(b)] = World(art::Boss(b + 1, 144)); });
-        job([&s, b] { s.bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, 144)); });
-    }
     job([&s] { s.player = World(art::Player(112)); });
-    job([&s] { s.bubble = Ui(art::Bubble(400, 220)); });
     // The backdrop the first screen shows.
     job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
     RunJobs(jobs);
-#if defined(__GLIBC__)
-    // The workers' drawing canvases are gone; hand the memory they held back to the system
-    // instead of keeping it in their allocator pools for the rest of the run.
-    malloc_trim(0);
-#endif
+    ReturnFreedMemory();
+}
+
+SpriteBank::BossArt* BakeBossArt() {
+    auto* boss = new SpriteBank::BossArt();
+    std::vector<std::function<void()>> jobs;
+    // The slowest first, so the workers finish together.
+    jobs.emplace_back([boss] { boss->bubble = Ui(art::Bubble(400, 220)); });
+    for (int b = 4; b >= 0; --b) {
+        jobs.emplace_back([boss, b] { boss->bosses[size_t(b)] = World(art::Boss(b + 1, 144)); });
+        jobs.emplace_back(
+            [boss, b] { boss->bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, 144)); });
+    }
+    RunJobs(jobs);
+    ReturnFreedMemory();
+    return boss;
 }
 
 } // namespace
@@ -151,19 +166,39 @@ const engine::Sprite& SpriteBank::CrackedGlass() const {
     return crackedGlass;
 }
 
+void SpriteBank::PrepareBossArt() const {
+    if (bossArt || g_bossArt) return;
+    g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt));
+}
+
+const SpriteBank::BossArt& SpriteBank::Boss() const {
+    if (!bossArt) {
+        if (g_bossArt) {
+            bossArt = g_bossArt->get();
+            delete g_bossArt;
+            g_bossArt = nullptr;
+        } else {
+            bossArt = BakeBossArt();
+        }
+    }
+    return *bossArt;
+}
+
 void SpriteBank::PrepareCrackedGlass() const {
     if (crackedGlass || g_crack) return;
     g_crack = new std::future<engine::Sprite>(
         std::async(std::launch::async, [] { return Ui(art::CrackedGlass(480, 800)); }));
 }
 
-void SpriteBank::BeginBaking() {
+void SpriteBank::BeginBaking(bool withBossArt) {
     if (g_bank || g_pending) return;
     g_pending = new std::future<SpriteBank*>(std::async(std::launch::async, [] {
         auto* bank = new SpriteBank();
         Bake(*bank);
         return bank;
     }));
+    if (withBossArt && !g_bossArt)
+        g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt));
 }
 
 const SpriteBank& SpriteBank::Get() {

@@ -42,7 +42,7 @@ public:
         auto* id = GetComponent<game::BossIdentity>();
         auto* r = GetComponent<engine::SpriteRenderer>();
         if (!id || !r) return;
-        r->sprite = SpriteBank::Get().bosses[size_t(((id->BossNumber - 1) % 5 + 5) % 5)];
+        r->sprite = SpriteBank::Get().Boss().bosses[size_t(((id->BossNumber - 1) % 5 + 5) % 5)];
         // A boss throws the screen crack later on.
         SpriteBank::Get().PrepareCrackedGlass();
     }
@@ -82,7 +82,8 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
 
     auto* boss = GameObject::Create("Boss", root);
     boss->transform().localPosition = {-1.6f, 5.9f, 0};
-    AddSprite(boss, bank.bosses[0], ORDER_EFFECT - 2);
+    // The picture comes with the boss (BossLook): only boss levels draw it.
+    AddSprite(boss, engine::Sprite{}, ORDER_EFFECT - 2);
     auto* id = boss->AddComponent<game::BossIdentity>();
     id->TopBackground = topBg;
     boss->AddComponent<BossLook>();
@@ -104,7 +105,8 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
         auto* b = g.GetComponent<game::BossIdentity>();
         if (r && b) {
             size_t n = size_t(((b->BossNumber - 1) % 5 + 5) % 5);
-            r->sprite = t < 0.3f ? SpriteBank::Get().bossesHurt[n] : SpriteBank::Get().bosses[n];
+            const SpriteBank::BossArt& art = SpriteBank::Get().Boss();
+            r->sprite = t < 0.3f ? art.bossesHurt[n] : art.bosses[n];
         }
         g.transform().localPosition = {-1.6f + 0.08f * std::sin(t * 60), 5.9f, 0};
     });
