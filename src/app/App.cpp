@@ -125,7 +125,7 @@ int Main(int argc, char** argv) {
     if (!o.dumpStatePath.empty()) {
         dump.open(o.dumpStatePath, std::ios::trunc);
         if (!dump) {
-            std::cerr << "glimmerfizz: cannot write " << o.dumpStatePath << "\n";
+            std::cerr << "glimmerfizz: cannot write " << engine::Echo(o.dumpStatePath) << "\n";
             return 1;
         }
     }

@@ -44,7 +44,7 @@ std::vector<std::string> Tokens(std::string_view line) {
 }
 
 std::string Quoted(const std::string& text) {
-    return "\"" + engine::EscapeForLog(text) + "\"";
+    return "\"" + engine::Echo(text) + "\"";
 }
 
 const char* KindName(InputScript::Event::Kind kind) {
@@ -68,7 +68,7 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
     int lineNumber = 0;
     auto refuse = [&](const std::string& reason) {
         script.events_.clear();
-        script.error_ = name + ":" + std::to_string(lineNumber) + ": " + reason;
+        script.error_ = engine::Echo(name) + ":" + std::to_string(lineNumber) + ": " + reason;
         return script;
     };
     size_t start = 0;
@@ -122,7 +122,7 @@ InputScript InputScript::Load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         InputScript script;
-        script.error_ = path + ": cannot be read";
+        script.error_ = engine::Echo(path) + ": cannot be read";
         return script;
     }
     std::ostringstream text;

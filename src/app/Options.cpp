@@ -1,5 +1,7 @@
 #include "app/Options.hpp"
 
+#include "engine/Log.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -106,7 +108,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                     v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 double t = 0;
                 if (!ParseSeconds(part, t))
-                    return fail("--at: \"" + part + "\" is not a number of seconds");
+                    return fail("--at: \"" + engine::Echo(part) + "\" is not a number of seconds");
                 o.at.push_back(t);
                 if (comma == std::string::npos) break;
                 start = comma + 1;
@@ -126,7 +128,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.classicStage = stage;
         } else {
-            return fail("unknown argument \"" + a + "\"");
+            return fail("unknown argument \"" + engine::Echo(a) + "\"");
         }
     }
     if ((!o.screenshotPath.empty() || !o.dumpStatePath.empty()) && o.at.empty())

@@ -96,7 +96,7 @@ void Application::SetUrlOpener(UrlOpener opener) {
 
 bool Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        Log("Open URL: refused \"" + EscapeForLog(url) + "\"");
+        Log("Open URL: refused \"" + Echo(url) + "\"");
         return false;
     }
     Log("Open URL: " + std::string(url));
@@ -129,25 +129,25 @@ bool Application::LoadSettings(const std::string& path) {
         if (line.empty() || line.front() == '#') {
             continue;
         }
-        const std::string where = "Application: " + path + ":" + std::to_string(lineNumber) + ": ";
+        const std::string where = "Application: " + Echo(path) + ":" + std::to_string(lineNumber) + ": ";
         const size_t equals = line.find('=');
         const std::string_view key =
             equals == std::string_view::npos ? std::string_view{} : Trim(line.substr(0, equals));
         if (key.empty()) {
-            Log(where + "bad line \"" + EscapeForLog(line) + "\", expected \"key = value\"");
+            Log(where + "bad line \"" + Echo(line) + "\", expected \"key = value\"");
             clean = false;
             continue;
         }
         const std::optional<size_t> index = SettingIndex(key);
         if (!index) {
-            Log(where + "unknown setting \"" + EscapeForLog(key) + "\" ignored");
+            Log(where + "unknown setting \"" + Echo(key) + "\" ignored");
             clean = false;
             continue;
         }
         overrides->values[*index] = std::string(Trim(line.substr(equals + 1)));
     }
     if (in.bad()) {
-        Log("Application: cannot read " + path);
+        Log("Application: cannot read " + Echo(path));
         clean = false;
     }
     return clean;

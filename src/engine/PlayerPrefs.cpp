@@ -60,7 +60,7 @@ bool BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 }
 
 void LogFailure(sqlite3* handle, std::string_view action, std::string_view key) {
-    Log("PlayerPrefs: cannot " + std::string(action) + " \"" + EscapeForLog(key) +
+    Log("PlayerPrefs: cannot " + std::string(action) + " \"" + Echo(key) +
         "\": " + ErrorOf(handle));
 }
 
@@ -355,8 +355,8 @@ bool PlayerPrefs::Open(const std::string& path) {
             const std::string rows =
                 built && !ec ? "carried " + std::to_string(carried) + " readable rows into"
                              : "could carry no row into";
-            Log("PlayerPrefs: " + path + " is damaged (" + EscapeForLog(error) + "); moved it to " +
-                aside + " and " + rows + " a fresh store");
+            Log("PlayerPrefs: " + Echo(path) + " is damaged (" + Echo(error) + "); moved it to " +
+                Echo(aside) + " and " + rows + " a fresh store");
             result = OpenFile(path, handle, error);
             if (result == OpenResult::DAMAGED) {
                 sqlite3_close(handle);
@@ -366,7 +366,7 @@ bool PlayerPrefs::Open(const std::string& path) {
         }
     }
     if (result != OpenResult::OK) {
-        Log("PlayerPrefs: cannot open " + path + ": " + error +
+        Log("PlayerPrefs: cannot open " + Echo(path) + ": " + error +
             "; progress cannot be saved "
             "this session");
         OpenInMemory();
@@ -376,7 +376,7 @@ bool PlayerPrefs::Open(const std::string& path) {
     db = handle;
     if (!Writable(handle)) {
         canSave = false;
-        Log("PlayerPrefs: " + path + " is read-only; progress cannot be saved this session");
+        Log("PlayerPrefs: " + Echo(path) + " is read-only; progress cannot be saved this session");
     }
     return true;
 }
@@ -595,7 +595,7 @@ bool PlayerPrefs::CopyKey(std::string_view from, std::string_view to) {
         return false;
     }
     if (sqlite3_changes(db) == 0) {
-        Log("PlayerPrefs: cannot copy \"" + EscapeForLog(from) + "\": no such key");
+        Log("PlayerPrefs: cannot copy \"" + Echo(from) + "\": no such key");
         return false;
     }
     return true;

@@ -76,7 +76,7 @@ bool Resources::IsValidName(std::string_view name) {
 
 std::string Resources::LoadText(std::string_view name) {
     if (!IsValidName(name)) {
-        Log("Resources: refused asset name \"" + EscapeForLog(name) + "\"");
+        Log("Resources: refused asset name \"" + Echo(name) + "\"");
         return "";
     }
     const State& current = Current();
@@ -98,7 +98,7 @@ std::string Resources::LoadText(std::string_view name) {
             }
         }
     }
-    Log("Resources: asset \"" + std::string(name) + "\" not found");
+    Log("Resources: asset \"" + Echo(name) + "\" not found");
     return "";
 }
 

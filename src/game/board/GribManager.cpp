@@ -40,7 +40,7 @@ Grid<int> GribManager::MapReader(std::string mapName) {
     LevelFile file = LevelFile::Parse(mapName, text);
     if (!file.error.empty()) {
         loadError = file.error;
-        engine::Log("Level file \"Maps/" + engine::EscapeForLog(mapName) +
+        engine::Log("Level file \"Maps/" + engine::Echo(mapName) +
                     "\" refused: " + file.error);
         return Grid<int>{};
     }

@@ -1,5 +1,7 @@
 #include "game/board/LevelFile.hpp"
 
+#include "engine/Log.hpp"
+
 #include <charconv>
 
 namespace game {
@@ -44,7 +46,7 @@ LevelFile LevelFile::Parse(std::string_view name, std::string_view text) {
         }
         std::optional<int> code = ParseInt(tokens[size_t(k)]);
         if (!code) {
-            f.error = "token " + std::to_string(k + 1) + " (\"" + std::string(tokens[size_t(k)]) +
+            f.error = "token " + std::to_string(k + 1) + " (\"" + engine::Echo(tokens[size_t(k)]) +
                       "\") is not an integer";
             return f;
         }
