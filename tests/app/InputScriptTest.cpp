@@ -138,7 +138,8 @@ TEST(InputScript, TheGameRefusesABadScriptAndReplaysAGoodOneExactly) {
               std::string::npos)
         << bad.output;
 
-    // Presses and drags all over the board: whatever they swap, two runs swap the same.
+    // Presses and drags all over the board: whatever they swap, two runs swap the same. (Not a
+    // boss level: its popup keeps the board covered until its button.)
     std::string script;
     double t = 1.6;
     for (int i = 0; i < 30; ++i) {
@@ -157,7 +158,7 @@ TEST(InputScript, TheGameRefusesABadScriptAndReplaysAGoodOneExactly) {
     for (int run = 0; run < 2; ++run) {
         std::string out = dir.File("state" + std::to_string(run) + ".jsonl");
         RunResult r =
-            RunGame("--headless --level 3 --seed 9 --input " + Quote(dir.File("good.txt")) +
+            RunGame("--headless --level 4 --seed 9 --input " + Quote(dir.File("good.txt")) +
                     " --dump-state " + Quote(out) + " --at 1.5,8,16");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         dumps[run] = ReadFile(out);

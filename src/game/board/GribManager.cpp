@@ -40,15 +40,15 @@ Grid<int> GribManager::MapReader(std::string mapName) {
     LevelFile file = LevelFile::Parse(mapName, text);
     if (!file.error.empty()) {
         loadError = file.error;
-        engine::Log("Level file \"Maps/" + engine::Echo(mapName) +
-                    "\" refused: " + file.error);
+        engine::Log("Level file \"Maps/" + engine::Echo(mapName) + "\" refused: " + file.error);
         return Grid<int>{};
     }
     if (file.levelNumber) engine::Log("Level number - " + std::to_string(*file.levelNumber));
     GameController* gc = GameController::action;
     if (file.bossBranch) {
         engine::Log("Boss Level");
-        engine::Log("P - " + file.rawPower + " ---- Time - " + file.rawTime);
+        engine::Log("P - " + engine::Echo(file.rawPower) + " ---- Time - " +
+                    engine::Echo(file.rawTime));
         // Every third level is a boss fight, won by landing the boss power in hits.
         if (gc) gc->isBossLevel = true;
         if (gc) gc->SetLevelParams(file.bossNumber, file.bossPower, 270);
