@@ -13,6 +13,7 @@
 #include "engine/Resources.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/scenes/SaveNotice.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/SpriteBank.hpp"
 
@@ -63,8 +64,13 @@ std::string ChooseStart(const Options& o, std::string& error) {
     bool classic = o.classicStage.has_value();
     int level = classic ? *o.classicStage : o.level.value_or(1);
     std::string file = classic ? "classic" : std::to_string(level);
-    game::LevelFile parsed =
-        game::LevelFile::Parse(file, engine::Resources::LoadText("Maps/" + file));
+    engine::Resources::Loaded loaded =
+        engine::Resources::Load("Maps/" + file, game::LevelFile::MAX_BYTES);
+    if (!loaded.error.empty()) {
+        error = "level file Maps/" + file + " " + loaded.error;
+        return "";
+    }
+    game::LevelFile parsed = game::LevelFile::Parse(file, loaded.text);
     if (!parsed.error.empty()) {
         error = "level file Maps/" + file + " refused: " + parsed.error;
         return "";
@@ -118,7 +124,10 @@ int Main(int argc, char** argv) {
     }
     // The pictures take longest to make: draw them while the window opens.
     scenes::SpriteBank::BeginBaking();
-    auto onReady = [&] { engine.LoadSceneNow(first); };
+    auto onReady = [&] {
+        engine.LoadSceneNow(first);
+        if (!engine::PlayerPrefs::CanSave()) scenes::ShowSaveNotice();
+    };
 
     // --dump-state: one JSON line at each --at moment.
     std::ofstream dump;

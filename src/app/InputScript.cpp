@@ -3,14 +3,13 @@
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/TextFile.hpp"
 #include "engine/Time.hpp"
 #include "game/board/JewelSpawner.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace app {
 
@@ -119,15 +118,13 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    engine::TextFile::Result read = engine::TextFile::Read(path, MAX_BYTES);
+    if (read.status != engine::TextFile::Status::OK) {
         InputScript script;
-        script.error_ = engine::Echo(path) + ": cannot be read";
+        script.error_ = engine::Echo(path) + ": " + engine::TextFile::Why(read, MAX_BYTES);
         return script;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(path, text.str());
+    return Parse(path, read.text);
 }
 
 void InputScript::FeedUntil(double time) {

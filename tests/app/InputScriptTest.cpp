@@ -101,8 +101,7 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         EXPECT_EQ(s.error(), c.error) << c.text;
         EXPECT_TRUE(s.events().empty()) << c.text;
     }
-    EXPECT_EQ(InputScript::Load("/nonexistent/script").error(),
-              "/nonexistent/script: cannot be read");
+    EXPECT_EQ(InputScript::Load("/nonexistent/script").error(), "/nonexistent/script: not found");
 }
 
 TEST(InputScript, FeedsEachEventOnItsSquareAtItsTime) {

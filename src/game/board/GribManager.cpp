@@ -36,8 +36,11 @@ engine::Routine GribManager::GribMapCreate(std::string MapName) {
 
 Grid<int> GribManager::MapReader(std::string mapName) {
     loadError.clear();
-    std::string text = engine::Resources::LoadText("Maps/" + mapName);
-    LevelFile file = LevelFile::Parse(mapName, text);
+    engine::Resources::Loaded loaded =
+        engine::Resources::Load("Maps/" + mapName, LevelFile::MAX_BYTES);
+    LevelFile file = LevelFile::Parse(mapName, loaded.text);
+    // A file that could not be read says so, rather than that it is empty.
+    if (!loaded.error.empty()) file.error = loaded.error;
     if (!file.error.empty()) {
         loadError = file.error;
         engine::Log("Level file \"Maps/" + engine::Echo(mapName) + "\" refused: " + file.error);
