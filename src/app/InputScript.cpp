@@ -88,7 +88,8 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
         if (!ParseNumber(tokens[0], e.time) || e.time < 0)
             return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
         if (e.time < lastTime)
-            return refuse("time " + tokens[0] + " goes back before the previous event");
+            return refuse("time " + engine::Echo(tokens[0]) +
+                          " goes back before the previous event");
         if (tokens[1] == "press")
             e.kind = Event::Kind::Press;
         else if (tokens[1] == "move")

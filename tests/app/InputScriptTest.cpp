@@ -93,6 +93,8 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         {"1 press three 4\n", "s:1: column \"three\" is not a board position"},
         {"1 press 3 1e9\n", "s:1: row \"1e9\" is not a board position"},
         {"2 press 3 4\n1 release 3 4\n", "s:2: time 1 goes back before the previous event"},
+        // strtod takes a leading vertical tab; the echo shows it, never the raw byte.
+        {"2 press 3 4\n\v1 release 3 4\n", "s:2: time \\x0B1 goes back before the previous event"},
         {"1 press 3 4\n\n2 press 3 4\n", "s:3: press while the pointer is down since line 1"},
         {"# nothing held\n1 release 3 4\n", "s:2: release while the pointer is up"},
     };

@@ -43,6 +43,19 @@ std::optional<int> ReadInt(std::string_view s) {
     return v;
 }
 
+// The fields of a text as views into it: what parsing reads, without a copy of each field.
+std::vector<std::string_view> Fields(std::string_view text) {
+    std::vector<std::string_view> out;
+    out.reserve(4 * PlayerUtils::LEVELS + 1);
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == ',') {
+            out.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return out;
+}
+
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -90,7 +103,7 @@ void PlayerUtils::Save(const std::vector<Player>& Maps) {
 }
 
 std::vector<Player> PlayerUtils::Parse(const std::string& text, bool& damaged) {
-    std::vector<std::string> fields = Split(text);
+    const std::vector<std::string_view> fields = Fields(text);
     damaged = false;
     std::vector<Player> list;
     list.reserve(LEVELS);
