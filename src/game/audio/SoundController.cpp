@@ -1,10 +1,15 @@
 #include "game/audio/SoundController.hpp"
 
 #include "engine/GameObject.hpp"
+#include "engine/Log.hpp"
+#include "engine/Transform.hpp"
+
+#include <string>
 
 namespace game {
 
 void SoundController::Awake() {
+    originalPosition = transform().localPosition;
     if (Sound && Sound != this) {
         engine::Destroy(&gameObject());
         return;
@@ -15,6 +20,64 @@ void SoundController::Awake() {
 
 void SoundController::OnDestroy() {
     if (Sound == this) Sound = nullptr;
+}
+
+void SoundController::SoundON() {
+    if (audiosource) audiosource->SetMute(false);
+}
+
+void SoundController::SoundOFF() {
+    if (audiosource) audiosource->SetMute(true);
+}
+
+void SoundController::resetPosition() {
+    transform().localPosition = originalPosition;
+}
+
+void SoundController::PlayClip(size_t index) {
+    if (!SoundClips[index] || !audiosource) {
+        if (!reported_[index]) {
+            reported_[index] = true;
+            engine::Log("Sound: no clip for effect " + std::to_string(index) +
+                        "; it plays nothing");
+        }
+        return;
+    }
+    audiosource->PlayOneShot(SoundClips[index]);
+}
+
+void SoundController::Click() {
+    PlayClip(0);
+}
+void SoundController::JewelCrash() {
+    PlayClip(1);
+}
+void SoundController::LockCrash() {
+    PlayClip(2);
+}
+void SoundController::IceCrash() {
+    PlayClip(3);
+}
+void SoundController::Win() {
+    PlayClip(4);
+}
+void SoundController::Lose() {
+    PlayClip(5);
+}
+void SoundController::StarIn() {
+    PlayClip(6);
+}
+void SoundController::Fire() {
+    PlayClip(7);
+}
+void SoundController::Gun() {
+    PlayClip(8);
+}
+void SoundController::Boom() {
+    PlayClip(9);
+}
+void SoundController::GlassBreak() {
+    PlayClip(10);
 }
 
 } // namespace game
