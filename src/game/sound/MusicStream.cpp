@@ -14,6 +14,8 @@ namespace {
 constexpr size_t MAX_VOICES = 40;
 // Filters and pad movement are updated once per this many frames.
 constexpr int CONTROL_FRAMES = 32;
+// How long the echoes ring on after the last note of a pass that does not loop.
+constexpr float ECHO_TAIL_SECONDS = 3.0f;
 
 struct Voice {
     bool active = false;
@@ -43,6 +45,10 @@ public:
 
     void Render(std::span<float> out) override {
         const size_t frames = out.size() / 2;
+        if (!Playing()) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            return;
+        }
         for (size_t f = 0; f < frames; ++f) {
             StartDueNotes();
             float l = 0, r = 0, send = 0;
@@ -53,6 +59,7 @@ public:
                 const float level = v.env.Next();
                 if (v.env.Done()) {
                     v.active = false;
+                    lastVoiceEnd_ = passFrame_;
                     continue;
                 }
                 const float x = Sample(v, control) * level * v.gain;
@@ -70,9 +77,12 @@ public:
         }
     }
 
+    // Past the end of a single pass, the last notes and then the echoes ring out.
     bool Playing() const override {
         if (loop_ || passFrame_ < passFrames_) return true;
-        return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; });
+        if (std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }))
+            return true;
+        return passFrame_ < lastVoiceEnd_ + int64_t(ECHO_TAIL_SECONDS * sr_);
     }
 
 private:
@@ -226,6 +236,7 @@ private:
     int64_t frame_ = 0;     // frames rendered since the cursor opened
     int64_t passFrame_ = 0; // frames into the current pass
     size_t next_ = 0;       // next note to start in this pass
+    int64_t lastVoiceEnd_ = 0;
     uint32_t voiceCount_ = 0;
     std::array<Voice, MAX_VOICES> voices_{};
     Echo echoL_, echoR_;
