@@ -47,8 +47,6 @@ public:
 
     // Device buffers mixed so far (for measuring latency).
     uint64_t BuffersMixed() const { return buffersMixed_.load(); }
-    // As if the sound device had just been unplugged (tests).
-    void SimulateDeviceLost() { lost_ = true; }
 
 private:
     // SDL_mixer reads the samples in place, so the buffer lives beside the chunk.

@@ -60,9 +60,9 @@ void BuildPausePanel(game::Timer* timer) {
     // players when the play screen starts, not only when the panel first opens.
     auto* toggles = canvas->AddComponent<game::SoundMusicButtonControll>();
     toggles->MoreGamesUrl = engine::Application::Setting("more_games_url");
-    toggles->Music = ToggleButton(box, "Music", {-56, -140}, bank.toggleIcons[0],
+    toggles->Music = ToggleButton(box, "MusicButton", {-56, -140}, bank.toggleIcons[0],
                                   [toggles] { toggles->BMusic(); });
-    toggles->Sound = ToggleButton(box, "Sound", {56, -140}, bank.toggleIcons[2],
+    toggles->Sound = ToggleButton(box, "SoundButton", {56, -140}, bank.toggleIcons[2],
                                   [toggles] { toggles->BSound(); });
     panel->SetActive(false);
     timer->PauseUI = panel;
