@@ -280,7 +280,7 @@ engine::PcmData Lose(int rate) {
     for (size_t i = 0; i < steps.size(); ++i)
         horn(0.3f * float(i), 0.24f, steps[i], steps[i], 0);
     horn(0.9f, 0.4f, 64, 63, 0.5f);
-    return Finish(t, 0.6f);
+    return Finish(t, 0.42f);
 }
 
 // The star arriving: a rising shimmer and a sparkle of bells climbing after it.
@@ -327,7 +327,7 @@ engine::PcmData Fire(int rate) {
     zap.env = {0.003f, 0.15f, 0, 0.05f};
     zap.amp = 0.3f;
     AddTone(t, 0, 0.1f, zap);
-    return Finish(t, 0.55f);
+    return Finish(t, 0.45f);
 }
 
 // An energy bolt leaving: a soft "pew" that swoops down.
@@ -365,7 +365,7 @@ engine::PcmData Boom(int rate) {
     AddTone(t, 0, 0.3f, thud);
     AddNoise(t, 0, 0.5f, {0, 2600, 180, {0.002f, 0.7f, 0, 0.2f}, 0.9f, 91});
     AddNoise(t, 0, 0.008f, {1500, 0, 0, {0.0005f, 0.02f, 0, 0.01f}, 0.4f, 93});
-    return Finish(t, 0.75f);
+    return Finish(t, 0.6f);
 }
 
 // Glass shattering: an impact, then glints ringing out as the pieces fall.

@@ -133,44 +133,44 @@ private:
             break;
         case Instrument::Bass:
             shape = {0.006f, 0.3f, 0.6f, 0.07f};
-            v.gain = 0.16f;
+            v.gain = 0.095f;
             v.filter.SetCutoff(520, 0.15f, sr_);
             v.left = v.right = 0.7f;
             break;
         case Instrument::Pluck:
             shape = {0.003f, 0.28f, 0.0f, 0.12f};
-            v.gain = 0.07f;
-            v.filter.SetCutoff(2600, 0.1f, sr_);
+            v.gain = 0.25f;
+            v.filter.SetCutoff(2800, 0.1f, sr_);
             v.send = 0.5f;
             break;
         case Instrument::Lead:
             shape = {0.02f, 0.4f, 0.7f, 0.22f};
-            v.gain = 0.11f;
+            v.gain = 0.18f;
             v.filter.SetCutoff(3000, 0.05f, sr_);
             v.send = 0.45f;
             break;
         case Instrument::Bell:
             shape = {0.002f, 1.1f, 0.0f, 0.6f};
-            v.gain = 0.05f;
+            v.gain = 0.125f;
             v.send = 0.6f;
             break;
         case Instrument::Kick:
             shape = {0.002f, 0.32f, 0.0f, 0.1f};
-            v.gain = 0.3f;
+            v.gain = 0.24f;
             v.pitch.Start(140, 46, 0.07f, sr_);
             v.left = v.right = 0.7f;
             v.releaseAt = frame_ + std::llround(0.3 * double(sr_));
             break;
         case Instrument::Snare:
             shape = {0.001f, 0.16f, 0.0f, 0.08f};
-            v.gain = 0.09f;
+            v.gain = 0.3f;
             v.filter.SetCutoff(1200, 0.1f, sr_);
             v.filter2.SetCutoff(6500, 0.1f, sr_);
             v.left = v.right = 0.7f;
             break;
         case Instrument::Hat:
             shape = {0.001f, 0.045f, 0.0f, 0.03f};
-            v.gain = 0.035f;
+            v.gain = 0.15f;
             v.filter.SetCutoff(7500, 0.1f, sr_);
             v.left = 0.55f;
             v.right = 0.85f;

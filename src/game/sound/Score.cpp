@@ -147,7 +147,7 @@ Score Compose(const Song& song) {
 
 Song MenuSong() {
     // F major, unhurried: 16 bars of 3 s.
-    Song s{80, 65, false, 1.0f, {}};
+    Song s{80, 65, false, 1.5f, {}};
     s.sections = {
         {{1, 6, 4, 5}, PAD | ARP | BELLS, ""},
         {{1, 3, 4, 5},
@@ -165,7 +165,7 @@ Song MenuSong() {
 
 Song PlaySong() {
     // C major around A minor, brisk: 24 bars of about 2.07 s.
-    Song s{116, 72, true, 0.9f, {}};
+    Song s{116, 72, true, 1.35f, {}};
     s.sections = {
         {{6, 4, 1, 5}, PAD | ARP | KICK | HATS, ""},
         {{6, 4, 1, 5, 6, 4, 1, 5},
