@@ -22,6 +22,7 @@ TEST(Options, AcceptsTheDocumentedForms) {
     c = ParseOptions({"--classic", "3", "--headless"});
     EXPECT_EQ(*c.options.classicStage, 3);
     EXPECT_TRUE(c.options.headless);
+    EXPECT_EQ(ParseOptions({"--export-audio", "sounds"}).options.exportAudioDir, "sounds");
 }
 
 TEST(Options, RefusesBadArgumentsWithAReason) {
@@ -41,6 +42,7 @@ TEST(Options, RefusesBadArgumentsWithAReason) {
         {"--level", "3", "--classic"},
         {"--bogus"},
         {"--prefs"},
+        {"--export-audio"},
     };
     for (const auto& args : bad) {
         auto r = ParseOptions(args);
