@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
+#include "engine/Time.hpp"
 #include "engine/Transform.hpp"
 
 #include <string>
@@ -43,6 +44,8 @@ void SoundController::PlayClip(size_t index) {
         }
         return;
     }
+    if (audiosource->mute() || startedInFrame_[index] == engine::Time::frameCount) return;
+    startedInFrame_[index] = engine::Time::frameCount;
     audiosource->PlayOneShot(SoundClips[index]);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sound-effect player: each effect plays once on one audio source, overlapping whatever
-// else sounds. It survives scene loads; the first instance keeps the handle and later copies
-// destroy themselves. Muting silences new effects.
+// else sounds (one start per clip and frame). It survives scene loads; the first instance keeps
+// the handle and later copies destroy themselves. Muting silences new effects.
 
 #include "engine/Audio.hpp"
 #include "engine/AudioSource.hpp"
@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 
 namespace game {
 
@@ -46,6 +47,9 @@ private:
     void PlayClip(size_t index);
     // A missing clip is reported once, then its calls do nothing quietly.
     std::bitset<CLIP_COUNT> reported_;
+    // The frame each clip last started in: the same clip twice in one frame (three groups of a
+    // cascade cleared together) would only add up to one louder, clipping copy.
+    std::array<int64_t, CLIP_COUNT> startedInFrame_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 } // namespace game

@@ -236,10 +236,17 @@ TEST_F(MusicAndSound, EveryEffectOperationPlaysItsOwnClipOnce) {
         EXPECT_EQ(Count(clip), 1) << clip;
         EXPECT_FALSE(History().back().loop) << clip;
     }
-    // Two at once overlap: both are started.
+    // Different effects overlap; the same one twice in a frame starts once, so a cascade's
+    // groups do not stack into one clipping crash.
+    h_.Frame();
     s.Boom();
+    s.Gun();
     s.Boom();
-    EXPECT_EQ(Count("boom"), 3);
+    EXPECT_EQ(Count("boom"), 2);
+    EXPECT_EQ(Count("gun"), 2);
+    h_.Frame();
+    s.Boom();
+    EXPECT_EQ(Count("boom"), 3) << "the next frame plays it again, over the last";
 }
 
 TEST_F(MusicAndSound, AMissingClipPlaysNothingAndIsReportedOnce) {

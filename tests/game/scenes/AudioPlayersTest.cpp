@@ -29,10 +29,12 @@ long Count(test::Harness& h, const std::string& clip) {
                          [&](const auto& p) { return p.clip == clip; });
 }
 
-void Press(const char* name) {
+// A press on a button, then the frame it happens in.
+void Press(test::Harness& h, const char* name) {
     engine::GameObject* obj = engine::GameObject::Find(name);
     ASSERT_NE(obj, nullptr) << name;
     obj->GetComponent<engine::Button>()->onClick();
+    h.Frame();
 }
 
 } // namespace
@@ -69,19 +71,19 @@ TEST(PlayScreenSound, ThePausePanelsTogglesSwitchAndStoreMusicAndSound) {
     Timer::timer->Pause();
     h.Frame();
     const long pauseClicks = Count(h, "click");
-    Press("MusicButton");
+    Press(h, "MusicButton");
     EXPECT_EQ(engine::PlayerPrefs::GetInt(keys::MUSIC, 0), 1);
     EXPECT_TRUE(MusicController::Music->audiosource->mute());
     EXPECT_TRUE(MusicController::Music->audiosource->isPlaying());
     EXPECT_EQ(Count(h, "click"), pauseClicks + 1);
 
-    Press("SoundButton");
+    Press(h, "SoundButton");
     EXPECT_EQ(engine::PlayerPrefs::GetInt(keys::SOUND, 0), 1);
     EXPECT_TRUE(SoundController::Sound->audiosource->mute());
     EXPECT_EQ(Count(h, "click"), pauseClicks + 1) << "no click once sound is off";
 
-    Press("MusicButton");
-    Press("SoundButton");
+    Press(h, "MusicButton");
+    Press(h, "SoundButton");
     EXPECT_FALSE(MusicController::Music->audiosource->mute());
     EXPECT_FALSE(SoundController::Sound->audiosource->mute());
     EXPECT_EQ(Count(h, "click"), pauseClicks + 2);
