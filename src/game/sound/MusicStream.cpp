@@ -30,6 +30,7 @@ struct Voice {
     float left = 0.7f; // pan gains
     float right = 0.7f;
     float send = 0; // share that goes to the echo
+    float room = 0; // share that goes to the reverb
     int64_t releaseAt = 0;
     int64_t age = 0;
 };
@@ -41,7 +42,7 @@ public:
           passFrames_(std::max<int64_t>(1, std::llround(score_.length * sampleRate))),
           // Dotted-eighth echoes, the left a little later than the right for width.
           echoL_(score_.beatSeconds * 0.75f, 0.32f, sr_),
-          echoR_(score_.beatSeconds * 0.75f + 0.011f, 0.32f, sr_) {}
+          echoR_(score_.beatSeconds * 0.75f + 0.011f, 0.32f, sr_), reverb_(sr_, 0.6f, 0.6f) {}
 
     void Render(std::span<float> out) override {
         const size_t frames = out.size() / 2;
@@ -51,7 +52,7 @@ public:
         }
         for (size_t f = 0; f < frames; ++f) {
             StartDueNotes();
-            float l = 0, r = 0, send = 0;
+            float l = 0, r = 0, send = 0, room = 0;
             const bool control = (frame_ % CONTROL_FRAMES) == 0;
             for (Voice& v : voices_) {
                 if (!v.active) continue;
@@ -66,10 +67,15 @@ public:
                 l += x * v.left;
                 r += x * v.right;
                 send += x * v.send;
+                room += x * v.room;
                 ++v.age;
             }
             l += 0.5f * echoL_.Process(send);
             r += 0.5f * echoR_.Process(send);
+            float roomL = 0, roomR = 0;
+            reverb_.Process(room, roomL, roomR);
+            l += roomL;
+            r += roomR;
             out[2 * f] = SoftLimit(l * score_.gain, 0.85f);
             out[2 * f + 1] = SoftLimit(r * score_.gain, 0.85f);
             ++frame_;
@@ -130,6 +136,7 @@ private:
             v.b.phase = 0.37f;
             v.filter.SetCutoff(1300, 0.1f, sr_);
             v.send = 0.1f;
+            v.room = 0.5f;
             break;
         case Instrument::Bass:
             shape = {0.006f, 0.3f, 0.6f, 0.07f};
@@ -142,17 +149,20 @@ private:
             v.gain = 0.25f;
             v.filter.SetCutoff(2800, 0.1f, sr_);
             v.send = 0.5f;
+            v.room = 0.25f;
             break;
         case Instrument::Lead:
             shape = {0.02f, 0.4f, 0.7f, 0.22f};
             v.gain = 0.18f;
             v.filter.SetCutoff(3000, 0.05f, sr_);
             v.send = 0.45f;
+            v.room = 0.4f;
             break;
         case Instrument::Bell:
             shape = {0.002f, 1.1f, 0.0f, 0.6f};
             v.gain = 0.125f;
             v.send = 0.6f;
+            v.room = 0.6f;
             break;
         case Instrument::Kick:
             shape = {0.002f, 0.32f, 0.0f, 0.1f};
@@ -167,6 +177,7 @@ private:
             v.filter.SetCutoff(1200, 0.1f, sr_);
             v.filter2.SetCutoff(6500, 0.1f, sr_);
             v.left = v.right = 0.7f;
+            v.room = 0.3f;
             break;
         case Instrument::Hat:
             shape = {0.001f, 0.045f, 0.0f, 0.03f};
@@ -240,6 +251,7 @@ private:
     uint32_t voiceCount_ = 0;
     std::array<Voice, MAX_VOICES> voices_{};
     Echo echoL_, echoR_;
+    Reverb reverb_;
 };
 
 } // namespace

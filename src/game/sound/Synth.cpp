@@ -43,4 +43,26 @@ Echo::Echo(float seconds, float feedback, float sampleRate)
     : buffer_(size_t(std::max(1.0f, seconds * sampleRate)), 0.0f),
       feedback_(std::clamp(feedback, 0.0f, 0.9f)) {}
 
+Reverb::Reverb(float sampleRate, float size, float damping)
+    : ready_(true), feedback_(0.7f + 0.28f * std::clamp(size, 0.0f, 1.0f)),
+      damping_(0.4f * std::clamp(damping, 0.0f, 1.0f)) {
+    // Delays in samples at 44.1 kHz, mutually prime so the echoes never line up; the right
+    // side runs a little longer.
+    static constexpr size_t COMB_TUNING[COMBS] = {1116, 1277, 1422, 1557};
+    static constexpr size_t DIFFUSER_TUNING[DIFFUSERS] = {556, 341};
+    static constexpr size_t SPREAD = 23;
+    const float scale = sampleRate / 44100.0f;
+    auto length = [scale](size_t samples) {
+        return std::max<size_t>(1, size_t(float(samples) * scale));
+    };
+    for (size_t i = 0; i < COMBS; ++i) {
+        combs_[i].buffer.assign(length(COMB_TUNING[i]), 0.0f);
+        combs_[COMBS + i].buffer.assign(length(COMB_TUNING[i] + SPREAD), 0.0f);
+    }
+    for (size_t i = 0; i < DIFFUSERS; ++i) {
+        diffusers_[i].buffer.assign(length(DIFFUSER_TUNING[i]), 0.0f);
+        diffusers_[DIFFUSERS + i].buffer.assign(length(DIFFUSER_TUNING[i] + SPREAD), 0.0f);
+    }
+}
+
 } // namespace sound

@@ -208,6 +208,65 @@ private:
     float damp_ = 0;
 };
 
+// A small room: four damped feedback combs and two diffusers per side, a little apart between
+// the sides so the tail is wide. Returns only the reverberation.
+class Reverb {
+public:
+    Reverb() = default;
+    // size 0..1 sets the tail's length (about 0.8 s to 3 s), damping 0..1 how dark it gets.
+    Reverb(float sampleRate, float size, float damping);
+    void Process(float in, float& left, float& right) {
+        if (!ready_) {
+            left = right = 0;
+            return;
+        }
+        const float x = in * INPUT_GAIN;
+        float l = 0, r = 0;
+        for (size_t i = 0; i < COMBS; ++i) {
+            l += combs_[i].Process(x, feedback_, damping_);
+            r += combs_[COMBS + i].Process(x, feedback_, damping_);
+        }
+        for (size_t i = 0; i < DIFFUSERS; ++i) {
+            l = diffusers_[i].Process(l);
+            r = diffusers_[DIFFUSERS + i].Process(r);
+        }
+        left = l;
+        right = r;
+    }
+
+private:
+    static constexpr size_t COMBS = 4;
+    static constexpr size_t DIFFUSERS = 2;
+    static constexpr float INPUT_GAIN = 0.05f;
+    struct Comb {
+        std::vector<float> buffer;
+        size_t pos = 0;
+        float store = 0;
+        float Process(float x, float feedback, float damping) {
+            const float out = buffer[pos];
+            store = out * (1 - damping) + store * damping;
+            buffer[pos] = x + store * feedback;
+            if (++pos == buffer.size()) pos = 0;
+            return out;
+        }
+    };
+    struct Diffuser {
+        std::vector<float> buffer;
+        size_t pos = 0;
+        float Process(float x) {
+            const float delayed = buffer[pos];
+            buffer[pos] = x + delayed * 0.5f;
+            if (++pos == buffer.size()) pos = 0;
+            return delayed - x;
+        }
+    };
+    bool ready_ = false;
+    float feedback_ = 0.84f;
+    float damping_ = 0.3f;
+    Comb combs_[2 * COMBS];
+    Diffuser diffusers_[2 * DIFFUSERS];
+};
+
 // Frequency of a MIDI note number (69 = A 440 Hz).
 inline float NoteHz(float midi) {
     return 440.0f * std::exp2((midi - 69.0f) / 12.0f);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace sound;
 
@@ -66,4 +67,25 @@ TEST(Synth, TheLimiterNeverPassesItsCeiling) {
     for (float x = -20.0f; x <= 20.0f; x += 0.01f)
         ASSERT_LE(std::fabs(SoftLimit(x, 0.85f)), 0.85f + 1e-6f) << x;
     EXPECT_NEAR(SoftLimit(0.1f, 0.85f), 0.1f, 0.005f) << "quiet signals pass unchanged";
+}
+
+TEST(Synth, TheReverbTurnsAClickIntoAWideTailThatDiesAway) {
+    Reverb room(44100, 0.6f, 0.6f);
+    std::vector<float> l(3 * 44100), r(3 * 44100);
+    for (size_t i = 0; i < l.size(); ++i)
+        room.Process(i == 0 ? 1.0f : 0.0f, l[i], r[i]);
+    auto energy = [](const std::vector<float>& s, size_t from, size_t to) {
+        double e = 0;
+        for (size_t i = from; i < to; ++i)
+            e += double(s[i]) * double(s[i]);
+        return e;
+    };
+    const double early = energy(l, 0, 22050);
+    const double middle = energy(l, 22050, 44100);
+    const double late = energy(l, 2 * 44100, 3 * 44100);
+    EXPECT_GT(middle, early * 1e-3) << "still ringing after half a second";
+    EXPECT_LT(late, early * 1e-4) << "gone within three seconds";
+    EXPECT_NE(l, r) << "the two sides differ, so the tail is wide";
+    for (size_t i = 0; i < l.size(); ++i)
+        ASSERT_LT(std::fabs(l[i]) + std::fabs(r[i]), 1.0f);
 }
