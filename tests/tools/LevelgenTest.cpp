@@ -120,7 +120,9 @@ TEST_F(LevelgenTest, OutputMatchesCommittedMapsByteForByte) {
 }
 
 TEST_F(LevelgenTest, CheckReportsEachBrokenFileWithItsReason) {
-    ASSERT_EQ(RunLevelgen("--out " + Quote(directory.string())).exitCode, 0);
+    // The committed maps pass the check (see above); a copy of them is the clean set to break.
+    fs::create_directories(directory);
+    fs::copy(COMMITTED_MAPS, directory, fs::copy_options::recursive);
 
     const std::vector<std::string> plain = {"1 1 1 1 1 1 1", "1 1 1 1 1 1 1", "1 1 1 1 1 1 1",
                                             "1 1 1 2 1 1 1", "1 1 1 1 1 1 1", "1 1 1 1 1 1 1",

@@ -54,8 +54,8 @@ TEST(Clear, AGroupOfThreeLeavesAtOnceFiresAfter0_2sAndGoesThreeFramesLater) {
     EXPECT_TRUE(crash->activeSelf());
     EXPECT_EQ(crash->transform().position(), (engine::Vec3{h.SquareWorld(0, 0), -0.2f}));
     EXPECT_EQ(PLayerInfo::Info->Score, score + 30);
-    EXPECT_FLOAT_EQ(GameController::action->drop->DELAY, GameController::DROP_DELAY)
-        << "the power step pushes gravity back";
+    EXPECT_FLOAT_EQ(GameController::action->drop->DELAY, 0.5f)
+        << "the power step pushes gravity back to half a second";
     Supporter::sp->SP_DELAY = 1;
     h.Frame();
     EXPECT_TRUE(first);

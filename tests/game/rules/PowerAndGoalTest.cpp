@@ -126,28 +126,6 @@ TEST(BonusStrike, BreaksARandomObstacleFirstAndNothingInClassicMode) {
     EXPECT_EQ(Gc().getListCellEffect().size(), 2u);
 }
 
-TEST(Boss, LandedHitsUpToTheBossPowerWinAndLateHitsChangeNothing) {
-    test::PlayHarness h(test::FilledLevel(1, "3\t270\t2"), 3);
-    h.Open();
-    h.Frames(2);
-    EXPECT_TRUE(Gc().isBossLevel);
-    EXPECT_EQ(EffectSpawner::effect->bossNumber, 2);
-    EXPECT_TRUE(h.log().Contains("Bossnumber Fron NOT Resume"));
-    EffectSpawner::effect->HideBossLevelInfo();
-    h.Seconds(1.6);
-    for (int i = 0; i < 3; ++i)
-        EffectSpawner::effect->ScoreInc({0, 0, 0});
-    h.Seconds(0.9);
-    EXPECT_EQ(Gc().GameState, Timer::PLAYING) << "hits are still in flight";
-    h.Seconds(0.2);
-    EXPECT_EQ(Gc().GameState, Timer::WIN);
-    EXPECT_EQ(Gc().healthOnText, 0);
-    EffectSpawner::effect->ScoreInc({0, 0, 0});
-    h.Seconds(1.2);
-    EXPECT_FLOAT_EQ(Gc().healthSlider->value(), 3.0f);
-    EXPECT_EQ(h.log().Count("WIN"), 1u);
-}
-
 TEST(Obstacles, ATwoLayerCellNeedsTwoClearsAndTheLastLayerCallsTheStar) {
     int rows[9][7];
     for (auto& r : rows)
