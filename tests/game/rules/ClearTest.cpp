@@ -77,13 +77,18 @@ TEST(Clear, AGroupOfFourGathersIntoABombThatCannotBeTouchedAtFirst) {
         EXPECT_EQ(h.JewelAt(x, 0), nullptr) << x;
     ASSERT_TRUE(far->Clearing());
 
+    auto x = [&] { return far->transform().localPosition.x; };
     h.Frames(11);
-    EXPECT_EQ(far->transform().localPosition.x, 0.0f) << "waits 0.185 s before it glides";
-    h.Frames(6);
-    float x = far->transform().localPosition.x;
-    EXPECT_GT(x, 0.5f);
-    EXPECT_LT(x, 3.0f) << "gliding to the anchor square over 0.2 s";
-    h.Frames(6); // 23 frames after the match
+    EXPECT_EQ(x(), 0.0f) << "waits 0.185 s before it glides";
+    h.Frame(); // 0.2 s after the match: the first frame past 0.185 s
+    EXPECT_GT(x(), 0.0f) << "sets off on the first frame past 0.185 s";
+    EXPECT_LE(x(), 0.5f);
+    h.Frames(5);
+    EXPECT_NEAR(x(), 1.5f, 0.01f) << "three squares in 0.2 s, at an even speed";
+    h.Frames(5);
+    EXPECT_LT(x(), 3.0f) << "still gliding 0.183 s after it set off";
+    h.Frame(); // 23 frames after the match
+    EXPECT_EQ(x(), 3.0f) << "on the anchor square 0.2 s after it set off";
     EXPECT_EQ(h.JewelAt(3, 0), nullptr) << "no bomb before 0.4 s";
     h.Frame();
     JewelObj* bomb = h.JewelAt(3, 0);

@@ -3,6 +3,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/World.hpp"
+#include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/EffectSpawner.hpp"
@@ -169,6 +170,37 @@ TEST(Obstacles, OtherEffectsBreakSilentlyAndDiagonalClearsLeaveLocks) {
     EXPECT_EQ(CellAt(2, 2)->cell.CellEffect, 4);
     Gc().CellRemoveEffect(2, 3); // above it
     EXPECT_EQ(CellAt(2, 2)->cell.CellEffect, 0);
+}
+
+TEST(Obstacles, IceAndLockBreakWithTheirEffectAndSoundOthersSilently) {
+    struct Case {
+        int code;
+        std::vector<std::string> sounds;
+        bool effect;
+    };
+    const Case cases[] = {
+        {15, {"IceCrash"}, true},  {14, {"LockCrash"}, true}, {25, {"IceCrash"}, true},
+        {24, {"LockCrash"}, true}, {22, {}, false},
+    };
+    for (const Case& c : cases) {
+        test::PlayHarness h(test::LevelWith({{4, 4, c.code}}));
+        auto* sound = engine::GameObject::Create("Sound")->AddComponent<SoundController>();
+        h.OpenPlayable();
+        h.Paint(test::BottomRows({})); // the freed jewel makes no line
+        size_t objects = h.engine().GetWorld().Objects().size();
+        Gc().CellRemoveEffect(4, 5); // a clear above the cell
+        EXPECT_EQ(CellAt(4, 4)->cell.CellEffect, 0) << c.code;
+        EXPECT_FALSE(CellAt(4, 4)->gameObject().Child(0)->activeSelf()) << c.code;
+        EXPECT_EQ(sound->played, c.sounds) << c.code;
+        size_t now = h.engine().GetWorld().Objects().size();
+        if (c.effect) {
+            EXPECT_GT(now, objects) << c.code << ": the break effect";
+        } else {
+            EXPECT_EQ(now, objects) << c.code;
+        }
+        CellAt(4, 4)->RemoveEffect();
+        EXPECT_EQ(sound->played, c.sounds) << c.code << ": an effect breaks once";
+    }
 }
 
 TEST(StarGoal, TheInstructionPauseFreezesTheClock) {
