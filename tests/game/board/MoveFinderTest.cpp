@@ -26,15 +26,6 @@ namespace {
 const Rows ONE_MOVE = {".......", ".......", ".......", ".......", ".......",
                        ".......", ".......", ".......", "66.6..."};
 
-std::string LevelWith(int x, int y, int code) {
-    int rows[9][7];
-    for (auto& row : rows)
-        for (int& c : row)
-            c = 1;
-    rows[8 - y][x] = code;
-    return test::LevelText(rows);
-}
-
 bool Hinting(const JewelObj* j) {
     return j->VisualAnimation()->IsPlaying("Suggesttion");
 }
@@ -99,7 +90,7 @@ TEST(MoveFinder, NoMoveOnOrOntoACellWithAnObstacle) {
         {"ice under a member of the line", 1, 0, 15, false},
     };
     for (const Case& c : cases) {
-        test::PlayHarness h(LevelWith(c.x, c.y, c.code));
+        test::PlayHarness h(test::LevelWith({{c.x, c.y, c.code}}));
         h.OpenPlayable();
         h.Paint(ONE_MOVE);
         if (c.code == 14)
@@ -148,7 +139,7 @@ TEST(MoveFinder, NoHintWhilePausedAndTheDelayStandsStill) {
 }
 
 TEST(MoveFinder, ADeadBoardIsReshuffledAroundTheStarAndTheSquaresUnderALock) {
-    test::PlayHarness h(LevelWith(2, 4, 14));
+    test::PlayHarness h(test::LevelWith({{2, 4, 14}}));
     h.OpenPlayable();
     Rows dead(9, ".......");
     dead[0][5] = 'S';

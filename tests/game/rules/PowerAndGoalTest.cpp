@@ -18,7 +18,7 @@ using namespace game;
 
 namespace {
 CellObj* CellAt(int x, int y) {
-    return GribManager::cell->GribCellObj[size_t(x)][size_t(y)].get();
+    return test::PlayHarness::CellAt(x, y);
 }
 GameController& Gc() {
     return *GameController::action;
@@ -26,12 +26,8 @@ GameController& Gc() {
 } // namespace
 
 TEST(Powers, RowClearBreaksObstaclesAndSparesTheirJewelsAndTheStar) {
-    int rows[9][7];
-    for (auto& r : rows)
-        for (int& c : r)
-            c = 1;
-    rows[8 - 4][5] = 15; // ice at (5, 4)
-    test::PlayHarness h(test::LevelText(rows));
+    // Ice at (5, 4).
+    test::PlayHarness h(test::LevelWith({{5, 4, 15}}));
     h.OpenPlayable();
     engine::Ref<JewelObj> iced = h.JewelAt(5, 4);
     engine::Ref<JewelObj> star = h.PutJewel(1, 4, 99);
@@ -70,14 +66,16 @@ TEST(Powers, BombAtACornerAndTimeCappedAt270) {
 }
 
 TEST(StarGoal, StarStartsOnTheHighestRowAndWinsOnItsColumnsLowestCell) {
-    int rows[9][7];
-    for (auto& r : rows)
-        for (int& c : r)
-            c = 1;
-    for (int x = 0; x < 7; ++x)
-        rows[0][x] = 0;          // row 8 has no cells
-    rows[8][3] = rows[7][3] = 0; // column 3 starts at row 2
-    test::PlayHarness h(test::LevelText(rows));
+    // Row 8 has no cells, and column 3 starts at row 2.
+    test::PlayHarness h(test::LevelWith({{0, 8, 0},
+                                         {1, 8, 0},
+                                         {2, 8, 0},
+                                         {3, 8, 0},
+                                         {4, 8, 0},
+                                         {5, 8, 0},
+                                         {6, 8, 0},
+                                         {3, 0, 0},
+                                         {3, 1, 0}}));
     h.OpenPlayable();
     Gc().ShowStar();
     JewelObj* star = Gc().JewelStar.get();
@@ -105,14 +103,9 @@ TEST(StarGoal, PosUnderStarOnRowZeroIsTheStarsOwnSquare) {
 }
 
 TEST(BonusStrike, BreaksARandomObstacleFirstAndNothingInClassicMode) {
-    int rows[9][7];
-    for (auto& r : rows)
-        for (int& c : r)
-            c = 1;
-    rows[0][0] = 25;
-    rows[0][6] = 24;
+    const std::string level = test::LevelWith({{0, 8, 25}, {6, 8, 24}});
     {
-        test::PlayHarness h(test::LevelText(rows));
+        test::PlayHarness h(level);
         h.OpenPlayable();
         EXPECT_EQ(Gc().getListCellEffect().size(), 2u);
         Gc().DestroyRandom();
@@ -121,19 +114,15 @@ TEST(BonusStrike, BreaksARandomObstacleFirstAndNothingInClassicMode) {
         EXPECT_TRUE(Gc().getListCellEffect().empty());
     }
 
-    test::PlayHarness c(test::LevelText(rows), 1, 0);
+    test::PlayHarness c(level, 1, 0);
     c.OpenPlayable();
     Gc().DestroyRandom();
     EXPECT_EQ(Gc().getListCellEffect().size(), 2u);
 }
 
 TEST(Obstacles, ATwoLayerCellNeedsTwoClearsAndTheLastLayerCallsTheStar) {
-    int rows[9][7];
-    for (auto& r : rows)
-        for (int& c : r)
-            c = 1;
-    rows[8][0] = 3; // (0, 0): two layers
-    test::PlayHarness h(test::LevelText(rows));
+    // Two layers at (0, 0).
+    test::PlayHarness h(test::LevelWith({{0, 0, 3}}));
     h.OpenPlayable();
     CellObj* c = CellAt(0, 0);
     auto base = [&] { return c->GetComponent<engine::SpriteRenderer>()->sprite.id; };
@@ -153,13 +142,8 @@ TEST(Obstacles, ATwoLayerCellNeedsTwoClearsAndTheLastLayerCallsTheStar) {
 }
 
 TEST(Obstacles, OtherEffectsBreakSilentlyAndDiagonalClearsLeaveLocks) {
-    int rows[9][7];
-    for (auto& r : rows)
-        for (int& c : r)
-            c = 1;
-    rows[8 - 4][4] = 22; // (4, 4): an effect of value 2
-    rows[8 - 2][2] = 24; // (2, 2): a lock
-    test::PlayHarness h(test::LevelText(rows));
+    // An effect of value 2 at (4, 4) and a lock at (2, 2).
+    test::PlayHarness h(test::LevelWith({{4, 4, 22}, {2, 2, 24}}));
     h.OpenPlayable();
     size_t objects = h.engine().GetWorld().Objects().size();
     CellAt(4, 4)->RemoveEffect();
