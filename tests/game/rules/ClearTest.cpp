@@ -154,22 +154,25 @@ TEST(Clear, TheBonusPowerGoesToOneJewelWithoutPowerOrObstacle) {
     // Boards where every one of the 62 tries lands on a jewel that may not take the power.
     struct Case {
         const char* what;
-        int code;
-        int power; // given to every jewel
+        int effect; // put on every cell
+        int power;  // given to every jewel
         bool multi;
     };
     const Case cases[] = {
-        {"every jewel on ice", 15, 0, false},
-        {"every jewel already has a power", 1, GameController::BOOM, false},
-        {"every jewel is multi-colour", 1, 0, true},
+        {"every jewel on ice", 5, 0, false},
+        {"every jewel already has a power", 0, GameController::BOOM, false},
+        {"every jewel is multi-colour", 0, 0, true},
     };
     for (const Case& c : cases) {
-        test::PlayHarness h(test::FilledLevel(c.code));
+        test::PlayHarness h(test::FilledLevel(1));
         h.OpenPlayable();
         if (c.multi) h.Paint(std::vector<std::string>(9, "MMMMMMM"));
         for (int x = 0; x < 7; ++x)
-            for (int y = 0; y < 9; ++y)
+            for (int y = 0; y < 9; ++y) {
                 if (c.power) h.JewelAt(x, y)->jewel.JewelPower = c.power;
+                // Ice laid after the fill: a board of ice alone could never be filled with a move.
+                if (c.effect) test::PlayHarness::CellAt(x, y)->cell.CellEffect = c.effect;
+            }
         GameController::action->AddBonusPower();
         int lightning = 0;
         for (int x = 0; x < 7; ++x)
