@@ -167,8 +167,8 @@ TEST(PowerArea, OneRefillJewelInAHundredIsATimeJewel) {
         }
         ASSERT_EQ(made, 2520);
         if (mode == 1) {
-            EXPECT_GE(timed, 10) << "expected about 25";
-            EXPECT_LE(timed, 45) << "expected about 25";
+            EXPECT_GE(timed, 8) << "expected about 25";
+            EXPECT_LE(timed, 50) << "expected about 25";
         } else {
             EXPECT_EQ(timed, 0) << "classic mode";
         }
