@@ -35,7 +35,10 @@ void SoundController::resetPosition() {
     transform().localPosition = originalPosition;
 }
 
-void SoundController::PlayClip(size_t index) {
+void SoundController::PlayClip(size_t index, const char* operation) {
+    if (played.size() >= PLAYED_KEPT)
+        played.erase(played.begin(), played.begin() + PLAYED_KEPT / 2);
+    played.emplace_back(operation);
     if (!SoundClips[index] || !audiosource) {
         if (!reported_[index]) {
             reported_[index] = true;
@@ -50,37 +53,37 @@ void SoundController::PlayClip(size_t index) {
 }
 
 void SoundController::Click() {
-    PlayClip(0);
+    PlayClip(0, "Click");
 }
 void SoundController::JewelCrash() {
-    PlayClip(1);
+    PlayClip(1, "JewelCrash");
 }
 void SoundController::LockCrash() {
-    PlayClip(2);
+    PlayClip(2, "LockCrash");
 }
 void SoundController::IceCrash() {
-    PlayClip(3);
+    PlayClip(3, "IceCrash");
 }
 void SoundController::Win() {
-    PlayClip(4);
+    PlayClip(4, "Win");
 }
 void SoundController::Lose() {
-    PlayClip(5);
+    PlayClip(5, "Lose");
 }
 void SoundController::StarIn() {
-    PlayClip(6);
+    PlayClip(6, "StarIn");
 }
 void SoundController::Fire() {
-    PlayClip(7);
+    PlayClip(7, "Fire");
 }
 void SoundController::Gun() {
-    PlayClip(8);
+    PlayClip(8, "Gun");
 }
 void SoundController::Boom() {
-    PlayClip(9);
+    PlayClip(9, "Boom");
 }
 void SoundController::GlassBreak() {
-    PlayClip(10);
+    PlayClip(10, "GlassBreak");
 }
 
 } // namespace game

@@ -11,6 +11,8 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace game {
 
@@ -43,8 +45,13 @@ public:
     void Boom();       // 9: an explosion
     void GlassBreak(); // 10
 
+    // The names of the effect operations called so far ("IceCrash", ...), oldest first, muted
+    // or not; tests listen here. Only the latest PLAYED_KEPT are kept.
+    std::vector<std::string> played;
+    static constexpr size_t PLAYED_KEPT = 512;
+
 private:
-    void PlayClip(size_t index);
+    void PlayClip(size_t index, const char* operation);
     // A missing clip is reported once, then its calls do nothing quietly.
     std::bitset<CLIP_COUNT> reported_;
     // The frame each clip last started in: the same clip twice in one frame (three groups of a

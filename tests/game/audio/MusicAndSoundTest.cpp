@@ -236,6 +236,9 @@ TEST_F(MusicAndSound, EveryEffectOperationPlaysItsOwnClipOnce) {
         EXPECT_EQ(Count(clip), 1) << clip;
         EXPECT_FALSE(History().back().loop) << clip;
     }
+    ASSERT_EQ(s.played.size(), std::size(ops)) << "every operation is recorded for tests";
+    EXPECT_EQ(s.played.front(), "Click");
+    EXPECT_EQ(s.played.back(), "GlassBreak");
     // Different effects overlap; the same one twice in a frame starts once, so a cascade's
     // groups do not stack into one clipping crash.
     h_.Frame();
