@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -38,6 +39,19 @@ void BM_SynthesiseAllEffectsOneCore(benchmark::State& state) {
     state.counters["samples"] = double(samples) / double(state.iterations());
 }
 BENCHMARK(BM_SynthesiseAllEffectsOneCore)->Unit(benchmark::kMillisecond);
+
+// The same, one worker thread per effect, as the game renders them while its window opens.
+void BM_SynthesiseAllEffectsOnWorkers(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::future<engine::PcmData>> jobs;
+        for (int i = 0; i < sound::EFFECT_COUNT; ++i)
+            jobs.push_back(std::async(
+                std::launch::async, [i] { return sound::RenderEffect(sound::Effect(i), 44100); }));
+        for (auto& j : jobs)
+            benchmark::DoNotOptimize(j.get().samples.data());
+    }
+}
+BENCHMARK(BM_SynthesiseAllEffectsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One second of a music loop in device-sized blocks; core_percent is the share of one core the
 // music takes while it plays.

@@ -208,13 +208,8 @@ engine::PcmData IceCrash(int rate) {
     for (int g = 0; g < 14; ++g) {
         const float at = g == 0 ? 0.0f : 0.18f * dice.Uniform() * dice.Uniform();
         const float amp = 0.7f * (1.0f - at * 3.0f);
-        AddNoise(t, at, 0.004f,
-                 {3500,
-                  0,
-                  0,
-                  {0.0005f, 0.015f + 0.015f * dice.Uniform(), 0, 0.01f},
-                  amp,
-                  uint32_t(100 + g)});
+        const Adsr grain{0.0005f, 0.015f + 0.015f * dice.Uniform(), 0, 0.01f};
+        AddNoise(t, at, 0.004f, {3000, 9000, 0, grain, amp, uint32_t(100 + g)});
     }
     for (int g = 0; g < 4; ++g) {
         ToneSpec glint;
@@ -224,7 +219,7 @@ engine::PcmData IceCrash(int rate) {
         AddTone(t, 0.12f * dice.Uniform(), 0.05f, glint);
     }
     AddNoise(t, 0, 0.02f, {0, 1200, 0, {0.001f, 0.05f, 0, 0.02f}, 0.5f, 49});
-    return Finish(t, 0.55f);
+    return Finish(t, 0.45f);
 }
 
 // A bright rising fanfare that settles on a ringing major chord.
@@ -371,7 +366,7 @@ engine::PcmData Boom(int rate) {
 // Glass shattering: an impact, then glints ringing out as the pieces fall.
 engine::PcmData GlassBreak(int rate) {
     Take t(1.35f, rate);
-    AddNoise(t, 0, 0.03f, {2000, 0, 0, {0.0008f, 0.09f, 0, 0.04f}, 0.7f, 101});
+    AddNoise(t, 0, 0.03f, {2000, 10000, 0, {0.0008f, 0.09f, 0, 0.04f}, 0.7f, 101});
     AddNoise(t, 0, 0.02f, {0, 900, 0, {0.001f, 0.06f, 0, 0.02f}, 0.4f, 103});
     Noise dice(107);
     for (int g = 0; g < 30; ++g) {
@@ -387,7 +382,7 @@ engine::PcmData GlassBreak(int rate) {
     for (int g = 0; g < 8; ++g)
         AddBell(t, 0.3f + 0.6f * dice.Uniform(), 1800 + 2600 * dice.Uniform(), 0.2f, 0.08f, 0.5f);
     AddEcho(t, 0.11f, 0.3f, 0.3f);
-    return Finish(t, 0.65f);
+    return Finish(t, 0.55f);
 }
 
 } // namespace
