@@ -18,6 +18,8 @@ constexpr int OUTPUT_RATE = 44100;
 constexpr int OUTPUT_CHANNELS = 2;
 // The hook renders streams in pieces of at most this many frames.
 constexpr size_t STREAM_BLOCK_FRAMES = 1024;
+// A stopped effect fades out over this long instead of being cut off.
+constexpr int STOP_FADE_MS = 15;
 
 int MixVolume(float volume) {
     return int(std::lround(engine::Clamp01(volume) * float(MIX_MAX_VOLUME)));
@@ -102,7 +104,8 @@ int SdlAudioDevice::Play(const engine::AudioClip& clip, float volume, bool loop)
         voice->volume = engine::Clamp01(volume);
         std::lock_guard lock(streamsMutex_);
         std::erase_if(streams_, [](const auto& s) { return s->stopped || s->finished; });
-        if (streams_.size() >= MAX_STREAMS) return -1;
+        // Released voices still fading count too; the oldest gives way if the list is full.
+        if (streams_.size() >= MAX_STREAMS) streams_.erase(streams_.begin());
         streams_.push_back(voice);
         return voice->id;
     }
@@ -136,26 +139,25 @@ void SdlAudioDevice::SetVolume(int voice, float volume) {
 
 void SdlAudioDevice::Stop(int voice) {
     if (Silent()) return;
+    // The hook fades a released stream out over its next buffer and then drops it.
     if (auto s = StreamOf(voice)) {
-        s->stopped = true;
-        std::lock_guard lock(streamsMutex_);
-        std::erase(streams_, s);
+        s->released = true;
         return;
     }
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    Mix_FadeOutChannel(channel, STOP_FADE_MS);
     channelVoice_[size_t(channel)] = 0;
 }
 
 bool SdlAudioDevice::IsPlaying(int voice) const {
-    if (auto s = StreamOf(voice)) return !s->stopped && !s->finished;
+    if (auto s = StreamOf(voice)) return !s->released && !s->stopped && !s->finished;
     return ChannelOf(voice) >= 0;
 }
 
 double SdlAudioDevice::Position(int voice) const {
     if (auto s = StreamOf(voice)) {
-        if (s->stopped || s->finished) return 0.0;
+        if (s->released || s->stopped || s->finished) return 0.0;
         const int64_t frames = s->frames.load();
         return double(s->loop ? frames % s->passFrames : frames) / double(deviceRate_);
     }
@@ -180,7 +182,7 @@ std::shared_ptr<SdlAudioDevice::StreamVoice> SdlAudioDevice::StreamOf(int voice)
     if (Silent() || voice <= 0) return nullptr;
     std::lock_guard lock(streamsMutex_);
     for (const auto& s : streams_)
-        if (s->id == voice) return s;
+        if (s->id == voice && !s->released) return s;
     return nullptr;
 }
 
@@ -214,17 +216,21 @@ void SdlAudioDevice::MixStreams(Uint8* stream, int len) {
     const size_t frames = size_t(len) / (sizeof(int16_t) * channels);
     for (size_t v = 0; v < count; ++v) {
         StreamVoice& voice = *playing[v];
-        // A muted voice is still rendered: the music keeps its place while silent.
-        const float volume = voice.volume.load();
+        // A muted voice is still rendered: the music keeps its place while silent. The gain
+        // glides from where the last buffer ended to the wanted one across this buffer.
+        const float target = voice.released ? 0.0f : voice.volume.load();
+        const float from = voice.applied < 0 ? target : voice.applied;
+        const float step = frames > 0 ? (target - from) / float(frames) : 0.0f;
         for (size_t done = 0; done < frames;) {
             const size_t n = std::min(frames - done, STREAM_BLOCK_FRAMES);
             std::span<float> block(mixBuffer_.data(), n * 2);
             voice.cursor->Render(block);
-            if (volume > 0) {
+            if (from > 0 || target > 0) {
                 for (size_t f = 0; f < n; ++f) {
                     int16_t* frame = out + (done + f) * channels;
-                    const float l = block[2 * f] * volume;
-                    const float r = block[2 * f + 1] * volume;
+                    const float gain = from + step * float(done + f + 1);
+                    const float l = block[2 * f] * gain;
+                    const float r = block[2 * f + 1] * gain;
                     if (channels == 1) {
                         frame[0] = AddSaturated(frame[0], 0.5f * (l + r));
                     } else {
@@ -235,8 +241,10 @@ void SdlAudioDevice::MixStreams(Uint8* stream, int len) {
             }
             done += n;
         }
+        voice.applied = target;
         voice.frames += int64_t(frames);
         if (!voice.cursor->Playing()) voice.finished = true;
+        if (voice.released) voice.stopped = true;
     }
 }
 

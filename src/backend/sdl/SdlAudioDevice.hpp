@@ -2,6 +2,7 @@
 // Plays the engine's voices through SDL_mixer: each PCM clip converted once to the device
 // format, one mixer channel per playing voice; streamed clips (the music) are rendered by their
 // cursors inside the mixer's music hook, on the audio thread, as the device asks for samples.
+// Volume changes glide over one buffer and stopped voices fade out, so neither clicks.
 // Without a sound device, or once the device is lost, it stays silent.
 
 #include "engine/Platform.hpp"
@@ -62,9 +63,11 @@ private:
         std::shared_ptr<const engine::AudioStream> stream;
         std::unique_ptr<engine::AudioStreamCursor> cursor;
         std::atomic<float> volume{1};
-        std::atomic<bool> stopped{false};
+        std::atomic<bool> released{false}; // Stop was called: fading out, no longer playing
+        std::atomic<bool> stopped{false};  // silent for good; the hook renders it no more
         std::atomic<bool> finished{false};
         std::atomic<int64_t> frames{0};
+        float applied = -1; // audio thread: the gain the last block ended on
     };
     static constexpr size_t MAX_STREAMS = 4;
 

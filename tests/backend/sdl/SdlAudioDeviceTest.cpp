@@ -75,22 +75,32 @@ bool EndsWithin(const SdlAudioDevice& device, int voice, Uint32 ms) {
     return true;
 }
 
-// Plays music, then an effect over it, on SDL's disk driver; 0 when the file shows both.
-int MixToDisk(const std::string& path) {
+// Runs `play` on a device of SDL's disk driver and returns what it wrote, interleaved.
+template <class Play>
+std::vector<int16_t> OnDisk(const std::string& path, Play play) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     {
         SdlAudioDevice device;
-        if (!device.Available()) return 2;
-        device.Play(Streamed(10.0), 1.0f, true);
-        SDL_Delay(300);
-        device.Play(Tone(0.2, 44100, 1), 1.0f, false);
-        SDL_Delay(400);
+        if (!device.Available()) return {};
+        play(device);
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> s(bytes.size() / 2);
     std::memcpy(s.data(), bytes.data(), s.size() * 2);
+    return s;
+}
+
+// Plays music, then an effect over it; 0 when the file shows both.
+int MixToDisk(const std::string& path) {
+    const std::vector<int16_t> s = OnDisk(path, [](SdlAudioDevice& device) {
+        device.Play(Streamed(10.0), 1.0f, true);
+        SDL_Delay(300);
+        device.Play(Tone(0.2, 44100, 1), 1.0f, false);
+        SDL_Delay(400);
+    });
+    if (s.empty()) return 2;
     // The quarter-scale sine alone peaks near 8190; with the tone on top it goes higher.
     int peakMusic = 0;
     int peakBoth = 0;
@@ -101,6 +111,32 @@ int MixToDisk(const std::string& path) {
     }
     if (peakMusic > 7000 && peakMusic < 9000 && peakBoth > peakMusic + 2000) return 0;
     fprintf(stderr, "%zu samples, music peak %d, both %d\n", s.size(), peakMusic, peakBoth);
+    return 1;
+}
+
+// Mutes, unmutes and stops a playing stream; 0 when no sample jumps further than the tone's own
+// steepest step, so none of the three clicked.
+int GlidesToDisk(const std::string& path) {
+    const std::vector<int16_t> s = OnDisk(path, [](SdlAudioDevice& device) {
+        const int music = device.Play(Streamed(10.0), 1.0f, true);
+        SDL_Delay(200);
+        device.SetVolume(music, 0.0f);
+        SDL_Delay(200);
+        device.SetVolume(music, 1.0f);
+        SDL_Delay(200);
+        device.Stop(music);
+        SDL_Delay(200);
+    });
+    if (s.size() < 44100) return 2;
+    // A 440 Hz sine of amplitude 8192 steps at most 8192 * 2 pi * 440 / 44100 = 514 a sample.
+    int steepest = 0;
+    for (size_t i = 2; i < s.size(); i += 2)
+        steepest = std::max(steepest, std::abs(int(s[i]) - int(s[i - 2])));
+    int loudEnd = 0;
+    for (size_t i = s.size() - 4410; i < s.size(); ++i)
+        loudEnd = std::max(loudEnd, std::abs(int(s[i])));
+    if (steepest <= 540 && loudEnd == 0) return 0;
+    fprintf(stderr, "steepest step %d, last 50 ms peak %d\n", steepest, loudEnd);
     return 1;
 }
 
@@ -242,4 +278,10 @@ TEST_F(SdlAudioDeviceTest, MusicAndEffectsReachTheOutputTogether) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string path = ::testing::TempDir() + "glimmerfizz-mix.raw";
     EXPECT_EXIT(std::exit(MixToDisk(path)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SdlAudioDeviceTest, MutingUnmutingAndStoppingMusicGlideInsteadOfClicking) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = ::testing::TempDir() + "glimmerfizz-glide.raw";
+    EXPECT_EXIT(std::exit(GlidesToDisk(path)), ::testing::ExitedWithCode(0), "");
 }
