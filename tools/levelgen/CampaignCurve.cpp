@@ -111,4 +111,19 @@ LevelPlan CampaignCurve::Plan(int levelNumber) {
     return plan;
 }
 
+int CampaignCurve::TargetPassRate(int levelNumber) {
+    assert(levelNumber >= 1 && levelNumber <= LEVEL_COUNT && "TargetPassRate: levels are 1..720");
+    constexpr int FIRST_BLOCK = 980;
+    if (levelNumber <= 10) {
+        return FIRST_BLOCK - (levelNumber == 10 ? 10 : 0);
+    }
+    // The middle of each block falls from 850 after the first block to 470 at the end...
+    const int progress = (levelNumber - 11) * 1000 / (LEVEL_COUNT - 11);
+    const int middle = 850 - 380 * progress / 1000;
+    // ...and each block swings from +swing on its first level to -swing on its last.
+    const int swing = 60 + 90 * progress / 1000;
+    const int position = (levelNumber - 1) % 10;
+    return middle + swing * (9 - 2 * position) / 9;
+}
+
 } // namespace levelgen

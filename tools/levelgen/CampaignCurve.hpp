@@ -49,6 +49,13 @@ public:
     static int BossNumber(int levelNumber);
     // The base plan of a level; the designer adds its own random spread.
     static LevelPlan Plan(int levelNumber);
+
+    // The pass rate, per mille, that the reference player should reach on a level: about 98 %
+    // on levels 1-10, then falling in blocks of ten that open gentler and end harder, to about
+    // 47 % over the last sixty levels.
+    static int TargetPassRate(int levelNumber);
+    // Half the width of the band around the target that counts as on the curve, per mille.
+    static constexpr int TARGET_BAND = 80;
 };
 
 } // namespace levelgen
