@@ -131,6 +131,7 @@ void World::SetActive(GameObject& object, bool value) {
     if (object.activeSelf_ == value) return;
     bool wasActive = object.activeInHierarchy();
     object.activeSelf_ = value;
+    GameObject::ActivityChanged();
     bool isActive = object.activeInHierarchy();
     if (!wasActive && isActive) {
         if (buildDepth_ > 0)

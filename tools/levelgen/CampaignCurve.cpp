@@ -1,5 +1,6 @@
 #include "CampaignCurve.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace levelgen {
@@ -74,10 +75,17 @@ int CampaignCurve::BossNumber(int levelNumber) {
 }
 
 LevelPlan CampaignCurve::Plan(int levelNumber) {
-    const int d = Difficulty(levelNumber);
+    return Plan(levelNumber, Difficulty(levelNumber));
+}
+
+LevelPlan CampaignCurve::Plan(int levelNumber, int difficulty) {
+    assert(difficulty >= 0 && difficulty <= MAX_DIFFICULTY && "Plan: difficulty out of range");
+    const int d = std::min(difficulty, 1000);
+    // What lies past the waves' top: 0..3000.
+    const int extra = difficulty - d;
     LevelPlan plan;
     plan.levelNumber = levelNumber;
-    plan.difficulty = d;
+    plan.difficulty = difficulty;
 
     // Shapes: the first levels are rectangles with at most a corner off; holes come at 10,
     // narrower boards at 20, picture shapes at 30, and the carving deepens with difficulty.
@@ -107,6 +115,17 @@ LevelPlan CampaignCurve::Plan(int levelNumber) {
         if (levelNumber == 15) {
             plan.locks = 1;
         }
+    }
+
+    // Past the top: more and deeper layers over more of the board, then ice over them, locks,
+    // and tighter shapes.
+    if (extra > 0) {
+        plan.layered += extra * 40 / 1000;
+        plan.layerShare = std::min(100, 60 + extra * 20 / 1000);
+        plan.deeperChance = std::min(1000, plan.deeperChance + extra * 300 / 1000);
+        plan.ice += extra * 6 / 1000;
+        plan.locks += extra * 2 / 1000;
+        plan.carves += extra / 1000;
     }
     return plan;
 }

@@ -21,6 +21,8 @@ struct LevelPlan {
     int layered = 4;
     int maxType = 2;
     int deeperChance = 0;
+    // The largest share of the cells, in per cent, that may be layered.
+    int layerShare = 60;
     int ice = 0;
     int locks = 0;
 };
@@ -49,6 +51,11 @@ public:
     static int BossNumber(int levelNumber);
     // The base plan of a level; the designer adds its own random spread.
     static LevelPlan Plan(int levelNumber);
+    // The plan of a level at a chosen difficulty, 0..MAX_DIFFICULTY: up to 1000 as the waves
+    // give it, above that the tuner's range, where layers cover most of the board and ice and
+    // locks thicken.
+    static LevelPlan Plan(int levelNumber, int difficulty);
+    static constexpr int MAX_DIFFICULTY = 4000;
 
     // The pass rate, per mille, that the reference player should reach on a level: about 98 %
     // on levels 1-10, then falling in blocks of ten that open gentler and end harder, to about

@@ -126,12 +126,16 @@ LevelPlan Relaxed(LevelPlan plan, int steps) {
 } // namespace
 
 LevelDesign LevelDesigner::Design(int levelNumber) {
+    return Design(levelNumber, CampaignTuning::Knobs(levelNumber));
+}
+
+LevelDesign LevelDesigner::Design(int levelNumber, const LevelKnobs& knobs) {
     assert(
         levelNumber >= 1 && levelNumber <= CampaignCurve::LEVEL_COUNT &&
         "LevelDesigner::Design: campaign levels are 1..720; use Classic() for the classic board");
     LevelRandom random(LEVEL_SEED_BASE ^
                        (static_cast<std::uint64_t>(levelNumber) * LEVEL_SEED_STEP));
-    LevelPlan plan = CampaignCurve::Plan(levelNumber);
+    LevelPlan plan = CampaignCurve::Plan(levelNumber, knobs.difficulty);
     // Neighbouring levels of one wave should not look alike: spread the plan a little.
     plan.layered += random.Between(0, 2);
     plan.ice += plan.ice > 0 ? random.Below(2) : 0;
@@ -140,7 +144,7 @@ LevelDesign LevelDesigner::Design(int levelNumber) {
 
     LevelDesign design;
     if (CampaignCurve::IsBossLevel(levelNumber)) {
-        design.boss = BossData{CampaignCurve::BossPower(levelNumber), CampaignCurve::BOSS_TIME,
+        design.boss = BossData{knobs.bossPower, CampaignCurve::BOSS_TIME,
                                CampaignCurve::BossNumber(levelNumber)};
     }
     for (int relax = 0; relax <= RELAX_STEPS; ++relax) {
@@ -228,7 +232,7 @@ void LevelDesigner::PaintLayers(LevelBoard& board, const LevelPlan& plan, bool m
             types[static_cast<std::size_t>(x * LevelBoard::ROWS + y)] = type;
         }
     }
-    const int target = std::min(plan.layered, board.CellCount() * 6 / 10);
+    const int target = std::min(plan.layered, board.CellCount() * plan.layerShare / 100);
     int painted = 0;
     for (const int square : Ranked(board, key)) {
         if (painted >= target) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CampaignCurve.hpp"
+#include "CampaignTuning.hpp"
 #include "LevelBoard.hpp"
 #include "LevelFile.hpp"
 #include "LevelRandom.hpp"
@@ -25,6 +26,8 @@ public:
     // Campaign level 1..720; the result always passes LevelChecker::CheckBoard and fills
     // reliably.
     static LevelDesign Design(int levelNumber);
+    // The same level drawn at chosen knobs (the tuner's candidates).
+    static LevelDesign Design(int levelNumber, const LevelKnobs& knobs);
     // The full 7 × 9 board of plain cells.
     static LevelDesign Classic();
     // The file text for "1".."720" or "classic".
