@@ -66,12 +66,14 @@ std::vector<int> BoardView::LineOn(const game::Grid<Square>& after, int x, int y
         --down;
     while (joins(x, up + 1))
         ++up;
-    if (right - left >= 2)
+    const bool row = right - left >= 2;
+    if (row)
         for (int cx = left; cx <= right; ++cx)
             line.push_back(Index(cx, y));
+    // The square itself is in the row already when both lines are made.
     if (up - down >= 2)
         for (int cy = down; cy <= up; ++cy)
-            if (cy != y || line.empty()) line.push_back(Index(x, cy));
+            if (cy != y || !row) line.push_back(Index(x, cy));
     return line;
 }
 

@@ -81,7 +81,7 @@ LevelPlan CampaignCurve::Plan(int levelNumber) {
 LevelPlan CampaignCurve::Plan(int levelNumber, int difficulty) {
     assert(difficulty >= 0 && difficulty <= MAX_DIFFICULTY && "Plan: difficulty out of range");
     const int d = std::min(difficulty, 1000);
-    // What lies past the waves' top: 0..3000.
+    // What lies past the waves' top: 0..5000.
     const int extra = difficulty - d;
     LevelPlan plan;
     plan.levelNumber = levelNumber;
@@ -120,12 +120,17 @@ LevelPlan CampaignCurve::Plan(int levelNumber, int difficulty) {
     // Past the top: more and deeper layers over more of the board, then ice over them, locks,
     // and tighter shapes.
     if (extra > 0) {
-        plan.layered += extra * 40 / 1000;
-        plan.layerShare = std::min(100, 60 + extra * 20 / 1000);
+        plan.layered += extra * 30 / 1000;
+        plan.layerShare = std::min(100, 60 + extra * 15 / 1000);
         plan.deeperChance = std::min(1000, plan.deeperChance + extra * 300 / 1000);
-        plan.ice += extra * 6 / 1000;
-        plan.locks += extra * 2 / 1000;
+        plan.ice += extra * 12 / 1000;
+        plan.locks += extra * 3 / 1000;
         plan.carves += extra / 1000;
+        plan.deepestWithEffect = 4;
+        // Spires come in steps: two short ones, two taller, four short, four taller, ...
+        const int step = std::min(8, extra / 400);
+        plan.spires = step == 0 ? 0 : (step <= 2 ? 2 : 4);
+        plan.spireHeight = step == 0 ? 0 : (step <= 2 ? step + 1 : step - 1);
     }
     return plan;
 }

@@ -37,9 +37,10 @@ LevelKnobs FirstGuess(int level) {
     if (level <= 10) return k;
     const int target = CampaignCurve::TargetPassRate(level);
     if (CampaignCurve::IsBossLevel(level))
-        k.bossPower = 250 + (1000 - target) * 700 / 1000;
+        k.bossPower = 1000 + (1000 - target) * 3 / 2;
     else
-        k.difficulty = std::clamp(1400 + (900 - target) * 2, 0, CampaignCurve::MAX_DIFFICULTY);
+        k.difficulty =
+            std::clamp(3200 + (900 - target) * 33 / 10, 0, CampaignCurve::MAX_DIFFICULTY);
     return k;
 }
 
@@ -52,8 +53,8 @@ std::string LevelList(const std::vector<int>& levels) {
 
 } // namespace
 
-std::map<int, int> LevelTuner::ReadPassRates(const std::string& csv) {
-    std::map<int, int> rates;
+std::map<int, LevelTuner::Measured> LevelTuner::ReadPassRates(const std::string& csv) {
+    std::map<int, Measured> rates;
     std::istringstream lines(csv);
     std::string line;
     while (std::getline(lines, line)) {
@@ -67,7 +68,10 @@ std::map<int, int> LevelTuner::ReadPassRates(const std::string& csv) {
         const std::optional<int> p = LevelFile::ParseToken(plays);
         const std::optional<int> w = LevelFile::ParseToken(wins);
         if (!l || !p || !w || *p <= 0 || *w < 0 || *w > *p) continue;
-        rates[*l] = *w * 1000 / *p;
+        std::string rate, left;
+        std::getline(fields, rate, ',');
+        std::getline(fields, left, ',');
+        rates[*l] = Measured{*w * 1000 / *p, std::atoi(left.c_str())};
     }
     return rates;
 }
@@ -91,7 +95,7 @@ bool LevelTuner::WriteFiles(const std::vector<int>& levels, std::ostream& log) c
     return write("classic", LevelDesigner::FileText("classic"));
 }
 
-bool LevelTuner::Play(const std::vector<int>& levels, int round, std::map<int, int>& passRates,
+bool LevelTuner::Play(const std::vector<int>& levels, int round, std::map<int, Measured>& passRates,
                       std::ostream& log) const {
     const std::filesystem::path out = options_.workDir / ("round-" + std::to_string(round));
     const std::string list = LevelList(levels), plays = std::to_string(options_.plays),
@@ -130,7 +134,8 @@ bool LevelTuner::Play(const std::vector<int>& levels, int round, std::map<int, i
     return true;
 }
 
-void LevelTuner::Update(int level, LevelState& s, int pass) const {
+void LevelTuner::Update(int level, LevelState& s, const Measured& measured) const {
+    const int pass = measured.pass;
     const int target = CampaignCurve::TargetPassRate(level);
     const int knob = Knob(level, s.knobs);
     const int miss = std::abs(pass - target);
@@ -162,11 +167,15 @@ void LevelTuner::Update(int level, LevelState& s, int pass) const {
         // Outside: step further each time the same side is missed. Bosses scale, plans add.
         s.step = s.step == 0 ? 1 : s.step * 2;
         const int direction = pass > target ? 1 : -1;
-        if (boss) {
-            const double factor = std::pow(1.0 + 0.15 * s.step, direction);
-            next = int(std::lround(knob * factor)) + direction;
+        if (boss && direction > 0) {
+            // The boss fell early: scale its health by the time the fight took, and more.
+            const int used = std::max(20, 270 - measured.secondsLeft);
+            const double factor = std::max(1.0 + 0.15 * s.step, 270.0 / used);
+            next = int(std::lround(knob * factor)) + 1;
+        } else if (boss) {
+            next = int(std::lround(knob / (1.0 + 0.15 * s.step))) - 1;
         } else {
-            next = knob + direction * 150 * s.step;
+            next = knob + direction * 250 * s.step;
         }
     }
     SetKnob(level, s.knobs, next);
@@ -184,7 +193,7 @@ bool LevelTuner::Run(std::ostream& log) {
     std::vector<int> pending = all, changed = all;
     for (int round = 0; round < options_.rounds && !pending.empty(); ++round) {
         if (!WriteFiles(changed, log)) return false;
-        std::map<int, int> rates;
+        std::map<int, Measured> rates;
         if (!Play(pending, round, rates, log)) return false;
         int settled = 0;
         changed.clear();

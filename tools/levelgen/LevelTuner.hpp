@@ -35,8 +35,12 @@ public:
     // line on log when a file cannot be written or the autoplayer fails.
     bool Run(std::ostream& log);
 
-    // The pass rates per level of a levels.csv text, per mille; unreadable rows are skipped.
-    static std::map<int, int> ReadPassRates(const std::string& csv);
+    struct Measured {
+        int pass = 0;        // per mille
+        int secondsLeft = 0; // median on a win
+    };
+    // The pass rates per level of a levels.csv text; unreadable rows are skipped.
+    static std::map<int, Measured> ReadPassRates(const std::string& csv);
 
 private:
     struct LevelState {
@@ -52,9 +56,9 @@ private:
     };
 
     bool WriteFiles(const std::vector<int>& levels, std::ostream& log) const;
-    bool Play(const std::vector<int>& levels, int round, std::map<int, int>& passRates,
+    bool Play(const std::vector<int>& levels, int round, std::map<int, Measured>& passRates,
               std::ostream& log) const;
-    void Update(int level, LevelState& state, int pass) const;
+    void Update(int level, LevelState& state, const Measured& measured) const;
 
     TuneOptions options_;
     std::map<int, LevelState> states_;
