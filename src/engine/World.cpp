@@ -506,7 +506,9 @@ void World::StepUpdate() {
     size_t count = components_.size(); // components added during Update wait for next frame
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || c->destroyQueued_ || !c->enabled_) continue;
+        if (!c || c->HasKind(Component::KindNoUpdate) || !c->started_ || c->destroyQueued_ ||
+            !c->enabled_)
+            continue;
         if (!c->gameObject().activeInHierarchy()) continue;
         c->Update();
     }
@@ -556,7 +558,9 @@ void World::StepAnimate() {
         Component* c = components_[i];
         if (!c || !c->HasKind(Component::KindAnimation) || !c->enabled_ || c->destroyQueued_)
             continue;
-        if (!c->awoken_ || !c->gameObject().activeInHierarchy()) continue;
+        // A clip-less animation has nothing to advance, active or not.
+        if (!c->awoken_ || !static_cast<Animation*>(c)->isPlaying()) continue;
+        if (!c->gameObject().activeInHierarchy()) continue;
         static_cast<Animation*>(c)->Advance(dt);
     }
     Tween::AdvanceAll(dt);
