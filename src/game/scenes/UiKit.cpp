@@ -1,5 +1,7 @@
 #include "game/scenes/UiKit.hpp"
 
+#include "game/scenes/SpriteBank.hpp"
+
 namespace scenes::ui {
 
 using engine::GameObject;
@@ -53,6 +55,24 @@ GameObject* MakeDimmer(const std::string& name, GameObject* parent, float alpha)
     auto* img = obj->AddComponent<engine::Image>();
     img->color = engine::Color::Hex(0x0A0F1E, alpha);
     return obj;
+}
+
+engine::Text* Caption(GameObject* parent, Vec2 pos, Vec2 size, const std::string& text,
+                      float fontSize, uint32_t rgb, bool bold) {
+    auto* t = MakeLabel("Label", parent, {0.5f, 0.5f}, pos, size, text, fontSize,
+                        engine::Color::Hex(rgb), bold);
+    t->outline = bold ? 1.5f : 0.0f;
+    return t;
+}
+
+engine::Button* LabelledButton(GameObject* parent, const char* name, Vec2 pos,
+                               const std::string& text, std::function<void()> onClick,
+                               float width) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* b =
+        MakeButton(name, parent, {0.5f, 0.5f}, pos, {width, 58}, bank.button, std::move(onClick));
+    Caption(&b->gameObject(), {0, 0}, {width, 58}, text, 22, 0xFFFFFF);
+    return b;
 }
 
 } // namespace scenes::ui

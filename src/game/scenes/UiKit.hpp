@@ -4,6 +4,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/UI.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,14 @@ engine::Text* MakeLabel(const std::string& name, engine::GameObject* parent, eng
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
                            engine::Vec2 position, engine::Vec2 size, const engine::Sprite& face,
                            std::function<void()> onClick);
+// A centred label; bold captions get an outline.
+engine::Text* Caption(engine::GameObject* parent, engine::Vec2 pos, engine::Vec2 size,
+                      const std::string& text, float fontSize, uint32_t rgb = 0xFFE9A8,
+                      bool bold = true);
+// A button with a caption on its face.
+engine::Button* LabelledButton(engine::GameObject* parent, const char* name, engine::Vec2 pos,
+                               const std::string& text, std::function<void()> onClick,
+                               float width = 150);
 // A dimming full-screen rectangle that takes every press.
 engine::GameObject* MakeDimmer(const std::string& name, engine::GameObject* parent, float alpha);
 

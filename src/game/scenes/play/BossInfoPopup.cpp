@@ -1,0 +1,37 @@
+#include "game/scenes/play/PlayParts.hpp"
+
+#include "engine/UI.hpp"
+#include "game/flow/EffectSpawner.hpp"
+#include "game/scenes/UiKit.hpp"
+
+namespace scenes::play {
+
+using engine::AnimationClip;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// The boss information popup, shown before a boss fight begins.
+void BuildBossInfoPopup(game::EffectSpawner* fx) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* infoCanvas = ui::MakeCanvas("BossInfoUI", 3);
+    auto* info = GameObject::Create("BossInfo", infoCanvas);
+    info->AddComponent<engine::RectTransform>()->Stretch();
+    ui::MakeDimmer("Dim", info, 0.45f);
+    auto* bubble = ui::MakeBox("Bubble", info, {0.5f, 0.5f}, {0, 20}, {400, 220});
+    ui::AddImage(bubble, bank.bubble);
+    auto* text =
+        ui::MakeLabel("Text", bubble, {0.5f, 0.5f}, {0, 30}, {360, 110},
+                      "Boss fight!\nEvery cleared jewel hits the boss.\nFill its bar to win.", 20,
+                      engine::Color::Hex(0x3A2A6B), true);
+    text->outline = 0;
+    engine::Ref<game::EffectSpawner> fxRef = fx;
+    ui::MakeButton("Close", bubble, {0.5f, 0}, {0, 52}, {170, 58}, bank.button, [fxRef] {
+        if (fxRef) fxRef->HideBossLevelInfo();
+    });
+    ui::MakeLabel("CloseText", bubble, {0.5f, 0}, {0, 52}, {170, 58}, "Fight!", 24);
+    info->SetActive(false);
+    fx->bossInfo = info;
+}
+
+} // namespace scenes::play

@@ -1,0 +1,26 @@
+#include "game/scenes/play/PlayParts.hpp"
+
+namespace scenes::play {
+
+using engine::GameObject;
+
+float OutBack(float t) {
+    float u = t - 1;
+    return 1 + 2.70158f * u * u * u + 1.70158f * u * u;
+}
+
+engine::SpriteRenderer* AddSprite(GameObject* obj, const engine::Sprite& s, int order) {
+    auto* r = obj->AddComponent<engine::SpriteRenderer>();
+    r->sprite = s;
+    r->sortingOrder = order;
+    return r;
+}
+
+void PlayOnEnable::OnEnable() {
+    if (auto* a = GetComponent<engine::Animation>()) {
+        a->SetEnabled(true);
+        a->Play(clip);
+    }
+}
+
+} // namespace scenes::play

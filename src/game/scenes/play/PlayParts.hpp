@@ -1,0 +1,61 @@
+#pragma once
+// The pieces the play screen is assembled from: drawing order, small helpers and one builder
+// per panel, effect set and character. Each builder lives in the file of its name.
+
+#include "engine/Animation.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Renderer.hpp"
+#include "game/scenes/SpriteBank.hpp"
+
+#include <string>
+
+namespace game {
+class CameraFit;
+class EffectSpawner;
+class GameController;
+class Timer;
+} // namespace game
+
+namespace scenes::play {
+
+inline constexpr float PI = 3.14159265f;
+
+// Drawing order of the play screen, back to front.
+enum Order {
+    ORDER_BACKGROUND = -100,
+    ORDER_CELL = 0,
+    ORDER_OVERLAY = 2,
+    ORDER_FRAME = 3,
+    ORDER_CRASH = 6,
+    ORDER_JEWEL = 10,
+    ORDER_POWER_MARK = 11,
+    ORDER_SELECTOR = 15,
+    ORDER_EFFECT = 20,
+    ORDER_BLOCKER = 50,
+};
+
+// Ease out with a small overshoot past 1 before settling.
+float OutBack(float t);
+engine::SpriteRenderer* AddSprite(engine::GameObject* obj, const engine::Sprite& s, int order);
+
+// Plays a clip each time its object is shown (scene wiring for effects).
+class PlayOnEnable : public engine::Component {
+public:
+    std::string clip;
+    void OnEnable() override;
+};
+
+// EffectPrefabs.cpp: the effect templates the effect spawner instantiates by index.
+void InstallEffectPrefabs(game::EffectSpawner* fx);
+engine::GameObject* MakeGlassFlash();
+
+// One builder per part of the screen.
+void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawner* fx);
+void BuildFirstLevelPopup(game::GameController* gc);
+engine::GameObject* BuildStarEffect(engine::GameObject* effects, engine::GameObject* board);
+void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit);
+void BuildBossInfoPopup(game::EffectSpawner* fx);
+void BuildPausePanel(game::Timer* timer);
+void BuildResults(game::Timer* timer);
+
+} // namespace scenes::play
