@@ -90,7 +90,8 @@ void Report::WriteSvg(const std::vector<LevelStats>& levels, std::ostream& out) 
         << "font-size=\"12\">\n"
         << "<rect width=\"" << W << "\" height=\"" << H << "\" fill=\"#ffffff\"/>\n"
         << "<text x=\"" << LEFT << "\" y=\"24\" font-size=\"15\">Pass rate (blue, left) and "
-        << "median seconds left on a win (orange, right) per level; target band in green"
+        << "median seconds left on a win (orange, right) per level; dark blue: mean of each ten; "
+        << "target band in green"
         << "</text>\n";
     // The target band behind everything.
     std::string upper, lower;
@@ -132,6 +133,22 @@ void Report::WriteSvg(const std::vector<LevelStats>& levels, std::ostream& out) 
         << "\" fill=\"none\" stroke=\"#e8902a\" stroke-width=\"1\" opacity=\"0.8\"/>\n"
         << "<polyline points=\"" << pass
         << "\" fill=\"none\" stroke=\"#2a62c8\" stroke-width=\"1.2\"/>\n";
+    // The mean pass rate of each block of ten levels, drawn across its block.
+    std::string blocks;
+    for (size_t i = 0; i < levels.size();) {
+        const int block = (levels[i].level - 1) / 10;
+        double sum = 0;
+        int count = 0, from = levels[i].level, to = from;
+        for (; i < levels.size() && (levels[i].level - 1) / 10 == block; ++i, ++count) {
+            sum += levels[i].PassRate();
+            to = levels[i].level;
+        }
+        const double y = py(sum / count);
+        blocks += Fixed(px(from), 1) + "," + Fixed(y, 1) + " " + Fixed(px(to), 1) + "," +
+                  Fixed(y, 1) + " ";
+    }
+    out << "<polyline points=\"" << blocks
+        << "\" fill=\"none\" stroke=\"#102a6a\" stroke-width=\"2.5\"/>\n";
     // Boss levels as dots on the pass-rate line.
     for (const LevelStats& s : levels)
         if (s.boss)
