@@ -44,6 +44,8 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 
 void BuildPlayScene() {
     const SpriteBank& bank = SpriteBank::Get();
+    // Survives scene loads; a later copy removes itself.
+    GameObject::Create("AdController")->AddComponent<game::AdController>();
 
     auto* background = GameObject::Create("Background");
     int bg = game::PLayerInfo::BACKGROUND;
@@ -92,7 +94,6 @@ void BuildPlayScene() {
     fx->redglass = MakeGlassFlash()->GetComponent<engine::Animation>();
     auto* timer = controller->AddComponent<game::Timer>();
     controller->AddComponent<game::PLayerInfo>();
-    gc->boosterInstruction = controller->AddComponent<game::BoosterInstruction>();
     auto* dropObj = GameObject::Create("Drop", controller);
     auto* drop = dropObj->AddComponent<game::SpawnController>();
     drop->SetEnabled(false);
@@ -124,6 +125,9 @@ void BuildPlayScene() {
     BuildFirstLevelPopup(gc);
     BuildPausePanel(timer);
     BuildResults(timer);
+    BuildBoosterRow(timer, gc);
+    BuildWatchAdPopup(timer);
+    BuildNativeAdSlot(timer);
 }
 
 } // namespace scenes
