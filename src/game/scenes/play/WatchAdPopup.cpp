@@ -30,7 +30,7 @@ void BuildWatchAdPopup(game::Timer* timer) {
     auto* timeLine = Caption(box, {-30, -34}, {200, 34}, "Time left", 22, 0xD8D0FF, false);
     timeLine->halign = engine::HAlign::Right;
     offer->TimeText = timeLine;
-    auto* clock = ui::MakeLabel("WatchAdTime", &timeLine->gameObject(), {0.5f, 0.5f}, {150, 0},
+    auto* clock = ui::MakeLabel("WatchAdTime", &timeLine->gameObject(), {0.5f, 0.5f}, {160, 0},
                                 {100, 34}, "4:30", 26, engine::Color::Hex(0xFFE9A8));
     clock->halign = engine::HAlign::Left;
     timer->watchAdTimeText = clock;
