@@ -21,26 +21,26 @@ GameObject* MakeNativeAdPanel() {
     auto* back = GameObject::Create("Background", root);
     back->AddComponent<engine::RectTransform>()->Stretch();
     ui::AddImage(back, bank.panel, engine::Color::Hex(0xFFFFFF, 0.96f));
-    auto* tag = ui::MakeBox("AdTag", back, {0, 1}, {26, -16}, {34, 20});
+    auto* tag = ui::MakeBox("AdTag", back, {0, 1}, {23, -18}, {30, 20});
     ui::AddImage(tag, bank.button, engine::Color::Hex(0xFFC83D));
-    auto* tagText = ui::MakeLabel("Ad", tag, {0.5f, 0.5f}, {0, 0}, {34, 20}, "Ad", 13,
+    auto* tagText = ui::MakeLabel("Ad", tag, {0.5f, 0.5f}, {0, 0}, {30, 20}, "Ad", 13,
                                   engine::Color::Hex(0x3A2A00));
     tagText->outline = 0;
     back->SetActive(false);
     panel->background = back;
 
-    auto* image = ui::MakeBox("LargeImage", root, {0, 0.5f}, {94, -4}, {164, 112});
+    auto* image = ui::MakeBox("LargeImage", root, {0, 0.5f}, {116, 0}, {150, 112});
     panel->largeImage = ui::AddImage(image, {});
     image->SetActive(false);
-    auto* icon = ui::MakeBox("Icon", root, {0, 1}, {212, -32}, {40, 40});
+    auto* icon = ui::MakeBox("Icon", root, {0, 1}, {222, -32}, {40, 40});
     panel->iconImage = ui::AddImage(icon, {});
     icon->SetActive(false);
-    auto* headline = ui::MakeLabel("Headline", root, {0, 1}, {334, -32}, {196, 30}, "", 20,
+    auto* headline = ui::MakeLabel("Headline", root, {0, 1}, {340, -32}, {180, 30}, "", 20,
                                    engine::Color::Hex(0xFFE9A8));
     headline->halign = engine::HAlign::Left;
     headline->gameObject().SetActive(false);
     panel->headlineText = headline;
-    auto* body = ui::MakeLabel("Body", root, {0, 0.5f}, {310, -2}, {240, 40}, "", 14,
+    auto* body = ui::MakeLabel("Body", root, {0, 0.5f}, {320, -2}, {228, 40}, "", 14,
                                engine::Color::Hex(0xD8D0FF), false);
     body->halign = engine::HAlign::Left;
     body->gameObject().SetActive(false);
