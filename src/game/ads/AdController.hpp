@@ -18,7 +18,7 @@ class AdController : public engine::Component {
 public:
     static inline constinit AdController* controller = nullptr;
     // Raised with the booster number when a rewarded video pays out.
-    static inline VideoCompleteEvent onVideoCompleted;
+    static inline constinit VideoCompleteEvent onVideoCompleted{};
     // What a 3.0 s ResetBool and the 1.0 s interstitial reload wait for.
     static constexpr float RESET_DELAY = 3.0f;
     static constexpr float RELOAD_DELAY = 1.0f;

@@ -128,6 +128,7 @@ void BuildPlayScene() {
     BuildBoosterRow(timer, gc);
     BuildWatchAdPopup(timer);
     BuildNativeAdSlot(timer);
+    BuildWinShareButton(timer, gc);
 }
 
 } // namespace scenes

@@ -63,5 +63,7 @@ void BuildBoosterRow(game::Timer* timer, game::GameController* gc);
 void BuildWatchAdPopup(game::Timer* timer);
 // The native ad panel of the pause panel and the result screens.
 void BuildNativeAdSlot(game::Timer* timer);
+// The win screen's share button.
+void BuildWinShareButton(game::Timer* timer, game::GameController* gc);
 
 } // namespace scenes::play
