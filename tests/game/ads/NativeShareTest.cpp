@@ -5,8 +5,10 @@
 #include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
+#include "engine/UI.hpp"
 #include "game/ads/AdController.hpp"
 #include "game/ads/DesktopIntentBridge.hpp"
+#include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
 #include "support/PlayHarness.hpp"
 #include "support/RecordingIntentBridge.hpp"
@@ -97,4 +99,17 @@ TEST(Share, TheDesktopBridgeCopiesTheSharedTextAndShowsTheNotice) {
 
     engine::Application::SetClipboardWriter(nullptr);
     g_clipboard = nullptr;
+}
+
+TEST(Share, TheWinScreensShareButtonSharesTheInvitation) {
+    test::RecordingIntentBridge bridge;
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    Timer::timer->Win();
+    h.Seconds(5.1);
+    ASSERT_TRUE(Timer::timer->WinUI->activeSelf());
+    engine::GameObject* share = Timer::timer->WinUI->FindChild("Box")->FindChild("Share");
+    ASSERT_NE(share, nullptr);
+    share->GetComponent<engine::Button>()->onClick();
+    EXPECT_EQ(bridge.calls, TextShareCalls());
 }

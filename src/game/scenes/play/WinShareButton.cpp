@@ -10,11 +10,14 @@ void BuildWinShareButton(game::Timer* timer, game::GameController* gc) {
     engine::GameObject* box = timer->WinUI ? timer->WinUI->FindChild("Box") : nullptr;
     if (!box) return;
     engine::Ref<game::GameController> ctl = gc;
-    auto* share =
-        ui::MakeButton("Share", box, {1, 1}, {-40, -40}, {56, 56}, SpriteBank::Get().button, [ctl] {
+    // Between the results and the buttons that leave the screen.
+    auto* share = ui::LabelledButton(
+        box, "Share", {0, -110}, "     Share",
+        [ctl] {
             if (ctl) ctl->onShareTouched();
-        });
-    auto* icon = ui::MakeBox("Icon", &share->gameObject(), {0.5f, 0.5f}, {0, 2}, {44, 44});
+        },
+        170);
+    auto* icon = ui::MakeBox("Icon", &share->gameObject(), {0, 0.5f}, {36, 2}, {40, 40});
     ui::AddImage(icon, SpriteBank::Get().iconShare)->raycastTarget = false;
 }
 
