@@ -251,6 +251,25 @@ void AdController::SubscribeRewardedEvents() {
     v.OnAdLeavingApplication = [] { Log("HandleRewardBasedVideoLeftApplication event received"); };
 }
 
+std::unique_ptr<AdLoader>
+AdController::LoadNativeAd(std::function<void(std::shared_ptr<NativeAd> ad)> onLoaded) {
+    AdController* ads = controller;
+    AdSdk* sdk = AdSdk::current;
+    if (!ads || !ads->admobOn || !sdk) return nullptr;
+    std::unique_ptr<AdLoader> loader = sdk->CreateAdLoader(ads->nativeAndroidAd);
+    if (!loader) return nullptr;
+    loader->OnUnifiedNativeAdLoaded = [onLoaded =
+                                           std::move(onLoaded)](std::shared_ptr<NativeAd> ad) {
+        Log("admob - Unified Native ad loaded.");
+        if (onLoaded) onLoaded(std::move(ad));
+    };
+    loader->OnAdFailedToLoad = [](const std::string& message) {
+        Log("admob - Native ad failed to load: " + message);
+    };
+    loader->LoadAd(AdRequest::Default());
+    return loader;
+}
+
 void AdController::CheckReward(int32_t boosterNumber) {
     Log("Admob - Give Reward ");
     if (onVideoCompleted.HasHandlers()) {

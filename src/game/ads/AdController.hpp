@@ -9,6 +9,7 @@
 #include "game/ads/VideoCompleteEvent.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,11 @@ public:
     // reward follows).
     void showRewardVideo(int32_t bNumber);
     void HideNativeAdmob() {}
+    // Asks for one native ad of the native unit, logging its loaded and failed events; the
+    // ad goes to onLoaded on the main thread as long as the returned loader lives. Null (and
+    // no request) without a controller, with ads off or without a library.
+    static std::unique_ptr<AdLoader>
+    LoadNativeAd(std::function<void(std::shared_ptr<NativeAd> ad)> onLoaded);
 
     // ---- Loading.
     void loadAdmobInterstitial();

@@ -23,25 +23,17 @@ void NativeAdController::OnDestroy() {
 
 void NativeAdController::RequestNativeAd() {
     AdController* ads = AdController::controller;
-    AdSdk* sdk = AdSdk::current;
-    if (!ads || !ads->admobOn || !sdk) return;
+    if (!ads || !ads->admobOn || !AdSdk::current) return;
     componentLoaded = false;
     if (nativeAd) nativeAd->Destroy();
     nativeAd.reset();
-    loader = sdk->CreateAdLoader(ads->nativeAndroidAd);
-    if (!loader) return;
     engine::Ref<NativeAdController> self(this);
-    loader->OnUnifiedNativeAdLoaded = [self](std::shared_ptr<NativeAd> ad) {
-        Log("admob - Unified Native ad loaded.");
+    loader = AdController::LoadNativeAd([self](std::shared_ptr<NativeAd> ad) {
         if (!self) return;
         self->nativeAd = std::move(ad);
         self->unifiedNativeAdLoaded = true;
         self->componentLoaded = true;
-    };
-    loader->OnAdFailedToLoad = [](const std::string& message) {
-        Log("admob - Native ad failed to load: " + message);
-    };
-    loader->LoadAd(AdRequest::Default());
+    });
 }
 
 void NativeAdController::Update() {

@@ -27,22 +27,12 @@ void NativeAdUICanvas::OnDestroy() {
 }
 
 void NativeAdUICanvas::RequestNativeAd() {
-    AdController* ads = AdController::controller;
-    AdSdk* sdk = AdSdk::current;
-    if (!ads || !ads->admobOn || !sdk) return;
-    loader = sdk->CreateAdLoader(ads->nativeAndroidAd);
-    if (!loader) return;
     engine::Ref<NativeAdUICanvas> self(this);
-    loader->OnUnifiedNativeAdLoaded = [self](std::shared_ptr<NativeAd> ad) {
-        Log("admob - Unified Native ad loaded.");
+    loader = AdController::LoadNativeAd([self](std::shared_ptr<NativeAd> ad) {
         if (!self) return;
         self->nativeAd = std::move(ad);
         self->unifiedNativeAdLoaded = true;
-    };
-    loader->OnAdFailedToLoad = [](const std::string& message) {
-        Log("admob - Native ad failed to load: " + message);
-    };
-    loader->LoadAd(AdRequest::Default());
+    });
 }
 
 void NativeAdUICanvas::Update() {

@@ -17,6 +17,21 @@ ShareTexts ShareTexts::FromApplication() {
     return t;
 }
 
+namespace {
+
+// A new intent whose action is to send.
+JavaObject NewTextIntent(IntentBridge& bridge) {
+    JavaObject intent = bridge.New(NativeShare::INTENT_CLASS);
+    bridge.Call(intent, "setAction", {bridge.GetStatic(NativeShare::INTENT_CLASS, "ACTION_SEND")});
+    return intent;
+}
+
+std::string Extra(IntentBridge& bridge, const char* name) {
+    return bridge.GetStatic(NativeShare::INTENT_CLASS, name);
+}
+
+} // namespace
+
 void NativeShare::Start() {
     ShareTexts t = ShareTexts::FromApplication();
     subject = t.subject;
@@ -36,10 +51,9 @@ void NativeShare::ShareTextViaChooser(const std::string& text, const std::string
         engine::Log("Share: no share sheet on this platform");
         return;
     }
-    JavaObject intent = bridge->New(INTENT_CLASS);
-    bridge->Call(intent, "setAction", {bridge->GetStatic(INTENT_CLASS, "ACTION_SEND")});
-    bridge->Call(intent, "putExtra", {bridge->GetStatic(INTENT_CLASS, "EXTRA_TEXT"), text});
-    bridge->Call(intent, "putExtra", {bridge->GetStatic(INTENT_CLASS, "EXTRA_SUBJECT"), subject});
+    JavaObject intent = NewTextIntent(*bridge);
+    bridge->Call(intent, "putExtra", {Extra(*bridge, "EXTRA_TEXT"), text});
+    bridge->Call(intent, "putExtra", {Extra(*bridge, "EXTRA_SUBJECT"), subject});
     bridge->Call(intent, "setType", {std::string("text/plain")});
     JavaObject chooser =
         bridge->CallStatic(INTENT_CLASS, "createChooser", {intent, std::string("Share Via")});
@@ -57,12 +71,10 @@ void NativeShare::Generalshare(const std::string& shareSubject) {
         engine::Log("Share: no share sheet on this platform");
         return;
     }
-    JavaObject intent = bridge->New(INTENT_CLASS);
-    bridge->Call(intent, "setAction", {bridge->GetStatic(INTENT_CLASS, "ACTION_SEND")});
+    JavaObject intent = NewTextIntent(*bridge);
     bridge->Call(intent, "setType", {std::string("text/plain")});
-    bridge->Call(intent, "putExtra",
-                 {bridge->GetStatic(INTENT_CLASS, "EXTRA_SUBJECT"), shareSubject});
-    bridge->Call(intent, "putExtra", {bridge->GetStatic(INTENT_CLASS, "EXTRA_TEXT"), Sharelink});
+    bridge->Call(intent, "putExtra", {Extra(*bridge, "EXTRA_SUBJECT"), shareSubject});
+    bridge->Call(intent, "putExtra", {Extra(*bridge, "EXTRA_TEXT"), Sharelink});
     bridge->Call(bridge->CurrentActivity(), "startActivity", {intent});
 }
 
