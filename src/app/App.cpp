@@ -11,9 +11,13 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Random.hpp"
 #include "engine/Resources.hpp"
+#include "game/ads/DesktopIntentBridge.hpp"
+#include "game/ads/HouseAdSdk.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/scenes/HouseAdScreens.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "game/scenes/ShareNotice.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/sound/SoundBank.hpp"
 #include "game/sound/Wav.hpp"
@@ -23,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 namespace app {
 
@@ -113,6 +118,16 @@ int Main(int argc, char** argv) {
         engine::Random::SeedFromClock();
     SetUpAssets(o);
     SetUpPrefs(o);
+
+    // Desktop ads are our own house ads; sharing copies the invitation to the clipboard. Both
+    // outlive the engine, whose objects hold their ad views.
+    scenes::HouseAdScreens houseScreens;
+    game::HouseAdSdk houseAds(game::HouseAdSettings::FromApplication(), houseScreens,
+                              o.seed ? *o.seed : std::random_device{}());
+    game::AdSdk::Install(&houseAds);
+    game::DesktopIntentBridge shareBridge(
+        [](const std::string& text) { scenes::ShowNotice(text); });
+    game::IntentBridge::Install(&shareBridge);
 
     engine::Engine engine;
     scenes::RegisterAll(engine);

@@ -47,6 +47,8 @@ void BuildPlayScene() {
     const SpriteBank& bank = SpriteBank::Get();
     // First, so they are awake before the controllers that call them.
     BuildAudioPlayers();
+    // Survives scene loads; a later copy removes itself.
+    GameObject::Create("AdController")->AddComponent<game::AdController>();
 
     auto* background = GameObject::Create("Background");
     int bg = game::PLayerInfo::BACKGROUND;
@@ -95,7 +97,6 @@ void BuildPlayScene() {
     fx->redglass = MakeGlassFlash()->GetComponent<engine::Animation>();
     auto* timer = controller->AddComponent<game::Timer>();
     controller->AddComponent<game::PLayerInfo>();
-    gc->boosterInstruction = controller->AddComponent<game::BoosterInstruction>();
     auto* dropObj = GameObject::Create("Drop", controller);
     auto* drop = dropObj->AddComponent<game::SpawnController>();
     drop->SetEnabled(false);
@@ -127,6 +128,10 @@ void BuildPlayScene() {
     BuildFirstLevelPopup(gc);
     BuildPausePanel(timer);
     BuildResults(timer);
+    BuildBoosterRow(timer, gc);
+    BuildWatchAdPopup(timer);
+    BuildNativeAdSlot(timer);
+    BuildWinShareButton(timer, gc);
 }
 
 } // namespace scenes
