@@ -19,6 +19,8 @@
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/ShareNotice.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/sound/SoundBank.hpp"
+#include "game/sound/Wav.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +97,11 @@ int Main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (!o.exportAudioDir.empty()) {
+        const bool written = sound::ExportAudio(o.exportAudioDir);
+        if (written) std::cout << "Sounds written to " << o.exportAudioDir << "\n";
+        return written ? 0 : 1;
+    }
     // A bad script line refuses the whole game: a replay that skipped it would not be the game.
     InputScript script;
     if (!o.inputPath.empty()) {
@@ -133,6 +140,7 @@ int Main(int argc, char** argv) {
     }
     // The pictures take longest to make: draw them while the window opens.
     scenes::SpriteBank::BeginBaking();
+    sound::SoundBank::BeginRendering();
     auto onReady = [&] { engine.LoadSceneNow(first); };
 
     // --dump-state: one JSON line at each --at moment.

@@ -218,7 +218,12 @@ void Timer::Sound() {
     if (SoundController::Sound) SoundController::Sound->Click();
     int muted = engine::PlayerPrefs::GetInt(keys::SOUND, 0) == 1 ? 0 : 1;
     engine::PlayerPrefs::SetInt(keys::SOUND, muted);
-    if (SoundController::Sound) SoundController::Sound->SetMuted(muted == 1);
+    if (SoundController::Sound) {
+        if (muted == 1)
+            SoundController::Sound->SoundOFF();
+        else
+            SoundController::Sound->SoundON();
+    }
 }
 
 void Timer::ScoreBarProcess(int score) {

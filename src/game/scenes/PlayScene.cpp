@@ -13,6 +13,7 @@
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/rules/SpawnController.hpp"
+#include "game/scenes/AudioPlayers.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/play/PlayParts.hpp"
@@ -44,6 +45,8 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 
 void BuildPlayScene() {
     const SpriteBank& bank = SpriteBank::Get();
+    // First, so they are awake before the controllers that call them.
+    BuildAudioPlayers();
     // Survives scene loads; a later copy removes itself.
     GameObject::Create("AdController")->AddComponent<game::AdController>();
 

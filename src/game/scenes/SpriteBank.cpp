@@ -101,6 +101,12 @@ void Bake(SpriteBank& s) {
         job([&s, b] { s.bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, 144)); });
     }
     job([&s] { s.player = World(art::Player(112)); });
+    job([&s] {
+        const art::IconKind kinds[4] = {art::IconKind::Music, art::IconKind::MusicOff,
+                                        art::IconKind::Sound, art::IconKind::SoundOff};
+        for (size_t i = 0; i < 4; ++i)
+            s.toggleIcons[i] = Ui(art::Icon(kinds[i], 96));
+    });
     job([&s] { s.crackedGlass = Ui(art::CrackedGlass(480, 800)); });
     job([&s] { s.bubble = Ui(art::Bubble(400, 220)); });
     // The backdrop the first screen shows.

@@ -30,6 +30,8 @@ struct SpriteBank {
     const engine::Sprite& Background(int index) const;
     engine::Sprite selector, spark, ring, glow, shard, bombBurst, bolt, miniStar;
     std::array<engine::Sprite, 5> bosses, bossesHurt; // boss 1..5 at 0..4
+    // The music and sound toggles' faces: music on, music off, sound on, sound off.
+    std::array<engine::Sprite, 4> toggleIcons;
     engine::Sprite player, crackedGlass, bubble;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
