@@ -5,6 +5,7 @@
 #include "engine/Tween.hpp"
 #include "game/ads/AdController.hpp"
 #include "game/ads/HouseAdSdk.hpp"
+#include "game/audio/SoundController.hpp"
 #include "game/flow/BoosterInstruction.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/flow/WatchAdBooster.hpp"
@@ -193,8 +194,10 @@ TEST(Boosters, TheMultiColourBoosterTurnsTheTouchedJewelIntoAMultiColourJewel) {
     Playing p;
     p.gc->isMultiColorAvailable = true;
     p.gc->EnableMultiColor();
+    SoundController::Sound->played.clear();
     p.h.Tap(3, 4);
     EXPECT_EQ(p.gc->currentBooster, Booster::None);
+    EXPECT_EQ(SoundController::Sound->played, std::vector<std::string>{"JewelCrash"});
     EXPECT_FALSE(p.gc->boosterInstruction->gameObject().activeSelf()) << "the hand hides";
     p.h.Seconds(0.7);
     JewelObj* made = p.h.JewelAt(3, 4);
