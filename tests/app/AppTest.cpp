@@ -3,49 +3,30 @@
 
 #include "support/Harness.hpp"
 #include "support/PlayHarness.hpp"
+#include "support/Process.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using test::Quote;
+using test::RunResult;
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the game with the arguments, at most 20 s (a start-up that blocks is killed and fails),
-// capturing what it writes to stderr. `prefix` runs before the game (su, env).
+// Runs the game at most 20 s (a start-up that blocks is killed and fails), capturing what it
+// writes to stderr; `prefix` runs it (setpriv, env). The assets folder is the caller's.
 RunResult RunGame(const std::string& arguments, const std::string& prefix = "") {
-    std::string command = prefix + "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen timeout " +
-                          "-s KILL 20 " + Quote(GF_GAME_EXE) + " " + arguments + " 2>&1 >/dev/null";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return test::RunCommand(prefix + "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen " +
+                            "timeout -s KILL 20 " + Quote(GF_GAME_EXE) + " " + arguments +
+                            " 2>&1 >/dev/null");
 }
 
 // An assets folder holding level 7 only.
