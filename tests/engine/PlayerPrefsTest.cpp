@@ -290,7 +290,7 @@ TEST_F(PlayerPrefsTest, DamagedTablePageKeepsTheReadableRows) {
     EXPECT_GT(kept, ROWS * 9 / 10);
     EXPECT_LT(kept, ROWS);
     EXPECT_EQ(PlayerPrefs::GetString("key1"), std::string(100, 'b'));
-    EXPECT_GT(ReadFile(path_ + ".damaged").size(), 0u);
+    EXPECT_GT(test::ReadFile(path_ + ".damaged").size(), 0u);
     EXPECT_FALSE(fs::exists(path_ + ".fresh"));
     EXPECT_TRUE(PlayerPrefs::CanSave());
 
