@@ -5,58 +5,18 @@
 #include "game/board/JewelObj.hpp"
 #include "game/rules/GameController.hpp"
 #include "support/PlayHarness.hpp"
+#include "support/Process.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 using app::InputScript;
 using Kind = InputScript::Event::Kind;
-
-namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the game with the arguments, capturing what it writes to stderr.
-RunResult RunGame(const std::string& arguments) {
-    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen " + Quote(GF_GAME_EXE) +
-                          " --assets " + Quote(std::string(GF_SOURCE_DIR) + "/assets") + " " +
-                          arguments + " 2>&1 >/dev/null";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-} // namespace
+using test::Quote;
+using test::ReadFile;
+using test::RunGame;
 
 TEST(InputScript, ReadsTimedPressesMovesAndReleases) {
     InputScript s = InputScript::Parse("swaps.txt", "# a comment\n"
@@ -93,6 +53,8 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         {"1 press three 4\n", "s:1: column \"three\" is not a board position"},
         {"1 press 3 1e9\n", "s:1: row \"1e9\" is not a board position"},
         {"2 press 3 4\n1 release 3 4\n", "s:2: time 1 goes back before the previous event"},
+        // strtod takes a leading vertical tab; the echo shows it, never the raw byte.
+        {"2 press 3 4\n\v1 release 3 4\n", "s:2: time \\x0B1 goes back before the previous event"},
         {"1 press 3 4\n\n2 press 3 4\n", "s:3: press while the pointer is down since line 1"},
         {"# nothing held\n1 release 3 4\n", "s:2: release while the pointer is up"},
     };
@@ -101,8 +63,7 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         EXPECT_EQ(s.error(), c.error) << c.text;
         EXPECT_TRUE(s.events().empty()) << c.text;
     }
-    EXPECT_EQ(InputScript::Load("/nonexistent/script").error(),
-              "/nonexistent/script: cannot be read");
+    EXPECT_EQ(InputScript::Load("/nonexistent/script").error(), "/nonexistent/script: not found");
 }
 
 TEST(InputScript, FeedsEachEventOnItsSquareAtItsTime) {
@@ -129,8 +90,8 @@ TEST(InputScript, FeedsEachEventOnItsSquareAtItsTime) {
 
 TEST(InputScript, TheGameRefusesABadScriptAndReplaysAGoodOneExactly) {
     test::TempDir dir;
-    std::ofstream(dir.File("bad.txt")) << "1.6 press 3 4\n1.7 jump 3 5\n";
-    RunResult bad =
+    test::WriteFile(dir.File("bad.txt"), "1.6 press 3 4\n1.7 jump 3 5\n");
+    test::RunResult bad =
         RunGame("--headless --level 3 --seed 9 --frames 5 --input " + Quote(dir.File("bad.txt")));
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("glimmerfizz: " + dir.File("bad.txt") +
@@ -138,7 +99,8 @@ TEST(InputScript, TheGameRefusesABadScriptAndReplaysAGoodOneExactly) {
               std::string::npos)
         << bad.output;
 
-    // Presses and drags all over the board: whatever they swap, two runs swap the same.
+    // Presses and drags all over the board: whatever they swap, two runs swap the same. (Not a
+    // boss level: its popup keeps the board covered until its button.)
     std::string script;
     double t = 1.6;
     for (int i = 0; i < 30; ++i) {
@@ -152,12 +114,12 @@ TEST(InputScript, TheGameRefusesABadScriptAndReplaysAGoodOneExactly) {
                   std::to_string(y + dy) + "\n";
         t += 0.4;
     }
-    std::ofstream(dir.File("good.txt")) << script;
+    test::WriteFile(dir.File("good.txt"), script);
     std::string dumps[2];
     for (int run = 0; run < 2; ++run) {
         std::string out = dir.File("state" + std::to_string(run) + ".jsonl");
-        RunResult r =
-            RunGame("--headless --level 3 --seed 9 --input " + Quote(dir.File("good.txt")) +
+        test::RunResult r =
+            RunGame("--headless --level 4 --seed 9 --input " + Quote(dir.File("good.txt")) +
                     " --dump-state " + Quote(out) + " --at 1.5,8,16");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         dumps[run] = ReadFile(out);

@@ -44,9 +44,13 @@ struct SpriteBank {
     // appears (PrepareCrackedGlass) or when first shown.
     void PrepareCrackedGlass() const;
     const engine::Sprite& CrackedGlass() const;
+    // The music and sound toggles' faces: music on, music off, sound on, sound off.
+    std::array<engine::Sprite, 4> toggleIcons;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
     engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow;
+    // Boosters and rewarded extras; sharing.
+    engine::Sprite hand, arrow, offerTime, offerMulti, offerRow, videoBadge, iconClock, iconShare;
 
     static const SpriteBank& Get();
     // Starts drawing every picture on other threads, so the window can open meanwhile; Get()

@@ -42,7 +42,8 @@ public:
         auto* id = GetComponent<game::BossIdentity>();
         auto* r = GetComponent<engine::SpriteRenderer>();
         if (!id || !r) return;
-        r->sprite = SpriteBank::Get().Boss().bosses[size_t(((id->BossNumber - 1) % 5 + 5) % 5)];
+        r->sprite =
+            SpriteBank::Get().Boss().bosses[game::BossIdentity::LookIndex(id->BossNumber, 5)];
         // A boss throws the screen crack later on.
         SpriteBank::Get().PrepareCrackedGlass();
     }
@@ -104,7 +105,7 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
         auto* r = g.GetComponent<engine::SpriteRenderer>();
         auto* b = g.GetComponent<game::BossIdentity>();
         if (r && b) {
-            size_t n = size_t(((b->BossNumber - 1) % 5 + 5) % 5);
+            size_t n = game::BossIdentity::LookIndex(b->BossNumber, 5);
             const SpriteBank::BossArt& art = SpriteBank::Get().Boss();
             r->sprite = t < 0.3f ? art.bossesHurt[n] : art.bosses[n];
         }
