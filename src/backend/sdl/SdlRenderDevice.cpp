@@ -189,8 +189,7 @@ void SdlRenderDevice::EndFrame() {
 
 bool SdlRenderDevice::SavePng(const std::string& path) {
     if (renderer_ == nullptr) {
-        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::EscapeForLog(path) +
-                    "\"");
+        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::Echo(path) + "\"");
         return false;
     }
     int width = 0;
@@ -211,8 +210,8 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
                                                               pitch, SDL_PIXELFORMAT_RGBA32);
     const bool saved = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!saved) {
-        engine::Log("Screenshot: cannot write \"" + engine::EscapeForLog(path) + "\" (" +
-                    IMG_GetError() + ")");
+        engine::Log("Screenshot: cannot write \"" + engine::Echo(path) + "\" (" + IMG_GetError() +
+                    ")");
     }
     SDL_FreeSurface(surface);
     return saved;
@@ -257,8 +256,8 @@ TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
     TTF_Font* font = TTF_OpenFont(path.c_str(), sizePx);
     if (font == nullptr) {
         fontFailed_[bold ? 1 : 0] = true;
-        engine::Log("Text: cannot open font \"" + engine::EscapeForLog(path) + "\" (" +
-                    TTF_GetError() + "), text is skipped");
+        engine::Log("Text: cannot open font \"" + engine::Echo(path) + "\" (" + TTF_GetError() +
+                    "), text is skipped");
         return nullptr;
     }
     // Each outline width gets its own font object: changing it on a shared one would throw
