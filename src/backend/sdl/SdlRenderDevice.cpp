@@ -259,8 +259,7 @@ void SdlRenderDevice::DrawLayer() {
 
 bool SdlRenderDevice::SavePng(const std::string& path) {
     if (renderer_ == nullptr) {
-        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::EscapeForLog(path) +
-                    "\"");
+        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::Echo(path) + "\"");
         return false;
     }
     int width = 0;
@@ -281,8 +280,8 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
                                                               pitch, SDL_PIXELFORMAT_RGBA32);
     const bool saved = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!saved) {
-        engine::Log("Screenshot: cannot write \"" + engine::EscapeForLog(path) + "\" (" +
-                    IMG_GetError() + ")");
+        engine::Log("Screenshot: cannot write \"" + engine::Echo(path) + "\" (" + IMG_GetError() +
+                    ")");
     }
     SDL_FreeSurface(surface);
     return saved;
@@ -337,8 +336,8 @@ TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
     TTF_Font* font = TTF_OpenFont(path.c_str(), sizePx);
     if (font == nullptr) {
         fontFailed_[bold ? 1 : 0] = true;
-        engine::Log("Text: cannot open font \"" + engine::EscapeForLog(path) + "\" (" +
-                    TTF_GetError() + "), text is skipped");
+        engine::Log("Text: cannot open font \"" + engine::Echo(path) + "\" (" + TTF_GetError() +
+                    "), text is skipped");
         return nullptr;
     }
     // Each outline width gets its own font object: changing it on a shared one would throw

@@ -277,9 +277,9 @@ HouseAdSettings HouseAdSettings::FromApplication() {
         std::string text = Application::Setting(key);
         float v = 0;
         if (!ParseFloat(text, v) || v < lo || v > hi) {
-            engine::Log(std::string("House ads: setting ") + key + " = \"" +
-                        engine::EscapeForLog(text) + "\" is not a number in " + std::to_string(lo) +
-                        ".." + std::to_string(hi) + "; keeping " + std::to_string(field));
+            engine::Log(std::string("House ads: setting ") + key + " = \"" + engine::Echo(text) +
+                        "\" is not a number in " + std::to_string(lo) + ".." + std::to_string(hi) +
+                        "; keeping " + std::to_string(field));
             return;
         }
         field = v;
