@@ -1,5 +1,6 @@
 #include "game/scenes/SpriteBank.hpp"
 
+#include "engine/Jobs.hpp"
 #include "game/art/Backgrounds.hpp"
 #include "game/art/Boosters.hpp"
 #include "game/art/Cells.hpp"
@@ -15,10 +16,8 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <future>
-#include <thread>
 #include <vector>
 
 namespace scenes {
@@ -40,32 +39,12 @@ engine::Sprite Ui(engine::Bitmap b) {
     return engine::Sprite::Make(std::move(b), 2.0f);
 }
 
-// Workers drawing pictures at once, at most: each holds a picture's working canvas, so more
-// would raise the peak memory more than they shorten the start.
-constexpr unsigned MAX_BAKERS = 4;
-
 // The workers' drawing canvases are gone; hand the memory they held back to the system instead
 // of keeping it in their allocator pools for the rest of the run.
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-}
-
-// Runs every job, spread over a few threads (this one among them).
-void RunJobs(const std::vector<std::function<void()>>& jobs) {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i]();
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < std::min(cores, MAX_BAKERS); ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers)
-        t.join();
 }
 
 // The pictures are pure functions of their arguments, so they are drawn side by side on the
@@ -143,7 +122,7 @@ void Bake(SpriteBank& s) {
     });
     // The backdrop the first screen shows.
     job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
-    RunJobs(jobs);
+    engine::RunJobs(jobs);
     ReturnFreedMemory();
 }
 
@@ -157,7 +136,7 @@ SpriteBank::BossArt* BakeBossArt() {
         jobs.emplace_back(
             [boss, b] { boss->bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, 144)); });
     }
-    RunJobs(jobs);
+    engine::RunJobs(jobs);
     ReturnFreedMemory();
     return boss;
 }
