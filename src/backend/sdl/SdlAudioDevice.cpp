@@ -285,7 +285,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const engine::AudioClip& clip) {
                             "\" (" + SDL_GetError() + "), it stays silent");
                 converted.bytes.clear();
             } else {
+                // The conversion needed room for len_mult times the input; keep only the result.
                 converted.bytes.resize(size_t(cvt.len_cvt));
+                converted.bytes.shrink_to_fit();
             }
         } else {
             converted.bytes.resize(sourceBytes);
