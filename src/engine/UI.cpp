@@ -169,6 +169,7 @@ T* FindUp(GameObject* obj) {
 // ---------------------------------------------------------------- Canvas and RectTransform
 
 float Canvas::ScaleFactor() const {
+    if (scaleFactor > 0) return scaleFactor;
     float w = float(std::max(Screen::width, 1)), h = float(std::max(Screen::height, 1));
     float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
     return std::exp2(Lerp(lw, lh, matchWidthOrHeight));

@@ -22,6 +22,12 @@ public:
     Vec2 referenceResolution{480, 800};
     // 0 = scale with width, 1 = with height, between: a blend in log space.
     float matchWidthOrHeight = 0.5f;
+    // Screen pixels per canvas unit set by a scaler component; 0 = from the reference resolution.
+    float scaleFactor = 0;
+    // Sprite pixels per canvas unit a scaler asks for (kept for sprites drawn on this canvas).
+    float referencePixelsPerUnit = 100;
+    // Placed in the world instead of over the screen; scalers treat such canvases apart.
+    bool worldSpace = false;
 
     Canvas() { kinds_ |= KindCanvas; }
     // Screen pixels per canvas unit.

@@ -16,7 +16,9 @@
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/play/PlayParts.hpp"
+#include "game/screen/AutoStretchSprite.hpp"
 #include "game/screen/CameraFit.hpp"
+#include "game/screen/SetBackground.hpp"
 
 #include <cmath>
 
@@ -45,14 +47,23 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 void BuildPlayScene() {
     const SpriteBank& bank = SpriteBank::Get();
 
-    auto* background = GameObject::Create("Background");
-    int bg = game::PLayerInfo::BACKGROUND;
-    AddSprite(background, bank.Background(bg), ORDER_BACKGROUND);
-
     auto* camObj = GameObject::Create("Main Camera");
     camObj->transform().localPosition = {0, 0, -10};
     camObj->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x1B1035);
-    camObj->AddComponent<game::CameraFit>()->cover = background;
+    auto* fit = camObj->AddComponent<game::CameraFit>();
+    fit->region = PLAY_REGION;
+    fit->offset = PLAY_REGION_CENTRE;
+    fit->topInset = TOP_BAR_INSET;
+    fit->bottomInset = BOOSTER_ROW_INSET;
+
+    // The backdrop rides with the camera and covers its whole view, also while a window resizes.
+    auto* background = GameObject::Create("Background", camObj);
+    background->transform().localPosition = {0, 0, 60};
+    AddSprite(background, engine::Sprite{}, ORDER_BACKGROUND);
+    auto* chooser = background->AddComponent<game::SetBackground>();
+    for (size_t i = 0; i < chooser->Background.size(); ++i)
+        chooser->Background[i] = [i] { return SpriteBank::Get().Background(int(i)); };
+    background->AddComponent<game::AutoStretchSprite>()->ExecuteOnUpdate = true;
 
     auto* board = GameObject::Create("Board");
     board->transform().localPosition = {BOARD_ORIGIN, 0};
@@ -119,6 +130,8 @@ void BuildPlayScene() {
     timer->Nomove = nomove;
 
     BuildTopBar(timer, gc, fx);
+    if (engine::GameObject* bar = timer->TopUIParent.get())
+        fit->bars = bar->transform().root().gameObject().GetComponent<engine::Canvas>();
     fx->sliderObject = gc->healthSlider ? &gc->healthSlider->gameObject() : nullptr;
     BuildCharacters(fx, camObj->GetComponent<game::CameraFit>());
     BuildFirstLevelPopup(gc);

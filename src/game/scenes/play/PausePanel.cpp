@@ -3,6 +3,7 @@
 #include "engine/UI.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::play {
 
@@ -34,7 +35,8 @@ void BuildPausePanel(game::Timer* timer) {
     auto* panel = GameObject::Create("PauseUI", canvas);
     panel->AddComponent<engine::RectTransform>()->Stretch();
     panel->AddComponent<PausePanel>();
-    auto* box = ui::MakeBox("Box", panel, {0.5f, 0.5f}, {0, 0}, {360, 420});
+    auto* box = ui::MakeBox("PauseBox", panel, {0.5f, 0.5f}, {0, 0}, {360, 420});
+    box->AddComponent<game::Resolution>();
     ui::AddImage(box, bank.panel);
     Caption(box, {0, 160}, {300, 50}, "Paused", 34);
     LabelledButton(
