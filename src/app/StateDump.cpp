@@ -1,10 +1,12 @@
 #include "app/StateDump.hpp"
 
+#include "engine/Time.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/screen/ScreenLayout.hpp"
 
 #include <cstdio>
 
@@ -56,7 +58,9 @@ std::string PlayStateJson(double time) {
             }
         }
     }
-    out += "]}";
+    out += "], \"window\": [" + std::to_string(engine::Screen::width) + ", " +
+           std::to_string(engine::Screen::height) +
+           "], \"layout\": " + ScreenLayout::Json(ScreenLayout::Collect()) + "}";
     return out;
 }
 
