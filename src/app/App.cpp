@@ -1,6 +1,7 @@
 #include "app/App.hpp"
 
 #include "app/InputScript.hpp"
+#include "app/InstallPaths.hpp"
 #include "app/Options.hpp"
 #include "app/StateDump.hpp"
 #include "backend/headless/HeadlessApp.hpp"
@@ -33,7 +34,7 @@ std::string FromEnv(const char* name) {
 
 void SetUpAssets(const Options& o) {
     std::string dir = !o.assetsDir.empty() ? o.assetsDir : FromEnv("GLIMMERFIZZ_ASSETS");
-    if (dir.empty()) dir = engine::Resources::FindAssetsDir(backend::ExecutableDir());
+    if (dir.empty()) dir = InstallPaths::AssetsDir(backend::ExecutableDir());
     if (dir.empty()) engine::Log("Assets: no assets folder found; use --assets DIR");
     engine::Resources::SetRoot(dir);
     if (!dir.empty()) engine::Application::LoadSettings(dir + "/settings.cfg");
@@ -90,6 +91,10 @@ int Main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (o.version) {
+        std::cout << "glimmerfizz " << engine::Application::version << "\n";
+        return 0;
+    }
     // A bad script line refuses the whole game: a replay that skipped it would not be the game.
     InputScript script;
     if (!o.inputPath.empty()) {
@@ -106,6 +111,10 @@ int Main(int argc, char** argv) {
         engine::Random::SeedFromClock();
     SetUpAssets(o);
     SetUpPrefs(o);
+    // An installed game finds DejaVu where the distribution keeps it.
+    std::string fontDir = o.fontDir;
+    if (fontDir.empty() && FromEnv("GLIMMERFIZZ_FONT_DIR").empty())
+        fontDir = InstallPaths::FontDir(backend::ExecutableDir());
 
     engine::Engine engine;
     scenes::RegisterAll(engine);
@@ -148,7 +157,7 @@ int Main(int argc, char** argv) {
         h.width = o.width;
         h.height = o.height;
         h.frames = o.frames;
-        h.fontDir = o.fontDir;
+        h.fontDir = fontDir;
         if (!o.screenshotPath.empty()) {
             h.screenshotPath = o.screenshotPath;
             h.screenshotAt = o.at.front();
@@ -159,7 +168,7 @@ int Main(int argc, char** argv) {
         backend::WindowOptions w;
         w.width = o.width;
         w.height = o.height;
-        w.fontDir = o.fontDir;
+        w.fontDir = fontDir;
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     engine::PlayerPrefs::Close();

@@ -42,6 +42,7 @@ std::string UsageText() {
            "  --at T1[,T2,...]     moments in seconds for --screenshot and --dump-state\n"
            "  --dump-state FILE    write the play screen's state at each --at moment (JSON lines)\n"
            "  --input FILE         replay timed pointer events (seconds press|move|release x y)\n"
+           "  --version            print the version and exit\n"
            "  --help               show this text\n";
 }
 
@@ -62,6 +63,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--showcase") {

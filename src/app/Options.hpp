@@ -24,6 +24,7 @@ struct Options {
     std::optional<int> classicStage; // --classic [STAGE]
     bool showcase = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
