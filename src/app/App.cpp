@@ -169,6 +169,7 @@ int Main(int argc, char** argv) {
         w.width = o.width;
         w.height = o.height;
         w.fontDir = fontDir;
+        w.rememberPlacement = !o.sizeGiven;
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     engine::PlayerPrefs::Close();

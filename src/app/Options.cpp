@@ -78,6 +78,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--size must be WxH, e.g. 480x800 (120x160 to 8192x8192)");
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");

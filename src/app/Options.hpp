@@ -10,6 +10,8 @@ namespace app {
 struct Options {
     int width = 480;
     int height = 800;
+    // --size was given: the window opens at that size, not where the player left it.
+    bool sizeGiven = false;
     std::optional<uint64_t> seed;
     std::string prefsPath; // "" = $GLIMMERFIZZ_PREFS, else the per-user folder
     std::string assetsDir; // "" = $GLIMMERFIZZ_ASSETS, else next to the executable

@@ -84,6 +84,7 @@ public:
     // ---- Frame
     void Frame(float dt);
     void SetApplicationPaused(bool paused);
+    void SetApplicationFocus(bool hasFocus);
     void SetScreen(int width, int height, float dpi);
 
     // Tweens live here so they die with the engine; Tween's functions reach them.

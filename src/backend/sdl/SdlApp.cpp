@@ -2,6 +2,7 @@
 
 #include "backend/sdl/SdlAudioDevice.hpp"
 #include "backend/sdl/SdlRenderDevice.hpp"
+#include "backend/sdl/SdlWindowState.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
@@ -51,7 +52,25 @@ struct Loop {
     // Set when the clock must restart, so time spent away is not played back as one frame.
     bool restartClock = true;
     std::optional<SDL_FingerID> finger;
+    // The last placement as a plain window, kept while fullscreen for the next start.
+    WindowGeometry windowed;
 };
+
+// The placement the window would come back to: its size and place while it is a plain window.
+void TrackPlacement(Loop& loop) {
+    const Uint32 flags = SDL_GetWindowFlags(loop.window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    SDL_GetWindowPosition(loop.window, &loop.windowed.x, &loop.windowed.y);
+    SDL_GetWindowSize(loop.window, &loop.windowed.w, &loop.windowed.h);
+}
+
+// Another window in front is not the background: the game keeps drawing, and only the
+// components that care (a level being played pauses) hear of it.
+void HandleFocusEvent(Loop& loop, const SDL_WindowEvent& window) {
+    if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) loop.engine.FeedApplicationFocus(false);
+    if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) loop.engine.FeedApplicationFocus(true);
+}
 
 void UpdateScreen(Loop& loop) {
     int width = 0;
@@ -103,6 +122,17 @@ void HandleWindowEvent(Loop& loop, const SDL_WindowEvent& window) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateScreen(loop);
+        // A size left over from a fullscreen switch already undone is no placement.
+        if (int w = 0, h = 0;
+            SDL_GetWindowSize(loop.window, &w, &h), w == window.data1 && h == window.data2)
+            TrackPlacement(loop);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        TrackPlacement(loop);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        HandleFocusEvent(loop, window);
         break;
     default:
         break;
@@ -124,6 +154,11 @@ void HandleEvent(Loop& loop, const SDL_Event& event) {
         HandleWindowEvent(loop, event.window);
         break;
     case SDL_KEYDOWN:
+        if (IsFullscreenToggle(event.key)) {
+            if (!IsFullscreen(loop.window)) TrackPlacement(loop);
+            ToggleFullscreen(loop.window);
+            break;
+        }
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
             engine::Input::FeedBackKey();
@@ -218,9 +253,13 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         return 1;
     }
     const std::string title(engine::Application::productName);
-    SDL_Window* window = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
-        std::max(1, options.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowGeometry place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED),
+                         std::max(1, options.width), std::max(1, options.height), false};
+    if (options.rememberPlacement)
+        if (auto stored = LoadWindowGeometry(); stored && IsOnSomeDisplay(*stored)) place = *stored;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window != nullptr && place.fullscreen) ToggleFullscreen(window);
     SDL_Renderer* renderer = nullptr;
     if (window == nullptr) {
         engine::Log(std::string("SDL: could not open the window (") + SDL_GetError() + ")");
@@ -243,6 +282,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         engine.SetAudioDevice(audioDevice->Available() ? audioDevice.get() : nullptr);
 
         Loop loop{engine, window, renderer};
+        loop.windowed = place;
+        TrackPlacement(loop);
         UpdateScreen(loop);
         if (onReady) onReady();
 
@@ -284,6 +325,10 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
 
         engine.SetRenderDevice(nullptr);
         engine.SetAudioDevice(nullptr);
+        if (options.rememberPlacement) {
+            loop.windowed.fullscreen = IsFullscreen(window);
+            SaveWindowGeometry(loop.windowed);
+        }
     }
 
     engine::Application::SetUrlOpener(nullptr);

@@ -16,6 +16,9 @@ struct WindowOptions {
     int height = 800;
     // "" = $GLIMMERFIZZ_FONT_DIR, else the system's DejaVu folder.
     std::string fontDir;
+    // Open where the player left the window last time, at that size (and fullscreen if it
+    // was), and remember the placement at the end; off when a size was asked for.
+    bool rememberPlacement = false;
 };
 
 // Opens the window and runs frames until the window closes or the app asks to quit.

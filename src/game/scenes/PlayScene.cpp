@@ -18,6 +18,7 @@
 #include "game/scenes/play/PlayParts.hpp"
 #include "game/screen/AutoStretchSprite.hpp"
 #include "game/screen/CameraFit.hpp"
+#include "game/screen/FocusPause.hpp"
 #include "game/screen/SetBackground.hpp"
 
 #include <cmath>
@@ -103,6 +104,7 @@ void BuildPlayScene() {
     fx->redglass = MakeGlassFlash()->GetComponent<engine::Animation>();
     auto* timer = controller->AddComponent<game::Timer>();
     controller->AddComponent<game::PLayerInfo>();
+    controller->AddComponent<game::FocusPause>();
     gc->boosterInstruction = controller->AddComponent<game::BoosterInstruction>();
     auto* dropObj = GameObject::Create("Drop", controller);
     auto* drop = dropObj->AddComponent<game::SpawnController>();
