@@ -441,6 +441,7 @@ void World::Frame(float dt) {
 
     ++phase_;
     Input::BeginFrame(float(Screen::height));
+    UiSystem::KeyboardStep();
     DispatchPointer();
     ++phase_;
     StepStart();

@@ -92,6 +92,7 @@ public:
     // The UI event system's press in progress.
     Ref<Component> uiPressed; // a Button
     Ref<Component> uiScroll;  // a ScrollView
+    Ref<Component> uiFocused; // the Button the keyboard focus ring is on
     Vec2 uiDownPos, uiLastPos;
     float uiScale = 1;
 

@@ -1,6 +1,7 @@
 #include "backend/sdl/SdlApp.hpp"
 
 #include "backend/sdl/SdlAudioDevice.hpp"
+#include "backend/sdl/SdlKeys.hpp"
 #include "backend/sdl/SdlRenderDevice.hpp"
 #include "backend/sdl/SdlWindowState.hpp"
 #include "engine/Application.hpp"
@@ -159,10 +160,7 @@ void HandleEvent(Loop& loop, const SDL_Event& event) {
             ToggleFullscreen(loop.window);
             break;
         }
-        if (event.key.repeat == 0 &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-            engine::Input::FeedBackKey();
-        }
+        if (auto key = GameKeyOf(event.key)) engine::Input::FeedKey(*key);
         break;
     // SDL also turns touches into mouse events; the finger events below already carry them.
     case SDL_MOUSEBUTTONDOWN:

@@ -12,6 +12,7 @@
 #include "game/flow/Timer.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/rules/KeyboardPlay.hpp"
 #include "game/rules/SpawnController.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
@@ -115,6 +116,21 @@ void BuildPlayScene() {
     AddSprite(selector, bank.selector, ORDER_SELECTOR);
     selector->SetActive(false);
     gc->Selector = selector;
+    // The keyboard's cursor: a cool ring that breathes, distinct from the gold selection.
+    auto* cursor = GameObject::Create("KeyCursor", jewels);
+    AddSprite(cursor, bank.selector, ORDER_SELECTOR + 1)->color = engine::Color::Hex(0x7FE7FF);
+    auto* breathe = cursor->AddComponent<engine::Animation>();
+    breathe->AddClip(AnimationClip::FromSampler(
+                         1.0f,
+                         [](GameObject& g, float t) {
+                             float s = 1.08f + 0.05f * std::sin(t * 2 * PI);
+                             g.transform().localScale = {s, s, 1};
+                         },
+                         engine::WrapMode::Loop),
+                     "Breathe");
+    cursor->AddComponent<PlayOnEnable>()->clip = "Breathe";
+    cursor->SetActive(false);
+    controller->AddComponent<game::KeyboardPlay>()->Cursor = cursor;
 
     // The input blocker: in front of every jewel, so the point test finds it instead.
     auto* blocker = GameObject::Create("NoSelect", board);
