@@ -16,6 +16,7 @@
 #include "game/progress/PLayerInfo.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/screen/PictureDetail.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,7 +127,7 @@ int Main(int argc, char** argv) {
         return 1;
     }
     // The pictures take longest to make: draw them while the window opens.
-    scenes::SpriteBank::BeginBaking();
+    scenes::SpriteBank::BeginBaking(game::PictureDetail::For(o.width, o.height));
     auto onReady = [&] { engine.LoadSceneNow(first); };
 
     // --dump-state: one JSON line at each --at moment.
@@ -141,6 +142,8 @@ int Main(int argc, char** argv) {
     size_t nextDump = 0;
     long framesRun = 0;
     auto afterFrame = [&](double t) {
+        // Sharper pictures drawn for a grown window go on screen as soon as they are ready.
+        scenes::SpriteBank::FinishRebake();
         // --frames in a window: quit after that many presented frames.
         if (!o.headless && o.screenshotPath.empty() && o.frames > 0 && ++framesRun >= o.frames)
             engine::Application::Quit();
@@ -170,6 +173,9 @@ int Main(int argc, char** argv) {
         w.height = o.height;
         w.fontDir = fontDir;
         w.rememberPlacement = !o.sizeGiven;
+        w.onSizeSettled = [](int width, int height) {
+            scenes::SpriteBank::Rebake(game::PictureDetail::For(width, height));
+        };
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     engine::PlayerPrefs::Close();

@@ -55,7 +55,18 @@ struct Loop {
     std::optional<SDL_FingerID> finger;
     // The last placement as a plain window, kept while fullscreen for the next start.
     WindowGeometry windowed;
+    // When the drawable size last changed; 0 once the settled size has been announced.
+    Uint64 resizedAtMs = 0;
 };
+
+// A resize is over once the size has held this long (a drag sends a stream of sizes).
+constexpr Uint64 SIZE_SETTLE_MS = 300;
+
+void AnnounceSettledSize(Loop& loop, const WindowOptions& options) {
+    if (loop.resizedAtMs == 0 || SDL_GetTicks64() - loop.resizedAtMs < SIZE_SETTLE_MS) return;
+    loop.resizedAtMs = 0;
+    if (options.onSizeSettled) options.onSizeSettled(loop.outputWidth, loop.outputHeight);
+}
 
 // The placement the window would come back to: its size and place while it is a plain window.
 void TrackPlacement(Loop& loop) {
@@ -85,6 +96,8 @@ void UpdateScreen(Loop& loop) {
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) {
         dpi = DEFAULT_DPI;
     }
+    if (width != loop.outputWidth || height != loop.outputHeight)
+        loop.resizedAtMs = std::max<Uint64>(SDL_GetTicks64(), 1);
     loop.outputWidth = width;
     loop.outputHeight = height;
     loop.engine.SetScreen(width, height, dpi);
@@ -293,6 +306,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             while (SDL_PollEvent(&event) != 0)
                 HandleEvent(loop, event);
             if (!loop.running || engine::Application::QuitRequested()) break;
+            AnnounceSettledSize(loop, options);
 
             // In the background the game is frozen, as a phone would freeze it.
             if (loop.paused) {

@@ -1,6 +1,7 @@
 #include "backend/sdl/SdlRenderDevice.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/SpriteDetail.hpp"
 
 #include <SDL_image.h>
 
@@ -85,8 +86,22 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (ttfReady_) TTF_Quit();
 }
 
+void SdlRenderDevice::DropReplacedTextures() {
+    if (engine::SpriteDetail::Generation() == detailGeneration_) return;
+    detailGeneration_ = engine::SpriteDetail::Generation();
+    for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
+        if (engine::SpriteDetail::Find(it->first) == nullptr) {
+            ++it;
+            continue;
+        }
+        if (it->second != nullptr) SDL_DestroyTexture(it->second);
+        it = spriteTextures_.erase(it);
+    }
+}
+
 void SdlRenderDevice::BeginFrame(engine::Color clear) {
     if (renderer_ == nullptr) return;
+    DropReplacedTextures();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -224,7 +239,8 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     if (auto found = spriteTextures_.find(sprite.id); found != spriteTextures_.end()) {
         return found->second;
     }
-    const engine::Bitmap& bitmap = *sprite.bitmap;
+    const engine::Bitmap* sharper = engine::SpriteDetail::Find(sprite.id);
+    const engine::Bitmap& bitmap = sharper ? *sharper : *sprite.bitmap;
     assert(bitmap.pixels.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4 &&
            "Bitmap pixels must hold width * height * 4 bytes: build it with Bitmap(w, h)");
     // RGBA32 is the format whose bytes in memory are r, g, b, a on any endianness, as in Bitmap.
