@@ -3,6 +3,9 @@
 
 #include "engine/Component.hpp"
 
+#include <string>
+#include <vector>
+
 namespace game {
 
 class SoundController : public engine::Component {
@@ -15,8 +18,8 @@ public:
     // The effects themselves are synthesised with the sound work; these mark where they play.
     void resetPosition() {}
     void Click() {}
-    void IceCrash() {}
-    void LockCrash() {}
+    void IceCrash() { played.push_back("IceCrash"); }
+    void LockCrash() { played.push_back("LockCrash"); }
     void JewelCrash() {}
     void Fire() {}
     void Boom() {}
@@ -27,6 +30,8 @@ public:
     void Lose() {}
     void SetMuted(bool value) { muted = value; }
     bool muted = false;
+    // The names of the effects asked for so far, oldest first; tests listen here.
+    std::vector<std::string> played;
 };
 
 } // namespace game

@@ -87,14 +87,24 @@ TEST(StartSequence, SetLevelParamsRecordsTheBoss) {
     test::PlayHarness h(test::FilledLevel(1), 7);
     h.Open();
     h.Frame();
-    GameController::action->SetLevelParams(4, 25, 270);
     GameController* gc = GameController::action;
+    // Values that differ from every default (health 100, boss 1, 270 s).
+    ASSERT_EQ(gc->bossHealth, 100);
+    ASSERT_EQ(EffectSpawner::effect->bossNumber, 1);
+    ASSERT_EQ(Timer::timer->GameTime, 270);
+    gc->SetLevelParams(4, 25, 123);
     EXPECT_EQ(gc->bossHealth, 25);
     EXPECT_EQ(gc->healthOnText, 25);
     EXPECT_FLOAT_EQ(gc->healthSlider->maxValue, 25);
     EXPECT_EQ(gc->healthBarText->text, "25");
     EXPECT_EQ(EffectSpawner::effect->bossNumber, 4);
-    EXPECT_EQ(Timer::timer->GameTime, 270);
+    EXPECT_EQ(Timer::timer->GameTime, 123);
+    // The bar's range is what the boss needs: 25 hits fill it and no more.
+    gc->ReduceHealth(24);
+    EXPECT_EQ(gc->GameState, Timer::PLAYING);
+    EXPECT_EQ(gc->healthBarText->text, "1");
+    gc->ReduceHealth(1);
+    EXPECT_EQ(gc->GameState, Timer::WIN);
 }
 
 TEST(Motion, DropFallsAtItsSpeedThenSnapsAndMoveToLandsExactly) {
