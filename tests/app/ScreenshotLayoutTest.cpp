@@ -2,41 +2,15 @@
 // and its --dump-state layout puts every button and the whole board inside the window.
 
 #include "support/Harness.hpp"
+#include "support/Process.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-int RunGame(const std::string& arguments) {
-    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen " + Quote(GF_GAME_EXE) +
-                          " --assets " + Quote(std::string(GF_SOURCE_DIR) + "/assets") + " " +
-                          arguments + " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string FirstLine(const std::string& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
 
 TEST(ScreenshotLayout, EveryButtonAndTheBoardLieInsideTheWindow) {
     struct Size {
@@ -47,11 +21,13 @@ TEST(ScreenshotLayout, EveryButtonAndTheBoardLieInsideTheWindow) {
         std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);
         SCOPED_TRACE(name);
         std::string png = dir.File(name + ".png"), dump = dir.File(name + ".jsonl");
-        ASSERT_EQ(RunGame("--seed 3 --level 7 --size " + name + " --screenshot " + Quote(png) +
-                          " --dump-state " + Quote(dump) + " --at 3"),
+        ASSERT_EQ(test::RunGame("--seed 3 --level 7 --size " + name + " --screenshot " +
+                                test::Quote(png) + " --dump-state " + test::Quote(dump) + " --at 3")
+                      .exitCode,
                   0);
         EXPECT_GT(std::filesystem::file_size(png), 10000u) << "a real picture was written";
-        std::string line = FirstLine(dump);
+        std::string text = test::ReadFile(dump);
+        std::string line = text.substr(0, text.find('\n'));
         EXPECT_NE(
             line.find("\"window\": [" + std::to_string(s.w) + ", " + std::to_string(s.h) + "]"),
             std::string::npos);
