@@ -32,6 +32,10 @@ done
 (cd / && "$prefix/bin/glimmerfizz" --version && "$prefix/bin/glimmerfizz" --headless --level 1 --frames 120 >/dev/null)
 rm -rf "$prefix"
 
+echo "== autoplay (a few levels, a few plays each)"
+./build/release/tools/autoplay/glimmerfizz-autoplay --levels 1-6,360,720 --plays 4 \
+    --jobs 4 --out build/release/autoplay-report
+
 echo "== asan (clang++, ASan + UBSan)"
 cmake --preset asan -DGF_WERROR=ON >/dev/null
 cmake --build --preset asan -j "$jobs"

@@ -42,6 +42,8 @@ std::string UsageText() {
            "  --at T1[,T2,...]     moments in seconds for --screenshot and --dump-state\n"
            "  --dump-state FILE    write the play screen's state at each --at moment (JSON lines)\n"
            "  --input FILE         replay timed pointer events (seconds press|move|release x y)\n"
+           "  --export-audio DIR   write every sound effect and 60 s of each music loop as WAV\n"
+           "                       files into DIR, then exit\n"
            "  --version            print the version and exit\n"
            "  --help               show this text\n";
 }
@@ -116,6 +118,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 start = comma + 1;
             }
             std::sort(o.at.begin(), o.at.end());
+        } else if (a == "--export-audio") {
+            if (!value(o.exportAudioDir)) return fail("--export-audio needs a folder");
         } else if (a == "--level") {
             int n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 720)

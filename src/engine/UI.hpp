@@ -30,7 +30,7 @@ public:
     // Placed in the world instead of over the screen; scalers treat such canvases apart.
     bool worldSpace = false;
 
-    Canvas() { kinds_ |= KindCanvas; }
+    Canvas() { kinds_ |= KindCanvas | KindNoUpdate; }
     // Screen pixels per canvas unit.
     float ScaleFactor() const;
     // Size in canvas units.
@@ -39,6 +39,7 @@ public:
 
 class RectTransform : public Component {
 public:
+    RectTransform() { kinds_ |= KindNoUpdate; }
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -58,6 +59,7 @@ public:
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { kinds_ |= KindNoUpdate; }
     float alpha = 1;
     bool blocksRaycasts = true;
     bool interactable = true;
@@ -66,6 +68,7 @@ public:
 // Something the UI draws; the raycast target of pointer presses when raycastTarget is set.
 class Graphic : public Component {
 public:
+    Graphic() { kinds_ |= KindNoUpdate; }
     Color color = Color::White();
     bool raycastTarget = true;
     virtual void DrawUi(RenderDevice& device, const Rect& screen, float alpha,
@@ -105,6 +108,7 @@ public:
 
 class Button : public Component {
 public:
+    Button() { kinds_ |= KindNoUpdate; }
     std::function<void()> onClick;
     bool interactable = true;
     // Drawn slightly smaller while held down.
@@ -117,6 +121,7 @@ private:
 
 class Slider : public Component {
 public:
+    Slider() { kinds_ |= KindNoUpdate; }
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;

@@ -50,6 +50,7 @@ TEST(Options, RefusesBadArgumentsWithAReason) {
         {{"--bogus"}, "unknown argument \"--bogus\""},
         {{"--prefs"}, "--prefs needs a file path"},
         {{"--prefs", "--headless"}, "--prefs needs a file path"},
+        {{"--export-audio"}, "--export-audio needs a folder"},
     };
     for (const Case& c : bad) {
         auto r = ParseOptions(c.args);

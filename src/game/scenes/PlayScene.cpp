@@ -14,6 +14,7 @@
 #include "game/rules/GameController.hpp"
 #include "game/rules/KeyboardPlay.hpp"
 #include "game/rules/SpawnController.hpp"
+#include "game/scenes/AudioPlayers.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/play/PlayParts.hpp"
@@ -48,6 +49,10 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 
 void BuildPlayScene() {
     const SpriteBank& bank = SpriteBank::Get();
+    // First, so they are awake before the controllers that call them.
+    BuildAudioPlayers();
+    // Survives scene loads; a later copy removes itself.
+    GameObject::Create("AdController")->AddComponent<game::AdController>();
 
     auto* camObj = GameObject::Create("Main Camera");
     camObj->transform().localPosition = {0, 0, -10};
@@ -106,7 +111,6 @@ void BuildPlayScene() {
     auto* timer = controller->AddComponent<game::Timer>();
     controller->AddComponent<game::PLayerInfo>();
     controller->AddComponent<game::FocusPause>();
-    gc->boosterInstruction = controller->AddComponent<game::BoosterInstruction>();
     auto* dropObj = GameObject::Create("Drop", controller);
     auto* drop = dropObj->AddComponent<game::SpawnController>();
     drop->SetEnabled(false);
@@ -155,6 +159,10 @@ void BuildPlayScene() {
     BuildFirstLevelPopup(gc);
     BuildPausePanel(timer);
     BuildResults(timer);
+    BuildBoosterRow(timer, gc);
+    BuildWatchAdPopup(timer);
+    BuildNativeAdSlot(timer);
+    BuildWinShareButton(timer, gc);
 }
 
 } // namespace scenes

@@ -1,6 +1,7 @@
 #include "game/scenes/SpriteBank.hpp"
 
 #include "game/art/Backgrounds.hpp"
+#include "game/art/Boosters.hpp"
 #include "game/art/Cells.hpp"
 #include "game/art/Characters.hpp"
 #include "game/art/Effects.hpp"
@@ -97,11 +98,29 @@ void Bake(SpriteBank& s, float detail, bool withBackdrop) {
     job([&] { s.iconClose = Ui(art::Icon(art::IconKind::Close, px(96))); });
     job([&] { s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, px(96))); });
     job([&] { s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, px(96))); });
+    job([&] {
+        s.hand = Ui(art::Hand(px(160)));
+        s.arrow = Ui(art::Arrow(px(96)));
+        s.videoBadge = Ui(art::VideoBadge(px(64)));
+        s.iconClock = Ui(art::Icon(art::IconKind::Clock, px(96)));
+        s.iconShare = Ui(art::Icon(art::IconKind::Share, px(96)));
+    });
+    job([&] {
+        s.offerTime = Ui(art::OfferLogo(art::OfferKind::ExtraTime, px(200)));
+        s.offerMulti = Ui(art::OfferLogo(art::OfferKind::MultiColour, px(200)));
+        s.offerRow = Ui(art::OfferLogo(art::OfferKind::Row, px(200)));
+    });
     for (int b = 0; b < 5; ++b) {
         job([&, b] { s.bosses[size_t(b)] = World(art::Boss(b + 1, px(144))); });
         job([&, b] { s.bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, px(144))); });
     }
     job([&] { s.player = World(art::Player(px(112))); });
+    job([&] {
+        const art::IconKind kinds[4] = {art::IconKind::Music, art::IconKind::MusicOff,
+                                        art::IconKind::Sound, art::IconKind::SoundOff};
+        for (size_t i = 0; i < 4; ++i)
+            s.toggleIcons[i] = Ui(art::Icon(kinds[i], px(96)));
+    });
     job([&] { s.crackedGlass = Ui(art::CrackedGlass(px(480), px(800))); });
     job([&] { s.bubble = Ui(art::Bubble(px(400), px(220))); });
     // The backdrop the first screen shows.
@@ -121,8 +140,12 @@ void Zip(SpriteBank& a, SpriteBank& b, Fn fn) {
                         &s.glow,        &s.shard,        &s.bombBurst,  &s.bolt,       &s.miniStar,
                         &s.player,      &s.crackedGlass, &s.bubble,     &s.panel,      &s.button,
                         &s.barFrame,    &s.timeFill,     &s.energyFill, &s.starFilled, &s.starEmpty,
-                        &s.iconPause,   &s.iconPlay,     &s.iconClose,  &s.iconMulti,  &s.iconRow})
+                        &s.iconPause,   &s.iconPlay,     &s.iconClose,  &s.iconMulti,  &s.iconRow,
+                        &s.hand,        &s.arrow,        &s.videoBadge, &s.iconClock,  &s.iconShare,
+                        &s.offerTime,   &s.offerMulti,   &s.offerRow})
             list.push_back(p);
+        for (auto& t : s.toggleIcons)
+            list.push_back(&t);
         for (auto& p : s.powerMarks)
             list.push_back(&p);
         for (auto& c : s.cellSprites)

@@ -51,7 +51,12 @@ std::string KeyOf(const engine::GameObject& obj) {
         if (obj.name == "BoosterRow") return "boosterRow";
         return obj.name;
     }
-    if (obj.GetComponent<engine::Button>() || obj.GetComponent<Resolution>()) return obj.name;
+    if (obj.GetComponent<engine::Button>()) return obj.name;
+    // A dialog's panel is a plain "Box": it is listed under the dialog's name.
+    if (obj.GetComponent<Resolution>()) {
+        const engine::Transform* parent = obj.transform().parent();
+        return obj.name == "Box" && parent ? parent->gameObject().name : obj.name;
+    }
     return "";
 }
 

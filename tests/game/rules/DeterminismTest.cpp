@@ -71,5 +71,5 @@ TEST(GoldenGame, ASeededScriptedGameEndsOnItsStoredBoard) {
         state = state.substr(0, at) + "}";
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016" PRIx64, Fnv1a(state));
-    EXPECT_EQ(std::string(hash), "c05c714ae7080d5d") << state;
+    EXPECT_EQ(std::string(hash), "cfb6c6a090fc3c7c") << state;
 }

@@ -70,11 +70,12 @@ TEST(KeyboardPlay, TabWalksTheButtonsAndEnterPressesTheFocusedOne) {
     std::vector<std::string> names;
     for (engine::Button* b : engine::UiSystem::FocusableButtons())
         names.push_back(b->gameObject().name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Resume", "Restart", "Home", "Music", "Sound"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Resume", "Restart", "Home", "MusicButton",
+                                               "SoundButton"}));
     Key(h, KeyCode::Tab);
     EXPECT_EQ(engine::UiSystem::FocusedButton()->gameObject().name, "Resume");
     Key(h, KeyCode::BackTab);
-    EXPECT_EQ(engine::UiSystem::FocusedButton()->gameObject().name, "Sound") << "wraps round";
+    EXPECT_EQ(engine::UiSystem::FocusedButton()->gameObject().name, "SoundButton") << "wraps round";
     Key(h, KeyCode::Tab);
     Key(h, KeyCode::Space);
     EXPECT_EQ(game::GameController::action->GameState, Timer::PLAYING);

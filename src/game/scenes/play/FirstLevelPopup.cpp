@@ -19,7 +19,7 @@ void BuildFirstLevelPopup(game::GameController* gc) {
     auto* popup = GameObject::Create("FirstLevelPopup", canvas);
     popup->AddComponent<engine::RectTransform>()->Stretch();
     MakeDimmer("Dim", popup, 0.55f);
-    auto* box = MakeBox("PopupBox", popup, {0.5f, 0.5f}, {0, 0}, {400, 330});
+    auto* box = MakeBox("Box", popup, {0.5f, 0.5f}, {0, 0}, {400, 330});
     box->AddComponent<game::Resolution>();
     AddImage(box, bank.panel);
     MakeLabel("Title", box, {0.5f, 1}, {0, -44}, {360, 40}, "How to play", 28,

@@ -42,7 +42,7 @@ inline constexpr engine::Vec2 BOSS_REGION{7.8f, 12.2f};
 inline constexpr engine::Vec2 BOSS_REGION_CENTRE{0, 0.75f};
 // How far the top bar and the booster row reach in from the screen's edges (canvas units).
 inline constexpr float TOP_BAR_INSET = 92;
-inline constexpr float BOOSTER_ROW_INSET = 96;
+inline constexpr float BOOSTER_ROW_INSET = 124;
 
 // Ease out with a small overshoot past 1 before settling.
 float OutBack(float t);
@@ -67,5 +67,13 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit);
 void BuildBossInfoPopup(game::EffectSpawner* fx);
 void BuildPausePanel(game::Timer* timer);
 void BuildResults(game::Timer* timer);
+// The three extras' buttons in the top bar's booster row, and the booster hint.
+void BuildBoosterRow(game::Timer* timer, game::GameController* gc);
+// The offer popup for rewarded extras.
+void BuildWatchAdPopup(game::Timer* timer);
+// The native ad panel of the pause panel and the result screens.
+void BuildNativeAdSlot(game::Timer* timer);
+// The win screen's share button.
+void BuildWinShareButton(game::Timer* timer, game::GameController* gc);
 
 } // namespace scenes::play

@@ -38,7 +38,7 @@ void BuildResults(game::Timer* timer) {
     auto* winScreen = GameObject::Create("WinUI", canvas);
     winScreen->AddComponent<engine::RectTransform>()->Stretch();
     ui::MakeDimmer("Dim", winScreen, 0.55f);
-    auto* wbox = ui::MakeBox("WinBox", winScreen, {0.5f, 0.5f}, {0, 0}, {400, 470});
+    auto* wbox = ui::MakeBox("Box", winScreen, {0.5f, 0.5f}, {0, 0}, {400, 470});
     wbox->AddComponent<game::Resolution>();
     ui::AddImage(wbox, bank.panel);
     Caption(wbox, {0, 190}, {360, 50}, "Level Complete!", 32);
@@ -70,7 +70,7 @@ void BuildResults(game::Timer* timer) {
     auto* loseScreen = GameObject::Create("LoseUI", canvas);
     loseScreen->AddComponent<engine::RectTransform>()->Stretch();
     ui::MakeDimmer("Dim", loseScreen, 0.55f);
-    auto* lbox = ui::MakeBox("LoseBox", loseScreen, {0.5f, 0.5f}, {0, 0}, {400, 360});
+    auto* lbox = ui::MakeBox("Box", loseScreen, {0.5f, 0.5f}, {0, 0}, {400, 360});
     lbox->AddComponent<game::Resolution>();
     ui::AddImage(lbox, bank.panel);
     Caption(lbox, {0, 130}, {360, 50}, "Level Failed", 32);

@@ -47,7 +47,7 @@ GameObject* BuildStarEffect(GameObject* effects, GameObject* board) {
     auto* panel = GameObject::Create("Instruction", canvas);
     panel->AddComponent<engine::RectTransform>()->Stretch();
     ui::MakeDimmer("Dim", panel, 0.35f);
-    auto* box = ui::MakeBox("InstructionBox", panel, {0.5f, 0.5f}, {0, -40}, {400, 250});
+    auto* box = ui::MakeBox("Box", panel, {0.5f, 0.5f}, {0, -40}, {400, 250});
     box->AddComponent<game::Resolution>();
     ui::AddImage(box, bank.panel);
     auto* title = ui::MakeLabel("Title", box, {0.5f, 1}, {0, -44}, {360, 40}, "The star is here!",
