@@ -129,6 +129,8 @@ void SetPaused(Loop& loop, bool paused) {
     // Restoring a maximised window also reports "restored"; only real changes reach the game.
     if (loop.paused == paused) return;
     loop.paused = paused;
+    // Going to the background also takes the focus away, whatever the platform reports first.
+    if (paused) loop.engine.FeedApplicationFocus(false);
     loop.engine.FeedApplicationPause(paused);
     if (!paused) loop.restartClock = true;
 }

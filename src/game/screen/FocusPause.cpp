@@ -6,14 +6,7 @@
 namespace game {
 
 void FocusPause::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus) PauseLevel();
-}
-
-void FocusPause::OnApplicationPause(bool paused) {
-    if (paused) PauseLevel();
-}
-
-void FocusPause::PauseLevel() {
+    if (hasFocus) return;
     GameController* gc = GameController::action;
     if (!gc || gc->GameState != Timer::PLAYING || !Timer::timer) return;
     Timer::timer->Pause();

@@ -115,11 +115,14 @@ TEST(SdlWindowState, ResizeFocusFullscreenAndPlacementAcrossRuns) {
                                    SDL_SetWindowSize(TheWindow(), 360, 500);
                                    PushWindow(TheWindow(), SDL_WINDOWEVENT_FOCUS_LOST);
                                    PushWindow(TheWindow(), SDL_WINDOWEVENT_FOCUS_GAINED);
+                                   // Minimised: the focus goes too, whatever else is said.
+                                   PushWindow(TheWindow(), SDL_WINDOWEVENT_MINIMIZED);
+                                   PushWindow(TheWindow(), SDL_WINDOWEVENT_RESTORED);
                                },
                                [&] {
                                    EXPECT_EQ(engine::Screen::width, 360) << "refits at once";
                                    EXPECT_EQ(engine::Screen::height, 500);
-                                   EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+                                   EXPECT_EQ(focus, (std::vector<bool>{false, true, false}));
                                    PushKey(SDLK_F11);
                                },
                                [&] {

@@ -1,5 +1,5 @@
 // Turning away from a level being played pauses it, with the pause panel on screen; in any
-// other state nothing happens.
+// other state nothing happens, and neither does an app pause alone (a full-screen ad in front).
 
 #include "engine/GameObject.hpp"
 #include "engine/Time.hpp"
@@ -16,14 +16,14 @@ using game::Timer;
 TEST(FocusPause, FocusLossOrBackgroundPausesOnlyALevelInPlay) {
     struct Case {
         const char* what;
-        bool viaFocus; // else the app goes to the background (a minimised window)
+        bool viaFocus; // else only an app pause, as a full-screen ad sends
         int state;     // the level state at that moment
         bool expectPause;
     } cases[] = {{"focus lost while playing", true, Timer::PLAYING, true},
-                 {"minimised while playing", false, Timer::PLAYING, true},
+                 {"an ad in front while playing", false, Timer::PLAYING, false},
                  {"focus lost on the win screen", true, Timer::WIN, false},
                  {"focus lost on the lose screen", true, Timer::LOST, false},
-                 {"minimised on the lose screen", false, Timer::LOST, false}};
+                 {"an ad in front on the lose screen", false, Timer::LOST, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::PlayHarness h(test::FilledLevel(1));
