@@ -5,6 +5,7 @@
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
+#include "game/ads/NativeAdMultiResolution.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
@@ -55,6 +56,10 @@ TEST(ScreenFit, BarsFollowTheWidthAndPanelsShrinkOnNarrowScreens) {
         auto* panel = GameObject::Create("Panel");
         panel->transform().localScale = {2, 0.5f, 1};
         auto* res = panel->AddComponent<game::Resolution>();
+        // A native ad panel off the map widens like a bar.
+        auto* ad = GameObject::Create("NativeAdPanel");
+        ad->transform().localScale = {2, 0.5f, 1};
+        ad->AddComponent<game::NativeAdMultiResolution>();
         h.Frame();
         EXPECT_NEAR(multi->percentScale, c.percentScale, 1e-4);
         EXPECT_NEAR(multi->baseRatio, 0.6f * float(c.screen.h), 1e-3);
@@ -73,6 +78,8 @@ TEST(ScreenFit, BarsFollowTheWidthAndPanelsShrinkOnNarrowScreens) {
         EXPECT_NEAR(bar->transform().localScale.x, 2 * c.percentScale, 1e-4);
         EXPECT_NEAR(panel->transform().localScale.x, 2 * shrink, 1e-4);
         EXPECT_NEAR(panel->transform().localScale.y, 0.5f * shrink, 1e-4);
+        EXPECT_NEAR(ad->transform().localScale.x, 2 * c.percentScale, 1e-4);
+        EXPECT_FLOAT_EQ(ad->transform().localScale.y, 0.5f);
     }
 }
 
