@@ -4,6 +4,7 @@
 #include "engine/Renderer.hpp"
 #include "engine/UI.hpp"
 #include "engine/World.hpp"
+#include "game/ads/NativeAdMultiResolution.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/screen/MultiResolution.hpp"
 #include "game/screen/Resolution.hpp"
@@ -51,7 +52,8 @@ std::string KeyOf(const engine::GameObject& obj) {
         if (obj.name == "BoosterRow") return "boosterRow";
         return obj.name;
     }
-    if (obj.GetComponent<engine::Button>()) return obj.name;
+    if (obj.GetComponent<engine::Button>() || obj.GetComponent<NativeAdMultiResolution>())
+        return obj.name;
     // A dialog's panel is a plain "Box": it is listed under the dialog's name.
     if (obj.GetComponent<Resolution>()) {
         const engine::Transform* parent = obj.transform().parent();
