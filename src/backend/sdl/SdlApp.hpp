@@ -22,6 +22,8 @@ struct WindowOptions {
     // Called with the drawable size in pixels once the window has kept one size for a moment
     // (also once after it opens): the time to draw pictures again for that size.
     std::function<void(int width, int height)> onSizeSettled;
+    // Frames per second at most; 0 = the display's refresh rate (60 when unknown).
+    int maxFps = 0;
 };
 
 // Opens the window and runs frames until the window closes or the app asks to quit.

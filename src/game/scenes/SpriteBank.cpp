@@ -1,5 +1,7 @@
 #include "game/scenes/SpriteBank.hpp"
 
+#include "engine/Jobs.hpp"
+#include "engine/SpriteDetail.hpp"
 #include "game/art/Backgrounds.hpp"
 #include "game/art/Boosters.hpp"
 #include "game/art/Cells.hpp"
@@ -10,11 +12,14 @@
 #include "game/art/Ui.hpp"
 #include "game/progress/PLayerInfo.hpp"
 
-#include "engine/SpriteDetail.hpp"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <vector>
 
@@ -24,24 +29,46 @@ namespace {
 
 constinit SpriteBank* g_bank = nullptr;
 constinit std::future<SpriteBank*>* g_pending = nullptr;
-// A sharper bank being drawn for a larger screen, and the detail it is drawn at.
+constinit std::future<engine::Sprite>* g_crack = nullptr;
+constinit std::future<SpriteBank::BossArt*>* g_bossArt = nullptr;
+// A sharper bank being drawn for a larger screen, and the detail the pictures are drawn at:
+// a factor over their base pixels (1 = PPU per board square, UI at twice its canvas size).
 constinit std::future<SpriteBank*>* g_rebake = nullptr;
 constinit float g_detail = 1;
 
-// The pictures are pure functions of their arguments, so they are drawn side by side on the
-// machine's cores before the first frame; the game itself stays on one thread. `detail` scales
-// every picture's pixels (1 = PPU per square, UI at twice its canvas size); sizes in scene and
-// canvas units stay the same.
-void Bake(SpriteBank& s, float detail, bool withBackdrop) {
-    std::vector<std::future<void>> jobs;
-    auto job = [&jobs](auto fn) { jobs.push_back(std::async(std::launch::async, fn)); };
-    const int ppu = int(std::lround(float(SpriteBank::PPU) * detail));
-    auto World = [ppu](engine::Bitmap b) { return engine::Sprite::Make(std::move(b), float(ppu)); };
+// Makers of sprites at one detail; sizes in scene and canvas units never depend on it.
+struct Detailed {
+    float detail = 1;
+    int ppu = SpriteBank::PPU;
+    explicit Detailed(float d) : detail(d), ppu(int(std::lround(float(SpriteBank::PPU) * d))) {}
+    engine::Sprite World(engine::Bitmap b) const {
+        return engine::Sprite::Make(std::move(b), float(ppu));
+    }
     // UI art is drawn at twice the canvas size so it stays sharp on larger screens.
-    auto Ui = [detail](engine::Bitmap b) {
+    engine::Sprite Ui(engine::Bitmap b) const {
         return engine::Sprite::Make(std::move(b), 2.0f * detail);
-    };
-    auto px = [detail](int pixels) { return int(std::lround(float(pixels) * detail)); };
+    }
+    int px(int pixels) const { return int(std::lround(float(pixels) * detail)); }
+};
+
+// The workers' drawing canvases are gone; hand the memory they held back to the system instead
+// of keeping it in their allocator pools for the rest of the run.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// The pictures are pure functions of their arguments, so they are drawn side by side on the
+// machine's cores before the first frame; the game itself stays on one thread.
+void Bake(SpriteBank& s, float detail, bool withBackdrop) {
+    std::vector<std::function<void()>> jobs;
+    auto job = [&jobs](auto fn) { jobs.emplace_back(fn); };
+    const Detailed d(detail);
+    const int ppu = d.ppu;
+    auto World = [&d](engine::Bitmap b) { return d.World(std::move(b)); };
+    auto Ui = [&d](engine::Bitmap b) { return d.Ui(std::move(b)); };
+    auto px = [&d](int pixels) { return d.px(pixels); };
 
     s.jewels.resize(art::JEWEL_COLOURS);
     for (int c = 0; c < art::JEWEL_COLOURS; ++c)
@@ -110,10 +137,6 @@ void Bake(SpriteBank& s, float detail, bool withBackdrop) {
         s.offerMulti = Ui(art::OfferLogo(art::OfferKind::MultiColour, px(200)));
         s.offerRow = Ui(art::OfferLogo(art::OfferKind::Row, px(200)));
     });
-    for (int b = 0; b < 5; ++b) {
-        job([&, b] { s.bosses[size_t(b)] = World(art::Boss(b + 1, px(144))); });
-        job([&, b] { s.bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, px(144))); });
-    }
     job([&] { s.player = World(art::Player(px(112))); });
     job([&] {
         const art::IconKind kinds[4] = {art::IconKind::Music, art::IconKind::MusicOff,
@@ -121,32 +144,53 @@ void Bake(SpriteBank& s, float detail, bool withBackdrop) {
         for (size_t i = 0; i < 4; ++i)
             s.toggleIcons[i] = Ui(art::Icon(kinds[i], px(96)));
     });
-    job([&] { s.crackedGlass = Ui(art::CrackedGlass(px(480), px(800))); });
-    job([&] { s.bubble = Ui(art::Bubble(px(400), px(220))); });
     // The backdrop the first screen shows.
     if (withBackdrop) job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
-    for (auto& j : jobs)
-        j.get();
+    engine::RunJobs(jobs);
+    ReturnFreedMemory();
 }
 
-// Every picture of two banks side by side, in the same order.
+SpriteBank::BossArt* BakeBossArt() {
+    const Detailed d(g_detail);
+    auto World = [d](engine::Bitmap b) { return d.World(std::move(b)); };
+    auto Ui = [d](engine::Bitmap b) { return d.Ui(std::move(b)); };
+    auto* boss = new SpriteBank::BossArt();
+    std::vector<std::function<void()>> jobs;
+    // The slowest first, so the workers finish together.
+    jobs.emplace_back([=] { boss->bubble = Ui(art::Bubble(d.px(400), d.px(220))); });
+    for (int b = 4; b >= 0; --b) {
+        jobs.emplace_back([=] { boss->bosses[size_t(b)] = World(art::Boss(b + 1, d.px(144))); });
+        jobs.emplace_back(
+            [=] { boss->bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, d.px(144))); });
+    }
+    engine::RunJobs(jobs);
+    ReturnFreedMemory();
+    return boss;
+}
+
+engine::Sprite BakeCrackedGlass() {
+    const Detailed d(g_detail);
+    return d.Ui(art::CrackedGlass(d.px(480), d.px(800)));
+}
+
+// Every picture the bank draws up front, of two banks side by side in the same order.
 template <class Fn>
 void Zip(SpriteBank& a, SpriteBank& b, Fn fn) {
     auto all = [](SpriteBank& s) {
         std::vector<engine::Sprite*> list;
         for (auto& j : s.jewels)
             list.push_back(&j);
-        for (auto* p : {&s.multiColour, &s.star,         &s.selector,   &s.spark,      &s.ring,
-                        &s.glow,        &s.shard,        &s.bombBurst,  &s.bolt,       &s.miniStar,
-                        &s.player,      &s.crackedGlass, &s.bubble,     &s.panel,      &s.button,
-                        &s.barFrame,    &s.timeFill,     &s.energyFill, &s.starFilled, &s.starEmpty,
-                        &s.iconPause,   &s.iconPlay,     &s.iconClose,  &s.iconMulti,  &s.iconRow,
-                        &s.hand,        &s.arrow,        &s.videoBadge, &s.iconClock,  &s.iconShare,
-                        &s.offerTime,   &s.offerMulti,   &s.offerRow})
+        for (auto* p : {&s.multiColour, &s.star,       &s.selector,  &s.spark,      &s.ring,
+                        &s.glow,        &s.shard,      &s.bombBurst, &s.bolt,       &s.miniStar,
+                        &s.player,      &s.panel,      &s.button,    &s.barFrame,   &s.timeFill,
+                        &s.energyFill,  &s.starFilled, &s.starEmpty, &s.iconPause,  &s.iconPlay,
+                        &s.iconClose,   &s.iconMulti,  &s.iconRow,   &s.hand,       &s.arrow,
+                        &s.offerTime,   &s.offerMulti, &s.offerRow,  &s.videoBadge, &s.iconClock,
+                        &s.iconShare})
             list.push_back(p);
-        for (auto& t : s.toggleIcons)
-            list.push_back(&t);
         for (auto& p : s.powerMarks)
+            list.push_back(&p);
+        for (auto& p : s.toggleIcons)
             list.push_back(&p);
         for (auto& c : s.cellSprites)
             list.push_back(&c);
@@ -154,10 +198,6 @@ void Zip(SpriteBank& a, SpriteBank& b, Fn fn) {
             list.push_back(&f.sprite);
         for (auto& f : s.corners)
             list.push_back(&f.sprite);
-        for (size_t i = 0; i < s.bosses.size(); ++i) {
-            list.push_back(&s.bosses[i]);
-            list.push_back(&s.bossesHurt[i]);
-        }
         return list;
     };
     auto la = all(a), lb = all(b);
@@ -175,7 +215,43 @@ const engine::Sprite& SpriteBank::Background(int index) const {
     return backgrounds[i];
 }
 
-void SpriteBank::BeginBaking(float detail) {
+const engine::Sprite& SpriteBank::CrackedGlass() const {
+    if (!crackedGlass) {
+        if (g_crack) {
+            crackedGlass = g_crack->get();
+            delete g_crack;
+            g_crack = nullptr;
+        } else {
+            crackedGlass = BakeCrackedGlass();
+        }
+    }
+    return crackedGlass;
+}
+
+void SpriteBank::PrepareBossArt() const {
+    if (bossArt || g_bossArt) return;
+    g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt));
+}
+
+const SpriteBank::BossArt& SpriteBank::Boss() const {
+    if (!bossArt) {
+        if (g_bossArt) {
+            bossArt = g_bossArt->get();
+            delete g_bossArt;
+            g_bossArt = nullptr;
+        } else {
+            bossArt = BakeBossArt();
+        }
+    }
+    return *bossArt;
+}
+
+void SpriteBank::PrepareCrackedGlass() const {
+    if (crackedGlass || g_crack) return;
+    g_crack = new std::future<engine::Sprite>(std::async(std::launch::async, BakeCrackedGlass));
+}
+
+void SpriteBank::BeginBaking(bool withBossArt, float detail) {
     if (g_bank || g_pending) return;
     g_detail = std::clamp(detail, 1.0f, MAX_DETAIL);
     g_pending = new std::future<SpriteBank*>(std::async(std::launch::async, [d = g_detail] {
@@ -183,6 +259,23 @@ void SpriteBank::BeginBaking(float detail) {
         Bake(*bank, d, true);
         return bank;
     }));
+    if (withBossArt && !g_bossArt)
+        g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt));
+}
+
+const SpriteBank& SpriteBank::Get() {
+    if (!g_bank) {
+        // Lives for the whole process: textures in the backend are keyed on these sprites.
+        if (g_pending) {
+            g_bank = g_pending->get();
+            delete g_pending;
+            g_pending = nullptr;
+        } else {
+            g_bank = new SpriteBank();
+            Bake(*g_bank, g_detail, true);
+        }
+    }
+    return *g_bank;
 }
 
 float SpriteBank::Detail() {
@@ -209,27 +302,12 @@ bool SpriteBank::FinishRebake(bool wait) {
     delete g_rebake;
     g_rebake = nullptr;
     // The scenes hold copies of the sprites; their ids stay and the backend draws the new
-    // pixels in their place.
+    // pixels in their place. (Boss art and the crack are drawn later at the new detail.)
     Zip(*g_bank, *sharper, [](engine::Sprite& old, engine::Sprite& fresh) {
         if (old && fresh) engine::SpriteDetail::Replace(old.id, fresh.bitmap);
     });
     delete sharper;
     return true;
-}
-
-const SpriteBank& SpriteBank::Get() {
-    if (!g_bank) {
-        // Lives for the whole process: textures in the backend are keyed on these sprites.
-        if (g_pending) {
-            g_bank = g_pending->get();
-            delete g_pending;
-            g_pending = nullptr;
-        } else {
-            g_bank = new SpriteBank();
-            Bake(*g_bank, g_detail, true);
-        }
-    }
-    return *g_bank;
 }
 
 } // namespace scenes

@@ -67,11 +67,13 @@ TEST(SharperPictures, BankRedrawsEveryPictureSharperNeverCoarser) {
     scenes::SpriteBank::Rebake(before + 1);
     ASSERT_TRUE(scenes::SpriteBank::FinishRebake(true));
     for (const engine::Sprite* s :
-         {&bank.jewels[0], &bank.panel, &bank.bosses[2], &bank.selector}) {
+         {&bank.jewels[0], &bank.panel, &bank.sides[1].sprite, &bank.toggleIcons[2]}) {
         const engine::Bitmap* sharper = engine::SpriteDetail::Find(s->id);
         ASSERT_NE(sharper, nullptr);
-        EXPECT_NEAR(float(sharper->width) / float(s->Width()), (before + 1) / before, 0.02f);
-        EXPECT_NEAR(float(sharper->height) / float(s->Height()), (before + 1) / before, 0.02f);
+        // The same picture with more pixels, to a pixel of rounding.
+        float k = (before + 1) / before;
+        EXPECT_NEAR(float(sharper->width), float(s->Width()) * k, 1.5f);
+        EXPECT_NEAR(float(sharper->height), float(s->Height()) * k, 1.5f);
     }
     scenes::SpriteBank::Rebake(before);
     EXPECT_FALSE(scenes::SpriteBank::FinishRebake(true)) << "a smaller size redraws nothing";
