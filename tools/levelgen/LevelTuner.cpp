@@ -35,6 +35,9 @@ void SetKnob(int level, LevelKnobs& k, int value) {
 LevelKnobs FirstGuess(int level) {
     LevelKnobs k = CampaignTuning::Untuned(level);
     if (level <= 10) return k;
+    // A level tuned before starts where it was left, so a second run refines the first.
+    const LevelKnobs tuned = CampaignTuning::Knobs(level);
+    if (tuned.difficulty != k.difficulty || tuned.bossPower != k.bossPower) return tuned;
     const int target = CampaignCurve::TargetPassRate(level);
     if (CampaignCurve::IsBossLevel(level))
         k.bossPower = 1000 + (1000 - target) * 3 / 2;
