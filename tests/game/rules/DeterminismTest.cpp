@@ -50,7 +50,7 @@ bool Settled(const test::PlayHarness& h) {
 } // namespace
 
 TEST(GoldenGame, ASeededScriptedGameEndsOnItsStoredBoard) {
-    // Level 40 has holes, layers, ice and locks.
+    // Level 40 has spires, layers, ice and locks.
     test::PlayHarness h(ReadLevel("40"), 40, 1, 2024);
     h.OpenPlayable();
     int swaps = 0;
@@ -68,5 +68,5 @@ TEST(GoldenGame, ASeededScriptedGameEndsOnItsStoredBoard) {
     std::string state = app::PlayStateJson(0);
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016" PRIx64, Fnv1a(state));
-    EXPECT_EQ(std::string(hash), "c05c714ae7080d5d") << state;
+    EXPECT_EQ(std::string(hash), "6d379f130fd99596") << state;
 }
