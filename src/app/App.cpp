@@ -11,16 +11,24 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Random.hpp"
 #include "engine/Resources.hpp"
+#include "game/ads/DesktopIntentBridge.hpp"
+#include "game/ads/HouseAdSdk.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/scenes/HouseAdScreens.hpp"
+#include "game/scenes/SaveNotice.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "game/scenes/ShareNotice.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/sound/SoundBank.hpp"
+#include "game/sound/Wav.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 namespace app {
 
@@ -63,8 +71,13 @@ std::string ChooseStart(const Options& o, std::string& error) {
     bool classic = o.classicStage.has_value();
     int level = classic ? *o.classicStage : o.level.value_or(1);
     std::string file = classic ? "classic" : std::to_string(level);
-    game::LevelFile parsed =
-        game::LevelFile::Parse(file, engine::Resources::LoadText("Maps/" + file));
+    engine::Resources::Loaded loaded =
+        engine::Resources::Load("Maps/" + file, game::LevelFile::MAX_BYTES);
+    if (!loaded.error.empty()) {
+        error = "level file Maps/" + file + " " + loaded.error;
+        return "";
+    }
+    game::LevelFile parsed = game::LevelFile::Parse(file, loaded.text);
     if (!parsed.error.empty()) {
         error = "level file Maps/" + file + " refused: " + parsed.error;
         return "";
@@ -90,6 +103,11 @@ int Main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (!o.exportAudioDir.empty()) {
+        const bool written = sound::ExportAudio(o.exportAudioDir);
+        if (written) std::cout << "Sounds written to " << o.exportAudioDir << "\n";
+        return written ? 0 : 1;
+    }
     // A bad script line refuses the whole game: a replay that skipped it would not be the game.
     InputScript script;
     if (!o.inputPath.empty()) {
@@ -107,6 +125,16 @@ int Main(int argc, char** argv) {
     SetUpAssets(o);
     SetUpPrefs(o);
 
+    // Desktop ads are our own house ads; sharing copies the invitation to the clipboard. Both
+    // outlive the engine, whose objects hold their ad views.
+    scenes::HouseAdScreens houseScreens;
+    game::HouseAdSdk houseAds(game::HouseAdSettings::FromApplication(), houseScreens,
+                              o.seed ? *o.seed : std::random_device{}());
+    game::AdSdk::Install(&houseAds);
+    game::DesktopIntentBridge shareBridge(
+        [](const std::string& text) { scenes::ShowNotice(text); });
+    game::IntentBridge::Install(&shareBridge);
+
     engine::Engine engine;
     scenes::RegisterAll(engine);
     std::string startError;
@@ -118,14 +146,19 @@ int Main(int argc, char** argv) {
     }
     // The pictures take longest to make: draw them while the window opens.
     scenes::SpriteBank::BeginBaking();
-    auto onReady = [&] { engine.LoadSceneNow(first); };
+    if (engine::Application::Setting("ads_enabled") != "0") scenes::HouseAdScreens::BeginBaking();
+    sound::SoundBank::BeginRendering();
+    auto onReady = [&] {
+        engine.LoadSceneNow(first);
+        if (!engine::PlayerPrefs::CanSave()) scenes::ShowSaveNotice();
+    };
 
     // --dump-state: one JSON line at each --at moment.
     std::ofstream dump;
     if (!o.dumpStatePath.empty()) {
         dump.open(o.dumpStatePath, std::ios::trunc);
         if (!dump) {
-            std::cerr << "glimmerfizz: cannot write " << o.dumpStatePath << "\n";
+            std::cerr << "glimmerfizz: cannot write " << engine::Echo(o.dumpStatePath) << "\n";
             return 1;
         }
     }

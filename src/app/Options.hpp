@@ -23,6 +23,7 @@ struct Options {
     std::optional<int> level;        // --level N
     std::optional<int> classicStage; // --classic [STAGE]
     bool showcase = false;
+    std::string exportAudioDir; // --export-audio DIR: write the sounds as WAV files and exit
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/Application.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/TextFile.hpp"
 
 #include <array>
 #include <cassert>
@@ -17,7 +18,7 @@ struct SettingDefault {
     std::string_view value;
 };
 
-constexpr std::array<SettingDefault, 9> SETTING_DEFAULTS{{
+constexpr std::array<SettingDefault, 14> SETTING_DEFAULTS{{
     {"store_host", "https://play.google.com"},
     {"privacy_policy_url", "https://glimmerfizz.example/privacy"},
     {"more_games_url", "https://play.google.com/store/apps/developer?id=Glimmerfizz"},
@@ -27,6 +28,14 @@ constexpr std::array<SettingDefault, 9> SETTING_DEFAULTS{{
     {"ad_interstitial_unit", "house-interstitial"},
     {"ad_rewarded_unit", "house-rewarded"},
     {"ad_native_unit", "house-native"},
+    // The desktop house ads: share of loads filled (0..1), seconds a load takes (drawn
+    // between the two), loads that always fail ("none", "all" or a comma list of banner,
+    // interstitial, rewarded, native), and the one address a tap on an ad opens.
+    {"ad_fill_rate", "1"},
+    {"ad_load_min", "0.3"},
+    {"ad_load_max", "1.5"},
+    {"ad_force_failure", "none"},
+    {"house_ad_url", "https://play.google.com/store/apps/details?id=com.glimmerfizz.game"},
 }};
 
 std::optional<size_t> SettingIndex(std::string_view key) {
@@ -96,11 +105,23 @@ void Application::SetUrlOpener(UrlOpener opener) {
 
 bool Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        Log("Open URL: refused \"" + EscapeForLog(url) + "\"");
+        Log("Open URL: refused \"" + Echo(url) + "\"");
         return false;
     }
     Log("Open URL: " + std::string(url));
     return urlOpener != nullptr ? urlOpener(url) : true;
+}
+
+void Application::SetClipboardWriter(ClipboardWriter writer) {
+    clipboardWriter = writer;
+}
+
+bool Application::SetClipboardText(std::string_view text) {
+    if (clipboardWriter == nullptr) {
+        Log("Clipboard: no clipboard here; the text was \"" + EscapeForLog(text) + "\"");
+        return true;
+    }
+    return clipboardWriter(text);
 }
 
 void Application::Quit() {
@@ -117,38 +138,50 @@ void Application::ResetQuit() {
 
 bool Application::LoadSettings(const std::string& path) {
     ResetSettings();
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
+    TextFile::Result read = TextFile::Read(path, MAX_SETTINGS_BYTES);
+    if (read.status == TextFile::Status::NOT_FOUND) {
         return true;
     }
+    if (read.status != TextFile::Status::OK) {
+        Log("Application: " + Echo(path) + " " + TextFile::Why(read, MAX_SETTINGS_BYTES) +
+            "; built-in settings apply");
+        return false;
+    }
+    return ParseSettings(path, read.text);
+}
+
+bool Application::ParseSettings(std::string_view name, std::string_view text) {
+    ResetSettings();
     overrides = new Overrides();
     bool clean = true;
-    std::string raw;
-    for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
-        const std::string_view line = Trim(raw);
+    size_t start = 0;
+    for (int lineNumber = 1; start < text.size(); ++lineNumber) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = Trim(text.substr(start, end - start));
+        start = end + 1;
         if (line.empty() || line.front() == '#') {
             continue;
         }
-        const std::string where = "Application: " + path + ":" + std::to_string(lineNumber) + ": ";
+        const std::string where =
+            "Application: " + Echo(name) + ":" + std::to_string(lineNumber) + ": ";
         const size_t equals = line.find('=');
         const std::string_view key =
             equals == std::string_view::npos ? std::string_view{} : Trim(line.substr(0, equals));
         if (key.empty()) {
-            Log(where + "bad line \"" + EscapeForLog(line) + "\", expected \"key = value\"");
+            Log(where + "bad line \"" + Echo(line) + "\", expected \"key = value\"");
             clean = false;
             continue;
         }
         const std::optional<size_t> index = SettingIndex(key);
         if (!index) {
-            Log(where + "unknown setting \"" + EscapeForLog(key) + "\" ignored");
+            Log(where + "unknown setting \"" + Echo(key) + "\" ignored");
             clean = false;
             continue;
         }
         overrides->values[*index] = std::string(Trim(line.substr(equals + 1)));
-    }
-    if (in.bad()) {
-        Log("Application: cannot read " + path);
-        clean = false;
     }
     return clean;
 }

@@ -3,6 +3,7 @@
 #include "engine/Animation.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainThread.hpp"
 #include "engine/Physics2D.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Renderer.hpp"
@@ -33,6 +34,7 @@ World::World() : silentAudio_(std::make_unique<SilentAudioDevice>()) {
     audioDevice = silentAudio_.get();
     Time::Reset();
     Input::Reset();
+    MainThread::Clear();
 }
 
 World::~World() {
@@ -43,6 +45,7 @@ World::~World() {
     routines_.clear();
     tweens.clear();
     objects_.clear();
+    MainThread::Clear();
     g_world = nullptr;
     Camera::main = nullptr;
 }
@@ -432,6 +435,7 @@ void World::Frame(float dt) {
     ++phase_;
     Input::BeginFrame(float(Screen::height));
     DispatchPointer();
+    MainThread::Drain(Time::unscaledTimeAsDouble);
     ++phase_;
     StepStart();
     ++phase_;

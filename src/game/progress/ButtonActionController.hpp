@@ -3,13 +3,18 @@
 // ways to them log where they lead and reopen the play screen of the right level.
 
 #include "engine/Component.hpp"
+#include "engine/Sprite.hpp"
 #include "game/progress/Player.hpp"
+
+#include <array>
 
 namespace game {
 
 class ButtonActionController : public engine::Component {
 public:
     static inline constinit ButtonActionController* Click = nullptr;
+    // The toggle buttons' faces: 0 music on, 1 music off, 2 sound on, 3 sound off.
+    std::array<engine::Sprite, 4> ButtonSprite;
 
     // Opens the play screen of a level-mode record.
     static void ArcadeScene(Player* record);

@@ -13,6 +13,7 @@
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/rules/SpawnController.hpp"
+#include "game/scenes/AudioPlayers.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/play/PlayParts.hpp"
@@ -44,6 +45,10 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 
 void BuildPlayScene() {
     const SpriteBank& bank = SpriteBank::Get();
+    // First, so they are awake before the controllers that call them.
+    BuildAudioPlayers();
+    // Survives scene loads; a later copy removes itself.
+    GameObject::Create("AdController")->AddComponent<game::AdController>();
 
     auto* background = GameObject::Create("Background");
     int bg = game::PLayerInfo::BACKGROUND;
@@ -92,7 +97,6 @@ void BuildPlayScene() {
     fx->redglass = MakeGlassFlash()->GetComponent<engine::Animation>();
     auto* timer = controller->AddComponent<game::Timer>();
     controller->AddComponent<game::PLayerInfo>();
-    gc->boosterInstruction = controller->AddComponent<game::BoosterInstruction>();
     auto* dropObj = GameObject::Create("Drop", controller);
     auto* drop = dropObj->AddComponent<game::SpawnController>();
     drop->SetEnabled(false);
@@ -124,6 +128,10 @@ void BuildPlayScene() {
     BuildFirstLevelPopup(gc);
     BuildPausePanel(timer);
     BuildResults(timer);
+    BuildBoosterRow(timer, gc);
+    BuildWatchAdPopup(timer);
+    BuildNativeAdSlot(timer);
+    BuildWinShareButton(timer, gc);
 }
 
 } // namespace scenes

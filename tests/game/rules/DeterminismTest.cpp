@@ -68,5 +68,5 @@ TEST(GoldenGame, ASeededScriptedGameEndsOnItsStoredBoard) {
     std::string state = app::PlayStateJson(0);
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016" PRIx64, Fnv1a(state));
-    EXPECT_EQ(std::string(hash), "6d379f130fd99596") << state;
+    EXPECT_EQ(std::string(hash), "91a193f519c5dfb7") << state;
 }

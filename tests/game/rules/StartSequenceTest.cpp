@@ -57,7 +57,8 @@ TEST(StartSequence, FirstTwoLevelsShowThePopupAndHoldTheClock) {
         EXPECT_TRUE(clockCanvas()->isActiveAndEnabled());
         h.Seconds(1.0);
         EXPECT_EQ(Timer::timer->GameTime, 269);
-        EXPECT_EQ(gc->boosterInstruction->shown, level == 1 ? 2 : 0) << "tutorial on level 1 only";
+        EXPECT_EQ(gc->isMultiColorAvailable && gc->isRawAvailable, level == 1)
+            << "free tutorial boosters on level 1 only";
     }
 }
 

@@ -213,11 +213,9 @@ TEST(Swap, BoosterPressesOnJewelsThatMayNotTakeThemKeepTheBoosterArmed) {
                            std::to_string(c.type) + " power " + std::to_string(c.power);
         EXPECT_EQ(gc->currentBooster, c.spent ? Booster::None : c.booster) << what;
         EXPECT_EQ(h.log().Contains("Already has multicolor candy - "), !c.spent) << what;
-        // A refused press leaves the jewel alone and a row booster clears it; what a spent
-        // multi-colour booster does to the jewel is the booster's own matter.
-        if (!c.spent || c.booster == Booster::Raw) {
-            EXPECT_EQ(touched->Clearing(), c.spent) << what;
-        }
+        // Spent, either booster takes the touched jewel off the board: the row clear destroys
+        // it, the multi-colour booster gathers it into the new jewel on its square.
+        EXPECT_EQ(touched->Clearing(), c.spent) << what;
     }
 }
 

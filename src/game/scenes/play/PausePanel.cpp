@@ -2,6 +2,7 @@
 
 #include "engine/UI.hpp"
 #include "game/flow/Timer.hpp"
+#include "game/scenes/SoundMusicToggles.hpp"
 #include "game/scenes/UiKit.hpp"
 
 namespace scenes::play {
@@ -43,10 +44,9 @@ void BuildPausePanel(game::Timer* timer) {
         box, "Restart", {0, 10}, "Restart", [timer] { timer->Restart(); }, 220);
     LabelledButton(
         box, "Home", {0, -60}, "Home", [timer] { timer->Home(); }, 220);
-    LabelledButton(
-        box, "Music", {-56, -140}, "Music", [timer] { timer->Music(); }, 104);
-    LabelledButton(
-        box, "Sound", {56, -140}, "Sound", [timer] { timer->Sound(); }, 104);
+    // The toggles live on the canvas, which is always active, so the stored settings reach the
+    // players when the play screen starts, not only when the panel first opens.
+    BuildSoundMusicToggles(canvas, box, {-56, -140}, {56, -140});
     panel->SetActive(false);
     timer->PauseUI = panel;
 }
