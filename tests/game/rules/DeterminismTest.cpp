@@ -50,7 +50,7 @@ bool Settled(const test::PlayHarness& h) {
 } // namespace
 
 TEST(GoldenGame, ASeededScriptedGameEndsOnItsStoredBoard) {
-    // Level 40 has holes, layers, ice and locks.
+    // Level 40 has spires, layers, ice and locks.
     test::PlayHarness h(ReadLevel("40"), 40, 1, 2024);
     h.OpenPlayable();
     int swaps = 0;
@@ -71,5 +71,5 @@ TEST(GoldenGame, ASeededScriptedGameEndsOnItsStoredBoard) {
         state = state.substr(0, at) + "}";
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016" PRIx64, Fnv1a(state));
-    EXPECT_EQ(std::string(hash), "cfb6c6a090fc3c7c") << state;
+    EXPECT_EQ(std::string(hash), "91a193f519c5dfb7") << state;
 }
