@@ -12,8 +12,10 @@
 #include "engine/Random.hpp"
 #include "engine/Resources.hpp"
 #include "game/board/LevelFile.hpp"
+#include "game/progress/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "game/scenes/SplashScene.hpp"
 #include "game/scenes/SpriteBank.hpp"
 
 #include <cstdio>
@@ -60,6 +62,14 @@ void SetUpPrefs(const Options& o) {
 // Chooses the first scene and the level to play; "" and a message when the level is refused.
 std::string ChooseStart(const Options& o, std::string& error) {
     if (o.showcase) return "Showcase";
+    if (o.scene == "home") return "HomeScene";
+    if (o.scene == "map") {
+        // Straight onto the map, as from the home screen: no star-marker move is pending.
+        game::CameraMovement::StarPointMoveIndex = -1;
+        return "MapScene";
+    }
+    // No level asked for: the player's own start, the splash and then the home screen.
+    if (!o.level && !o.classicStage) return scenes::SPLASH_SCENE;
     bool classic = o.classicStage.has_value();
     int level = classic ? *o.classicStage : o.level.value_or(1);
     std::string file = classic ? "classic" : std::to_string(level);

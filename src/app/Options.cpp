@@ -30,6 +30,7 @@ std::string UsageText() {
     return "Usage: glimmerfizz [options]\n"
            "  --level N            open the play screen of level N (1..720)\n"
            "  --classic [STAGE]    open classic mode (stage 1 unless given)\n"
+           "  --scene home|map     open the home screen or the level map directly\n"
            "  --showcase           open the art showcase\n"
            "  --size WxH           window size in pixels (default 480x800)\n"
            "  --seed N             seed the random source (default: from the clock)\n"
@@ -112,6 +113,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 start = comma + 1;
             }
             std::sort(o.at.begin(), o.at.end());
+        } else if (a == "--scene") {
+            if (!value(o.scene) || (o.scene != "home" && o.scene != "map"))
+                return fail("--scene needs home or map");
         } else if (a == "--level") {
             int n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 720)
@@ -132,6 +136,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if ((!o.screenshotPath.empty() || !o.dumpStatePath.empty()) && o.at.empty())
         return fail("--screenshot and --dump-state need --at SECONDS");
     if (o.level && o.classicStage) return fail("--level and --classic cannot be combined");
+    if (!o.scene.empty() && (o.level || o.classicStage))
+        return fail("--scene cannot be combined with --level or --classic");
     return r;
 }
 

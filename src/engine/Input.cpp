@@ -6,10 +6,10 @@ namespace engine {
 
 namespace {
 
-enum class EventKind : uint8_t { Down, Move, Up, Back };
+enum class EventKind : uint8_t { Down, Move, Up, Key, Wheel };
 struct Event {
     EventKind kind;
-    Vec2 pos;
+    Vec2 pos; // pointer events: the position; Key: x = the key code; Wheel: x = notches
 };
 
 // Events arrive between frames; a frame rarely sees more than a handful.
@@ -20,7 +20,8 @@ struct State {
     bool held = false;
     bool pressed = false;
     bool released = false;
-    bool back = false;
+    std::array<bool, KEY_CODES> keys{};
+    float wheel = 0;
     bool overUi = false;
     Vec2 topLeftPos{0, 0};
     Vec2 position{0, 0}; // bottom-left origin
@@ -50,7 +51,11 @@ Vec2 Input::mousePosition() {
     return g_input.position;
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return key == KeyCode::Escape && g_input.back;
+    size_t i = size_t(key);
+    return i < g_input.keys.size() && g_input.keys[i];
+}
+float Input::mouseScrollDelta() {
+    return g_input.wheel;
 }
 bool Input::PointerOverUI() {
     return g_input.overUi;
@@ -66,11 +71,19 @@ void Input::FeedPointerUp(Vec2 screenPx) {
     Push(EventKind::Up, screenPx);
 }
 void Input::FeedBackKey() {
-    Push(EventKind::Back, {});
+    FeedKey(KeyCode::Escape);
+}
+void Input::FeedKey(KeyCode key) {
+    Push(EventKind::Key, {float(int(key)), 0});
+}
+void Input::FeedWheel(float notches) {
+    Push(EventKind::Wheel, {notches, 0});
 }
 
 void Input::BeginFrame(float screenHeight) {
-    g_input.pressed = g_input.released = g_input.back = false;
+    g_input.pressed = g_input.released = false;
+    g_input.keys.fill(false);
+    g_input.wheel = 0;
     for (size_t i = 0; i < g_input.queued; ++i) {
         const Event& e = g_input.queue[i];
         switch (e.kind) {
@@ -87,8 +100,11 @@ void Input::BeginFrame(float screenHeight) {
             g_input.held = false;
             g_input.topLeftPos = e.pos;
             break;
-        case EventKind::Back:
-            g_input.back = true;
+        case EventKind::Key:
+            if (size_t k = size_t(e.pos.x); k < g_input.keys.size()) g_input.keys[k] = true;
+            break;
+        case EventKind::Wheel:
+            g_input.wheel += e.pos.x;
             break;
         }
     }

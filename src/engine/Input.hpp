@@ -8,7 +8,9 @@
 
 namespace engine {
 
-enum class KeyCode { Escape };
+// Escape doubles as the Android back key.
+enum class KeyCode { Escape, Return, Space, Left, Right, Up, Down, PageUp, PageDown, Home, End };
+inline constexpr int KEY_CODES = 11;
 
 class Input {
 public:
@@ -23,12 +25,16 @@ public:
     static bool GetKeyDown(KeyCode key);
     // True when this frame's press landed on a UI element that takes pointer presses.
     static bool PointerOverUI();
+    // Wheel notches turned this frame; positive away from the player (scroll up).
+    static float mouseScrollDelta();
 
     // ---- What backends and the test harness feed. Positions are screen pixels, origin top-left.
     static void FeedPointerDown(Vec2 screenPx);
     static void FeedPointerMove(Vec2 screenPx);
     static void FeedPointerUp(Vec2 screenPx);
     static void FeedBackKey();
+    static void FeedKey(KeyCode key);
+    static void FeedWheel(float notches);
 
     // ---- Engine internals.
     // Frame step 1: applies the queued events. screenHeight converts to the bottom-left origin.

@@ -11,6 +11,8 @@ public:
 
     // A rewarded video or its offer is on screen: the countdown stands still.
     bool isRewardAd = false;
+    // Master switch that the navigation tests before asking for ads.
+    bool admobOn = true;
     bool bannerShown = false;
 
     void Awake() override;

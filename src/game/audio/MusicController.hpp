@@ -13,6 +13,8 @@ public:
     void OnDestroy() override;
 
     void resetPosition() {}
+    // The menu track, unless it is already playing.
+    void PlayHomeMusic() {}
 };
 
 } // namespace game

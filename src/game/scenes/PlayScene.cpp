@@ -13,6 +13,7 @@
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/rules/SpawnController.hpp"
+#include "game/scenes/Persistent.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/play/PlayParts.hpp"
@@ -44,6 +45,7 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 
 void BuildPlayScene() {
     const SpriteBank& bank = SpriteBank::Get();
+    BuildPersistentControllers();
 
     auto* background = GameObject::Create("Background");
     int bg = game::PLayerInfo::BACKGROUND;

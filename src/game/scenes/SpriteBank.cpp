@@ -6,6 +6,7 @@
 #include "game/art/Effects.hpp"
 #include "game/art/Frame.hpp"
 #include "game/art/Jewels.hpp"
+#include "game/art/LevelMap.hpp"
 #include "game/art/Ui.hpp"
 #include "game/progress/PLayerInfo.hpp"
 
@@ -83,6 +84,7 @@ void Bake(SpriteBank& s) {
     job([&s] { s.iconClose = Ui(art::Icon(art::IconKind::Close, 96)); });
     job([&s] { s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, 96)); });
     job([&s] { s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, 96)); });
+    job([&s] { s.iconHome = Ui(art::Icon(art::IconKind::Home, 96)); });
     for (int b = 0; b < 5; ++b) {
         job([&s, b] { s.bosses[size_t(b)] = World(art::Boss(b + 1, 144)); });
         job([&s, b] { s.bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, 144)); });
@@ -90,6 +92,29 @@ void Bake(SpriteBank& s) {
     job([&s] { s.player = World(art::Player(112)); });
     job([&s] { s.crackedGlass = Ui(art::CrackedGlass(480, 800)); });
     job([&s] { s.bubble = Ui(art::Bubble(400, 220)); });
+    job([&s] {
+        s.mapSprites[0] = World(art::MapButton(art::MapButtonKind::Locked, ppu));
+        s.mapSprites[1] = World(art::MapButton(art::MapButtonKind::Open, ppu));
+        s.mapSprites[2] = World(art::MapButton(art::MapButtonKind::Won, ppu));
+        s.mapSprites[3] = engine::Sprite::Make(art::StarIcon(40, true), 40 / 0.3f);
+        s.mapSprites[4] = engine::Sprite::Make(art::StarIcon(40, false), 40 / 0.3f);
+        s.starMarker = World(art::StarMarker(72));
+        s.mapPath = engine::Sprite::Make(art::MapPathTile(64), 64);
+    });
+    job([&s] {
+        // Low resolution is plenty for soft gradients: the textures are filtered when drawn.
+        constexpr int PX = 12;
+        const float span = SpriteBank::MAP_BACKDROP_HEIGHT * SpriteBank::MAP_BACKDROPS;
+        s.mapBackdrops.resize(size_t(SpriteBank::MAP_BACKDROPS));
+        for (int i = 0; i < SpriteBank::MAP_BACKDROPS; ++i) {
+            float from = float(i) * SpriteBank::MAP_BACKDROP_HEIGHT / span;
+            float to = float(i + 1) * SpriteBank::MAP_BACKDROP_HEIGHT / span;
+            s.mapBackdrops[size_t(i)] = engine::Sprite::Make(
+                art::MapBackdrop(from, to, int(SpriteBank::MAP_BACKDROP_WIDTH) * PX,
+                                 int(SpriteBank::MAP_BACKDROP_HEIGHT) * PX),
+                float(PX));
+        }
+    });
     // The backdrop the first screen shows.
     job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
     for (auto& j : jobs)

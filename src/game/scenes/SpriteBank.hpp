@@ -33,7 +33,18 @@ struct SpriteBank {
     engine::Sprite player, crackedGlass, bubble;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
-    engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow;
+    engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow, iconHome;
+
+    // The level map (world sprites): button faces locked, open, won, then the earned star and
+    // the empty star slot, as the map indexes them; the marker, one path tile (6 x 3 units)
+    // and the backdrop stretches from the map's top down, MAP_BACKDROP_HEIGHT units each.
+    static constexpr float MAP_BACKDROP_WIDTH = 10;
+    static constexpr float MAP_BACKDROP_HEIGHT = 12;
+    static constexpr float MAP_TOP = 6;
+    static constexpr int MAP_BACKDROPS = 19;
+    std::array<engine::Sprite, 5> mapSprites;
+    engine::Sprite starMarker, mapPath;
+    std::vector<engine::Sprite> mapBackdrops;
 
     static const SpriteBank& Get();
     // Starts drawing every picture on other threads, so the window can open meanwhile; Get()

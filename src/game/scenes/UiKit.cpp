@@ -49,6 +49,13 @@ engine::Button* MakeButton(const std::string& name, GameObject* parent, Vec2 anc
     return b;
 }
 
+GameObject* MakeTouchArea(const std::string& name, GameObject* parent) {
+    auto* obj = GameObject::Create(name, parent);
+    obj->AddComponent<engine::RectTransform>()->Stretch();
+    obj->AddComponent<TouchArea>();
+    return obj;
+}
+
 GameObject* MakeDimmer(const std::string& name, GameObject* parent, float alpha) {
     auto* obj = GameObject::Create(name, parent);
     obj->AddComponent<engine::RectTransform>()->Stretch();

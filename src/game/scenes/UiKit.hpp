@@ -10,6 +10,13 @@
 
 namespace scenes::ui {
 
+// An invisible rectangle that takes presses: a scroll view's viewport, an input blocker.
+class TouchArea : public engine::Graphic {
+public:
+    void DrawUi(engine::RenderDevice&, const engine::Rect&, float, float) override {}
+};
+
+
 engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder);
 // A box of `size` canvas units anchored at `anchor` of its parent, pivot at its centre.
 engine::GameObject* MakeBox(const std::string& name, engine::GameObject* parent,
@@ -31,6 +38,8 @@ engine::Text* Caption(engine::GameObject* parent, engine::Vec2 pos, engine::Vec2
 engine::Button* LabelledButton(engine::GameObject* parent, const char* name, engine::Vec2 pos,
                                const std::string& text, std::function<void()> onClick,
                                float width = 150);
+// A full-screen TouchArea.
+engine::GameObject* MakeTouchArea(const std::string& name, engine::GameObject* parent);
 // A dimming full-screen rectangle that takes every press.
 engine::GameObject* MakeDimmer(const std::string& name, engine::GameObject* parent, float alpha);
 

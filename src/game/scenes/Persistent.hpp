@@ -1,0 +1,9 @@
+#pragma once
+// The controllers every screen brings along: navigation, music, sound and ads. The first copy
+// of each survives scene loads; the copies later scenes bring destroy themselves.
+
+namespace scenes {
+
+void BuildPersistentControllers();
+
+} // namespace scenes
