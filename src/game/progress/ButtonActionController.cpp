@@ -15,8 +15,6 @@ namespace game {
 
 namespace {
 
-constinit std::string* g_lastRequest = nullptr;
-
 void ClickSound() {
     if (SoundController::Sound) SoundController::Sound->Click();
 }
@@ -36,14 +34,7 @@ void ButtonActionController::OnDestroy() {
     if (Click == this) Click = nullptr;
 }
 
-const std::string& ButtonActionController::LastRequest() {
-    if (!g_lastRequest) g_lastRequest = new std::string();
-    return *g_lastRequest;
-}
-
 void ButtonActionController::Load(const std::string& scene) {
-    LastRequest();
-    *g_lastRequest = scene;
     engine::SceneManager::LoadScene(scene);
 }
 

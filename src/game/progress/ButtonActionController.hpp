@@ -41,10 +41,6 @@ public:
     static void BMusic(engine::Image* button = nullptr);
     static void BSound(engine::Image* button = nullptr);
 
-    // The scene that a move to the home screen, the map or the play screen asked for last
-    // ("" before any): what the headless tests read back.
-    static const std::string& LastRequest();
-
 private:
     static void Load(const std::string& scene);
 };

@@ -2,8 +2,8 @@
 
 #include "engine/Log.hpp"
 #include "engine/Renderer.hpp"
-#include "engine/Time.hpp"
 #include "engine/SceneManager.hpp"
+#include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "game/progress/PLayerInfo.hpp"
 
@@ -23,7 +23,8 @@ void LoadWaiting::Start() {
 
 engine::Routine LoadWaiting::Fill() {
     for (int i = 0;;) {
-        if (loadbar) loadbar->SetFillAmount(loadbar->fillAmount() + 0.008333334f);
+        // One 120th more each frame, counted rather than summed so the last step is exactly full.
+        if (loadbar) loadbar->SetFillAmount(float(i + 1) / float(STEPS));
         co_await engine::WaitForEndOfFrame{};
         if (++i == STEPS) break;
     }
