@@ -146,7 +146,7 @@ int Main(int argc, char** argv) {
         if (!o.headless && o.screenshotPath.empty() && o.frames > 0 && ++framesRun >= o.frames)
             engine::Application::Quit();
         while (dump.is_open() && nextDump < o.at.size() && t + 1e-9 >= o.at[nextDump]) {
-            dump << PlayStateJson(o.at[nextDump]) << "\n";
+            dump << StateJson(o.at[nextDump]) << "\n";
             dump.flush();
             ++nextDump;
         }

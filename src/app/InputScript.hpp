@@ -5,7 +5,10 @@
 // One event a line: "<seconds> press <x> <y>", "<seconds> move <x> <y>" or
 // "<seconds> release <x> <y>", with x and y in board squares (column, row; fractions allowed)
 // and times that never go back. The pointer is held from a press to its release. Blank lines
-// and lines starting with '#' are skipped.
+// and lines starting with '#' are skipped. Beside board squares, any screen can be scripted:
+// "<seconds> press|move|release px <x> <y>" in window pixels (top-left origin),
+// "<seconds> key <name>" (escape, return, space, left, right, up, down, pageup, pagedown, home,
+// end) and "<seconds> wheel <dy>" (notches, positive away from the player).
 
 #include <string>
 #include <string_view>
@@ -16,11 +19,13 @@ namespace app {
 class InputScript {
 public:
     struct Event {
-        enum class Kind { Press, Move, Release };
+        enum class Kind { Press, Move, Release, Key, Wheel };
         double time = 0; // seconds since the game started
         Kind kind = Kind::Move;
-        float x = 0, y = 0; // board squares
-        int line = 0;       // where it stands in the script
+        float x = 0, y = 0; // board squares, or window pixels when `pixels`; Wheel: x = notches
+        bool pixels = false;
+        int key = 0;  // Key: the engine's key code
+        int line = 0; // where it stands in the script
     };
 
     // Parses a script's text; `name` names it in the refusal. A refused script holds no event
@@ -34,7 +39,8 @@ public:
 
     // Hands the engine every event due at `time` or earlier that has not been fed yet, mapped
     // from board squares through the play screen's jewel parent and the main camera to screen
-    // pixels. An event that comes while no board is on screen is dropped with a log line.
+    // pixels. A board-square event that comes while no board is on screen is dropped with a
+    // log line; pixel, key and wheel events always reach the engine.
     void FeedUntil(double time);
     bool Done() const { return next_ >= events_.size(); }
 

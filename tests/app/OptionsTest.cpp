@@ -22,6 +22,8 @@ TEST(Options, AcceptsTheDocumentedForms) {
     c = ParseOptions({"--classic", "3", "--headless"});
     EXPECT_EQ(*c.options.classicStage, 3);
     EXPECT_TRUE(c.options.headless);
+    for (const char* scene : {"home", "map"})
+        EXPECT_EQ(ParseOptions({"--scene", scene}).options.scene, scene);
 }
 
 TEST(Options, RefusesBadArgumentsWithAReason) {
@@ -41,6 +43,9 @@ TEST(Options, RefusesBadArgumentsWithAReason) {
         {"--level", "3", "--classic"},
         {"--bogus"},
         {"--prefs"},
+        {"--scene", "play"},
+        {"--scene"},
+        {"--scene", "map", "--level", "3"},
     };
     for (const auto& args : bad) {
         auto r = ParseOptions(args);

@@ -109,6 +109,35 @@ void HandleWindowEvent(Loop& loop, const SDL_WindowEvent& window) {
     }
 }
 
+// The keys beside Escape that the game reads: Return, Space, the arrows and the page keys.
+std::optional<engine::KeyCode> ScrollKey(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return engine::KeyCode::Return;
+    case SDLK_SPACE:
+        return engine::KeyCode::Space;
+    case SDLK_LEFT:
+        return engine::KeyCode::Left;
+    case SDLK_RIGHT:
+        return engine::KeyCode::Right;
+    case SDLK_UP:
+        return engine::KeyCode::Up;
+    case SDLK_DOWN:
+        return engine::KeyCode::Down;
+    case SDLK_PAGEUP:
+        return engine::KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return engine::KeyCode::PageDown;
+    case SDLK_HOME:
+        return engine::KeyCode::Home;
+    case SDLK_END:
+        return engine::KeyCode::End;
+    default:
+        return std::nullopt;
+    }
+}
+
 void HandleEvent(Loop& loop, const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -127,8 +156,17 @@ void HandleEvent(Loop& loop, const SDL_Event& event) {
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
             engine::Input::FeedBackKey();
+        } else if (std::optional<engine::KeyCode> key = ScrollKey(event.key.keysym.sym)) {
+            // Held scrolling keys repeat, as a list scrolls on while its key is held.
+            engine::Input::FeedKey(*key);
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        float notches = float(event.wheel.y);
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0) engine::Input::FeedWheel(notches);
+        break;
+    }
     // SDL also turns touches into mouse events; the finger events below already carry them.
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
