@@ -70,8 +70,9 @@ engine::Bitmap MapButton(MapButtonKind kind, int px) {
     // A rim a shade darker, then the domed face lit from the top left.
     c.Fill(disc, Paint::Solid(Darker(base, 0.45f)));
     Shape face = Shape::Circle({0, -0.015f}, r - 0.045f);
-    c.Fill(face, Paint::Radial({-0.12f, -0.16f}, r * 1.25f,
-                               {{0, Lighter(base, 0.45f)}, {0.55f, base}, {1, Darker(base, 0.25f)}}));
+    c.Fill(face,
+           Paint::Radial({-0.12f, -0.16f}, r * 1.25f,
+                         {{0, Lighter(base, 0.45f)}, {0.55f, base}, {1, Darker(base, 0.25f)}}));
     c.InnerHighlight(face, LIGHT * -1.0f, 0.05f, Color{0, 0, 0, 0.22f});
     c.InnerHighlight(face, LIGHT, 0.035f, Color{1, 1, 1, 0.45f});
     // Gloss across the upper half.
@@ -86,8 +87,8 @@ engine::Bitmap MapButton(MapButtonKind kind, int px) {
         Shape hole = Shape::Circle({0, 0.1f}, 0.035f);
         Shape lock = Shape::Union({hoop, legs, body.Minus(hole)});
         c.DropShadow(lock, {0, 0.02f}, 0.03f, Color{0, 0, 0, 0.4f});
-        c.Fill(lock, Paint::Linear({0, -0.15f}, {0, 0.22f}, Color::Hex(0xE8EAF2),
-                                   Color::Hex(0xA8ADC0)));
+        c.Fill(lock,
+               Paint::Linear({0, -0.15f}, {0, 0.22f}, Color::Hex(0xE8EAF2), Color::Hex(0xA8ADC0)));
     } else if (kind == MapButtonKind::Won) {
         // A thin gold ring of honour.
         c.Fill(Shape::Ring(o, r - 0.02f, 0.025f), Paint::Solid(Color::Hex(0xFFF2B0, 0.8f)));
@@ -103,7 +104,7 @@ engine::Bitmap StarMarker(int px) {
     return c.ToBitmap();
 }
 
-engine::Bitmap MapPathTile(int pxPerUnit) {
+engine::Bitmap MapPathTile(int pxPerUnit, PathTileKind kind) {
     assert(pxPerUnit >= 4 && "The path tile needs at least 4 pixels per unit");
     const int w = 6 * pxPerUnit, h = 3 * pxPerUnit;
     Canvas c(w, h);
@@ -114,14 +115,16 @@ engine::Bitmap MapPathTile(int pxPerUnit) {
         Shape::Line({-2, 0.75f}, {2, 0.75f}, 0.01f),
         Shape::Line({-2, 2.25f}, {2, 2.25f}, 0.01f),
         Shape::Arc({2, 1.5f}, bend, -PI / 2, PI / 2, 0.01f),
-        Shape::Arc({-2, 0.0f}, bend, PI / 2, 3 * PI / 2, 0.01f),
-        Shape::Arc({-2, 3.0f}, bend, PI / 2, 3 * PI / 2, 0.01f),
     };
+    if (kind != PathTileKind::First)
+        road.push_back(Shape::Arc({-2, 0.0f}, bend, PI / 2, 3 * PI / 2, 0.01f));
+    if (kind != PathTileKind::Last)
+        road.push_back(Shape::Arc({-2, 3.0f}, bend, PI / 2, 3 * PI / 2, 0.01f));
     Shape centre = Shape::Union(road);
     Shape band = centre.Grown(0.2f);
     c.DropShadow(band, {0, 0.05f}, 0.08f, Color{0.02f, 0.0f, 0.08f, 0.35f});
-    c.Fill(band.Grown(0.04f), Paint::Solid(Color::Hex(0x2A1C44, 0.55f)));
-    c.Fill(band, Paint::Solid(Color::Hex(0xF3E2C0, 0.85f)));
+    c.Fill(band.Grown(0.04f), Paint::Solid(Color::Hex(0x5A4470)));
+    c.Fill(band, Paint::Solid(Color::Hex(0xE9D8B8)));
     c.InnerHighlight(band, {0, -1}, 0.05f, Color{1, 1, 1, 0.4f});
     c.InnerHighlight(band, {0, 1}, 0.06f, Color::Hex(0x7A5A3A, 0.35f));
     // Stepping stones along the middle of the road.
@@ -134,8 +137,11 @@ engine::Bitmap MapPathTile(int pxPerUnit) {
         float a = -PI / 2 + PI * float(i) / 6.0f;
         dots.push_back(Shape::Circle({2 + std::cos(a) * bend, 1.5f + std::sin(a) * bend}, 0.045f));
         float b = PI / 2 + PI * float(i) / 6.0f;
-        dots.push_back(Shape::Circle({-2 + std::cos(b) * bend, 3.0f + std::sin(b) * bend}, 0.045f));
-        dots.push_back(Shape::Circle({-2 + std::cos(b) * bend, std::sin(b) * bend}, 0.045f));
+        if (kind != PathTileKind::Last)
+            dots.push_back(
+                Shape::Circle({-2 + std::cos(b) * bend, 3.0f + std::sin(b) * bend}, 0.045f));
+        if (kind != PathTileKind::First)
+            dots.push_back(Shape::Circle({-2 + std::cos(b) * bend, std::sin(b) * bend}, 0.045f));
     }
     c.FillMask(c.Coverage(dots), Paint::Solid(Color::Hex(0xC9A77A, 0.7f)));
     return c.ToBitmap();

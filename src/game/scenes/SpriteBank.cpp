@@ -98,8 +98,13 @@ void Bake(SpriteBank& s) {
         s.mapSprites[2] = World(art::MapButton(art::MapButtonKind::Won, ppu));
         s.mapSprites[3] = engine::Sprite::Make(art::StarIcon(40, true), 40 / 0.3f);
         s.mapSprites[4] = engine::Sprite::Make(art::StarIcon(40, false), 40 / 0.3f);
-        s.starMarker = World(art::StarMarker(72));
-        s.mapPath = engine::Sprite::Make(art::MapPathTile(64), 64);
+        // 0.6 units wide, drawn well below its point: the marker's star stands at 0.62 above
+        // the point it is given, and rows are 1.5 apart, so the star is moved down to sit on
+        // the chosen button's rim instead of over the stars of the row above.
+        s.starMarker = engine::Sprite::Make(art::StarMarker(72), 120, {0.5f, 1.45f});
+        for (int k = 0; k < 3; ++k)
+            s.mapPath[size_t(k)] =
+                engine::Sprite::Make(art::MapPathTile(64, art::PathTileKind(k)), 64);
     });
     job([&s] {
         // Low resolution is plenty for soft gradients: the textures are filtered when drawn.

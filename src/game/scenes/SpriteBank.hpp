@@ -43,7 +43,8 @@ struct SpriteBank {
     static constexpr float MAP_TOP = 6;
     static constexpr int MAP_BACKDROPS = 19;
     std::array<engine::Sprite, 5> mapSprites;
-    engine::Sprite starMarker, mapPath;
+    engine::Sprite starMarker;
+    std::array<engine::Sprite, 3> mapPath; // the first tile, the middle ones, the last
     std::vector<engine::Sprite> mapBackdrops;
 
     static const SpriteBank& Get();

@@ -34,10 +34,10 @@ void BuildLevelPopup(game::CameraMovement* cam) {
             if (ref) ref->ArcadeScene();
         },
         200);
-    auto* close = MakeButton("Close", popup, {0.5f, 0.5f}, {178, 188}, {56, 56}, bank.button,
-                             [ref] {
-                                 if (ref) ref->UnfreezeMap();
-                             });
+    auto* close =
+        MakeButton("Close", popup, {0.5f, 0.5f}, {178, 188}, {56, 56}, bank.button, [ref] {
+            if (ref) ref->UnfreezeMap();
+        });
     AddImage(MakeBox("Icon", &close->gameObject(), {0.5f, 0.5f}, {0, 0}, {40, 40}), bank.iconClose);
     // Shown in place of the level when its file is missing or refused.
     auto* notice = MakeBox("Notice", popup, {0.5f, 0.5f}, {0, -180}, {360, 40});

@@ -30,6 +30,8 @@ void BuildMapWorld(game::MapCulling* culling) {
         auto* piece = GameObject::Create("Backdrop", backdrops);
         float top = SpriteBank::MAP_TOP - h * float(i);
         piece->transform().localPosition = {0, top - h / 2, 0};
+        // A sliver taller than its place, so neighbours overlap and no seam shows between.
+        piece->transform().localScale = {1, 1.01f, 1};
         AddSprite(piece, bank.mapBackdrops[i], ORDER_BACKDROP);
         culling->Add(piece, top - h, top);
     }
@@ -41,7 +43,9 @@ void BuildMapWorld(game::MapCulling* culling) {
         float top = rowY + 0.75f;
         auto* tile = GameObject::Create("PathTile", path);
         tile->transform().localPosition = {0, top - 1.5f, 0};
-        AddSprite(tile, bank.mapPath, ORDER_PATH);
+        tile->transform().localScale = {1, 1.01f, 1};
+        size_t kind = r == 0 ? 0 : r + 2 >= rows ? 2 : 1;
+        AddSprite(tile, bank.mapPath[kind], ORDER_PATH);
         culling->Add(tile, top - 3.75f, top + 0.75f);
     }
 }
