@@ -41,8 +41,9 @@ std::string UsageText() {
            "  --frames N           stop after N frames\n"
            "  --screenshot FILE    render the frame at the first --at moment to a PNG file\n"
            "  --at T1[,T2,...]     moments in seconds for --screenshot and --dump-state\n"
-           "  --dump-state FILE    write the play screen's state at each --at moment (JSON lines)\n"
-           "  --input FILE         replay timed pointer events (seconds press|move|release x y)\n"
+           "  --dump-state FILE    write the screen's state at each --at moment (JSON lines)\n"
+           "  --input FILE         replay timed events (seconds press|move|release [px] x y,\n"
+           "                       seconds key NAME, seconds wheel DY)\n"
            "  --help               show this text\n";
 }
 
