@@ -22,7 +22,7 @@ struct Options {
     std::string inputPath;
     std::optional<int> level;        // --level N
     std::optional<int> classicStage; // --classic [STAGE]
-    std::string scene; // --scene home|map: open that screen directly
+    std::string scene;               // --scene home|map: open that screen directly
     bool showcase = false;
     bool help = false;
 };

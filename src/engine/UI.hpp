@@ -171,8 +171,8 @@ private:
 
     bool dragging_ = false;
     float velocity_ = 0;
-    float dragRaw_ = 0;     // where the finger would have put the content without the ends
-    bool gliding_ = false;  // towards target_
+    float dragRaw_ = 0;    // where the finger would have put the content without the ends
+    bool gliding_ = false; // towards target_
     float target_ = 0;
 };
 

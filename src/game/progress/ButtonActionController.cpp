@@ -96,7 +96,9 @@ void ButtonActionController::BMusic(engine::Image* /*button*/) {
 void ButtonActionController::BSound(engine::Image* button) {
     int off = engine::PlayerPrefs::GetInt(keys::SOUND, 0) == 1 ? 0 : 1;
     engine::PlayerPrefs::SetInt(keys::SOUND, off);
-    if (button && Click) button->sprite = Click->ButtonSprite[off == 0 ? 2 : 3];
+    if (button && Click)
+        if (const engine::Sprite& face = Click->ButtonSprite[off == 0 ? 2 : 3])
+            button->sprite = face;
 }
 
 } // namespace game

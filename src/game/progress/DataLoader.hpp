@@ -38,7 +38,7 @@ public:
     // and a Map component.
     engine::Template map;
     engine::Ref<engine::GameObject> mapParent;
-    engine::Ref<engine::GameObject> tmp; // the button built last
+    engine::Ref<engine::GameObject> tmp;                  // the button built last
     std::vector<engine::Ref<engine::GameObject>> listmap; // index = level - 1
     std::vector<engine::Vec2> mappos = std::vector<engine::Vec2>(size_t(LEVELS));
     engine::Ref<engine::Image> processbar;

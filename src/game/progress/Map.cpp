@@ -68,7 +68,8 @@ void Map::OnMouseUp() {
         std::snprintf(line, sizeof line, "savedy %g", double(y));
         engine::Log(line);
         if (CameraMovement* cam = CameraMovement::mcamera) {
-            if (cam->StarPoint) cam->StarPoint->transform().localPosition = pos + engine::Vec3{0, 0.5f, -0.2f};
+            if (cam->StarPoint)
+                cam->StarPoint->transform().localPosition = pos + engine::Vec3{0, 0.5f, -0.2f};
             cam->PopUpShow(map);
         }
     }

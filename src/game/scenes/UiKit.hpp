@@ -16,7 +16,6 @@ public:
     void DrawUi(engine::RenderDevice&, const engine::Rect&, float, float) override {}
 };
 
-
 engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder);
 // A box of `size` canvas units anchored at `anchor` of its parent, pivot at its centre.
 engine::GameObject* MakeBox(const std::string& name, engine::GameObject* parent,

@@ -189,3 +189,27 @@ TEST(Navigation, ThePersistentControllersSurviveAndCopiesGo) {
         copies += obj->name == "ButtonActionController" ? 1 : 0;
     EXPECT_EQ(copies, 1);
 }
+
+TEST(Navigation, TheTogglesFlipTheirSettingAndTheSoundFaceFollows) {
+    test::NavHarness h;
+    h.Load("HomeScene");
+    h.Frame();
+    ButtonActionController* click = ButtonActionController::Click;
+    for (int i = 0; i < 4; ++i)
+        click->ButtonSprite[size_t(i)] = engine::Sprite::Make(engine::Bitmap(4, 4));
+    auto* image = engine::GameObject::Create("Toggle")->AddComponent<engine::Image>();
+    const struct {
+        int before, after;
+        size_t face;
+    } cases[] = {{0, 1, 3}, {1, 0, 2}, {7, 1, 3}};
+    for (const auto& c : cases) {
+        PlayerPrefs::SetInt(keys::SOUND, c.before);
+        ButtonActionController::BSound(image);
+        EXPECT_EQ(PlayerPrefs::GetInt(keys::SOUND, -1), c.after) << c.before;
+        EXPECT_EQ(image->sprite.id, click->ButtonSprite[c.face].id) << c.before;
+        PlayerPrefs::SetInt(keys::MUSIC, c.before);
+        ButtonActionController::BMusic(image);
+        EXPECT_EQ(PlayerPrefs::GetInt(keys::MUSIC, -1), c.after) << c.before;
+        EXPECT_EQ(image->sprite.id, click->ButtonSprite[c.face].id) << "music leaves the face";
+    }
+}

@@ -34,12 +34,14 @@ GameObject* BuildMenuPanel(GameObject* canvas, game::Home* home) {
         260);
 
     // Music and sound: plain labelled toggles that show the stored setting.
-    engine::Button* music = LabelledButton(
-        panel, "MusicButton", {-70, -50}, SettingCaption("Music", game::keys::MUSIC), {}, 130);
-    engine::Button* sound = LabelledButton(
-        panel, "SoundButton", {70, -50}, SettingCaption("Sound", game::keys::SOUND), {}, 130);
-    engine::Ref<engine::Text> musicText = music->gameObject().GetComponentInChildren<engine::Text>();
-    engine::Ref<engine::Text> soundText = sound->gameObject().GetComponentInChildren<engine::Text>();
+    engine::Button* music = LabelledButton(panel, "MusicButton", {-70, -50},
+                                           SettingCaption("Music", game::keys::MUSIC), {}, 130);
+    engine::Button* sound = LabelledButton(panel, "SoundButton", {70, -50},
+                                           SettingCaption("Sound", game::keys::SOUND), {}, 130);
+    engine::Ref<engine::Text> musicText =
+        music->gameObject().GetComponentInChildren<engine::Text>();
+    engine::Ref<engine::Text> soundText =
+        sound->gameObject().GetComponentInChildren<engine::Text>();
     engine::Ref<engine::Image> musicImage = music->GetComponent<engine::Image>();
     engine::Ref<engine::Image> soundImage = sound->GetComponent<engine::Image>();
     music->onClick = [musicText, musicImage] {
