@@ -1,13 +1,11 @@
 #include "game/scenes/HomeScene.hpp"
 
 #include "engine/Application.hpp"
-#include "engine/Renderer.hpp"
 #include "game/progress/Home.hpp"
 #include "game/scenes/Persistent.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/home/HomeParts.hpp"
-#include "game/screen/CameraFit.hpp"
 
 namespace scenes {
 
@@ -18,14 +16,7 @@ void BuildHomeScene() {
     using namespace ui;
     BuildPersistentControllers();
 
-    auto* background = GameObject::Create("Background");
-    auto* bg = background->AddComponent<engine::SpriteRenderer>();
-    bg->sprite = bank.Background(0);
-    bg->sortingOrder = -100;
-    auto* camObj = GameObject::Create("Main Camera");
-    camObj->transform().localPosition = {0, 0, -10};
-    camObj->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x140E3A);
-    camObj->AddComponent<game::CameraFit>()->cover = background;
+    MakeMenuBackdrop();
 
     auto* homeObj = GameObject::Create("Home");
     auto* home = homeObj->AddComponent<game::Home>();

@@ -39,6 +39,15 @@ engine::Button* LabelledButton(engine::GameObject* parent, const char* name, eng
                                float width = 150);
 // A full-screen TouchArea.
 engine::GameObject* MakeTouchArea(const std::string& name, engine::GameObject* parent);
+// A dialog on a canvas of its own: a full-screen root named `name` (inactive parts hide it
+// whole) holding a dimmer and a centred panel of `size`; returns the panel.
+engine::GameObject* MakeDialog(const std::string& name, int sortingOrder, engine::Vec2 size,
+                               float dim);
+// A loading bar: trough and horizontal fill, empty at first; returns the fill.
+engine::Image* MakeFillBar(const std::string& name, engine::GameObject* parent,
+                           engine::Vec2 position, engine::Vec2 size);
+// The menus' backdrop (background 0) and a camera that keeps it covering the screen.
+void MakeMenuBackdrop();
 // A dimming full-screen rectangle that takes every press.
 engine::GameObject* MakeDimmer(const std::string& name, engine::GameObject* parent, float alpha);
 

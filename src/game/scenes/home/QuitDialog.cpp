@@ -10,12 +10,8 @@ using engine::GameObject;
 
 void BuildQuitDialog(game::Home* home) {
     using namespace ui;
-    auto* canvas = MakeCanvas("QuitUI", 5);
-    auto* dialog = GameObject::Create("PopupAlert", canvas);
-    dialog->AddComponent<engine::RectTransform>()->Stretch();
-    MakeDimmer("Dim", dialog, 0.6f);
-    auto* box = MakeBox("Box", dialog, {0.5f, 0.5f}, {0, 0}, {400, 260});
-    AddImage(box, SpriteBank::Get().panel);
+    auto* box = MakeDialog("PopupAlert", 5, {400, 260}, 0.6f);
+    GameObject* dialog = &box->transform().parent()->gameObject();
     home->Titletext = Caption(box, {0, 80}, {360, 44}, "", 30);
     home->MessageText = Caption(box, {0, 18}, {360, 60}, "", 20, 0xE8E2FF, false);
     engine::Ref<game::Home> ref = home;

@@ -9,19 +9,13 @@ namespace scenes::map {
 using engine::GameObject;
 
 void BuildLoadingOverlay(game::DataLoader* loader) {
-    const SpriteBank& bank = SpriteBank::Get();
     using namespace ui;
     auto* canvas = MakeCanvas("LoadingUI", 6);
     auto* overlay = GameObject::Create("LoadingParent", canvas);
     overlay->AddComponent<engine::RectTransform>()->Stretch();
     MakeDimmer("Dim", overlay, 0.85f);
     Caption(overlay, {0, 40}, {400, 50}, "Level map", 34);
-    auto* frame = MakeBox("Bar", overlay, {0.5f, 0.5f}, {0, -20}, {300, 30});
-    AddImage(frame, bank.barFrame);
-    auto* fill = AddImage(MakeBox("Fill", frame, {0.5f, 0.5f}, {0, 0}, {292, 22}), bank.timeFill);
-    fill->fillMethod = engine::Image::FillMethod::Horizontal;
-    fill->SetFillAmount(0);
-    loader->processbar = fill;
+    loader->processbar = MakeFillBar("Bar", overlay, {0, -20}, {300, 30});
     loader->LoadingParent = overlay;
 }
 

@@ -10,12 +10,8 @@ using engine::GameObject;
 
 void BuildRateUsPrompt(game::CameraMovement* cam) {
     using namespace ui;
-    auto* canvas = MakeCanvas("RateUI", 5);
-    auto* prompt = GameObject::Create("RateUsMenu", canvas);
-    prompt->AddComponent<engine::RectTransform>()->Stretch();
-    MakeDimmer("Dim", prompt, 0.5f);
-    auto* box = MakeBox("Box", prompt, {0.5f, 0.5f}, {0, 0}, {400, 280});
-    AddImage(box, SpriteBank::Get().panel);
+    auto* box = MakeDialog("RateUsMenu", 5, {400, 280}, 0.5f);
+    GameObject* prompt = &box->transform().parent()->gameObject();
     Caption(box, {0, 90}, {360, 44}, "Enjoying Glimmerfizz?", 28);
     Caption(box, {0, 30}, {360, 60}, "A rating helps other players\nfind the game.", 18, 0xE8E2FF,
             false);
