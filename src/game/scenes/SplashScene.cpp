@@ -23,7 +23,7 @@ void BuildSplashScene() {
                  bank.jewels[size_t(i * 2)]);
     Caption(canvas, {0, 40}, {440, 80}, "Glimmerfizz", 54);
 
-    engine::Image* fill = MakeFillBar("LoadBar", canvas, {0, -150}, {300, 30});
+    engine::Image* fill = MakeFillBar("LoadBar", canvas, {0, -150}, {300, 20});
     Caption(canvas, {0, -195}, {300, 30}, "Loading...", 18, 0xE8E2FF, false);
 
     auto* loader = GameObject::Create("LoadWaiting");

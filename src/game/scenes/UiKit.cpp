@@ -72,7 +72,7 @@ engine::Image* MakeFillBar(const std::string& name, GameObject* parent, Vec2 pos
     const SpriteBank& bank = SpriteBank::Get();
     auto* frame = MakeBox(name, parent, {0.5f, 0.5f}, position, size);
     AddImage(frame, bank.barFrame);
-    auto* fill = AddImage(MakeBox("Fill", frame, {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8}),
+    auto* fill = AddImage(MakeBox("Fill", frame, {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 7}),
                           bank.timeFill);
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0);

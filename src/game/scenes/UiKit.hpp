@@ -43,7 +43,8 @@ engine::GameObject* MakeTouchArea(const std::string& name, engine::GameObject* p
 // whole) holding a dimmer and a centred panel of `size`; returns the panel.
 engine::GameObject* MakeDialog(const std::string& name, int sortingOrder, engine::Vec2 size,
                                float dim);
-// A loading bar: trough and horizontal fill, empty at first; returns the fill.
+// A loading bar: trough and horizontal fill, empty at first; returns the fill. The trough's
+// rounded ends are drawn for a height of 20.
 engine::Image* MakeFillBar(const std::string& name, engine::GameObject* parent,
                            engine::Vec2 position, engine::Vec2 size);
 // The menus' backdrop (background 0) and a camera that keeps it covering the screen.

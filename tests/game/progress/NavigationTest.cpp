@@ -4,6 +4,7 @@
 #include "engine/Application.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/PlayerPrefs.hpp"
+#include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "engine/World.hpp"
@@ -212,4 +213,28 @@ TEST(Navigation, TheTogglesFlipTheirSettingAndTheSoundFaceFollows) {
         EXPECT_EQ(PlayerPrefs::GetInt(keys::MUSIC, -1), c.after) << c.before;
         EXPECT_EQ(image->sprite.id, click->ButtonSprite[c.face].id) << "music leaves the face";
     }
+}
+
+TEST(Navigation, TallScreensGetTheTallAspectOnEveryScreen) {
+    const struct {
+        int width, height;
+        bool tall;
+    } screens[] = {{1080, 2160, true}, {1080, 2150, false}, {480, 800, false}};
+    for (const char* scene : {scenes::SPLASH_SCENE, "HomeScene", "MapScene"}) {
+        for (const auto& s : screens) {
+            test::NavHarness h;
+            h.engine().SetScreen(s.width, s.height);
+            h.Load(scene);
+            float aspect = engine::Camera::main->aspect();
+            if (s.tall)
+                EXPECT_FLOAT_EQ(aspect, PLayerInfo::TALL_ASPECT) << scene << " " << s.height;
+            else
+                EXPECT_FLOAT_EQ(aspect, float(s.width) / float(s.height))
+                    << scene << " " << s.height;
+        }
+    }
+    test::NavHarness h;
+    h.engine().SetScreen(1080, 2160);
+    h.Load(scenes::SPLASH_SCENE);
+    EXPECT_TRUE(h.log().ContainsSubstring("aspect ration before "));
 }

@@ -40,9 +40,9 @@ void BuildLevelPopup(game::CameraMovement* cam) {
         });
     AddImage(MakeBox("Icon", &close->gameObject(), {0.5f, 0.5f}, {0, 0}, {40, 40}), bank.iconClose);
     // Shown in place of the level when its file is missing or refused.
-    auto* notice = MakeBox("Notice", popup, {0.5f, 0.5f}, {0, -180}, {360, 40});
-    AddImage(notice, bank.barFrame);
-    Caption(notice, {0, 0}, {350, 36}, "This level could not be loaded.", 17, 0xFFD0C0, false);
+    auto* notice = MakeBox("Notice", popup, {0.5f, 0.5f}, {0, -178}, {360, 40});
+    AddImage(notice, {}, engine::Color::Hex(0x5A1030, 0.9f));
+    Caption(notice, {0, 0}, {350, 36}, "This level could not be loaded.", 18, 0xFFE0D0, false);
     notice->SetActive(false);
     cam->LevelNotice = notice;
 

@@ -15,7 +15,7 @@ void BuildLoadingOverlay(game::DataLoader* loader) {
     overlay->AddComponent<engine::RectTransform>()->Stretch();
     MakeDimmer("Dim", overlay, 0.85f);
     Caption(overlay, {0, 40}, {400, 50}, "Level map", 34);
-    loader->processbar = MakeFillBar("Bar", overlay, {0, -20}, {300, 30});
+    loader->processbar = MakeFillBar("Bar", overlay, {0, -20}, {300, 20});
     loader->LoadingParent = overlay;
 }
 
