@@ -72,6 +72,9 @@ private:
 
     SDL_Texture* TextureFor(const engine::Sprite& sprite);
     TTF_Font* FontFor(bool bold, int sizePx, int outlinePx);
+    // Closes fonts unused for a while once more than a few are open (at a frame's start, when
+    // no font is in use).
+    void CloseIdleFonts();
     const TextLine* LineFor(std::string_view line, bool bold, int sizePx, int outlinePx);
     void DropLine(TextLine& line);
     void DrawLine(const TextLine& line, float x, float y, const engine::TextStyle& style);
@@ -85,6 +88,8 @@ private:
 
     std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;
     std::map<FontKey, TTF_Font*> fonts_;
+    std::map<FontKey, uint64_t> fontUsed_; // the frame each font was last asked for
+    uint64_t frame_ = 0;
     std::list<TextLine> textLru_; // most recently drawn first
     std::unordered_map<std::string, std::list<TextLine>::iterator> textIndex_;
     std::vector<SDL_Vertex> scratch_;
