@@ -52,6 +52,7 @@ public:
     // The folder DejaVuSans.ttf and DejaVuSans-Bold.ttf are read from.
     const std::string& FontDir() const { return fontDir_; }
     size_t CachedTextCount() const { return textLru_.size(); }
+    size_t OpenFontCount() const { return fonts_.size(); }
 
 private:
     // One rendered line: white glyphs, tinted per draw, and the outline beneath when asked for.
