@@ -21,6 +21,10 @@ CXX=g++ cmake --preset release -DGF_WERROR=ON >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
+echo "== autoplay (a few levels, a few plays each)"
+./build/release/tools/autoplay/glimmerfizz-autoplay --levels 1-6,360,720 --plays 4 \
+    --jobs 4 --out build/release/autoplay-report
+
 echo "== asan (clang++, ASan + UBSan)"
 cmake --preset asan -DGF_WERROR=ON >/dev/null
 cmake --build --preset asan -j "$jobs"

@@ -11,18 +11,25 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Random.hpp"
 #include "engine/Resources.hpp"
+#include "game/ads/DesktopIntentBridge.hpp"
+#include "game/ads/HouseAdSdk.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/scenes/HouseAdScreens.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "game/scenes/ShareNotice.hpp"
 #include "game/scenes/SplashScene.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/sound/SoundBank.hpp"
+#include "game/sound/Wav.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 namespace app {
 
@@ -100,6 +107,11 @@ int Main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (!o.exportAudioDir.empty()) {
+        const bool written = sound::ExportAudio(o.exportAudioDir);
+        if (written) std::cout << "Sounds written to " << o.exportAudioDir << "\n";
+        return written ? 0 : 1;
+    }
     // A bad script line refuses the whole game: a replay that skipped it would not be the game.
     InputScript script;
     if (!o.inputPath.empty()) {
@@ -117,6 +129,16 @@ int Main(int argc, char** argv) {
     SetUpAssets(o);
     SetUpPrefs(o);
 
+    // Desktop ads are our own house ads; sharing copies the invitation to the clipboard. Both
+    // outlive the engine, whose objects hold their ad views.
+    scenes::HouseAdScreens houseScreens;
+    game::HouseAdSdk houseAds(game::HouseAdSettings::FromApplication(), houseScreens,
+                              o.seed ? *o.seed : std::random_device{}());
+    game::AdSdk::Install(&houseAds);
+    game::DesktopIntentBridge shareBridge(
+        [](const std::string& text) { scenes::ShowNotice(text); });
+    game::IntentBridge::Install(&shareBridge);
+
     engine::Engine engine;
     scenes::RegisterAll(engine);
     std::string startError;
@@ -128,6 +150,7 @@ int Main(int argc, char** argv) {
     }
     // The pictures take longest to make: draw them while the window opens.
     scenes::SpriteBank::BeginBaking();
+    sound::SoundBank::BeginRendering();
     auto onReady = [&] { engine.LoadSceneNow(first); };
 
     // --dump-state: one JSON line at each --at moment.

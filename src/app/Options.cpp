@@ -44,6 +44,8 @@ std::string UsageText() {
            "  --dump-state FILE    write the screen's state at each --at moment (JSON lines)\n"
            "  --input FILE         replay timed events (seconds press|move|release [px] x y,\n"
            "                       seconds key NAME, seconds wheel DY)\n"
+           "  --export-audio DIR   write every sound effect and 60 s of each music loop as WAV\n"
+           "                       files into DIR, then exit\n"
            "  --help               show this text\n";
 }
 
@@ -117,6 +119,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!value(o.scene) || (o.scene != "home" && o.scene != "map"))
                 return fail("--scene needs home or map");
+        } else if (a == "--export-audio") {
+            if (!value(o.exportAudioDir)) return fail("--export-audio needs a folder");
         } else if (a == "--level") {
             int n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 720)

@@ -4,9 +4,11 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/SceneManager.hpp"
+#include "game/ads/AdController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/Timer.hpp"
+#include "game/flow/WatchAdBooster.hpp"
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/DataLoader.hpp"
 #include "game/progress/PLayerInfo.hpp"
@@ -63,7 +65,24 @@ std::string PlayStateJson(double time) {
             }
         }
     }
-    out += "]}";
+    out += "]";
+    // Boosters, the offer popup and the ad controller's flags.
+    auto flag = [](bool b) { return b ? "true" : "false"; };
+    Timer* timer = Timer::timer;
+    WatchAdBooster* offer = timer ? timer->watchAdBooster.get() : nullptr;
+    AdController* ads = AdController::controller;
+    char extras[512];
+    std::snprintf(extras, sizeof extras,
+                  ", \"currentBooster\": %d, \"isMultiColorAvailable\": %s, \"isRawAvailable\": %s"
+                  ", \"whichBoosterType\": %d, \"admobOn\": %s, \"isRewardAd\": %s"
+                  ", \"isIntrShowing\": %s, \"isBottomBannerShowing\": %s, \"onShareTouch\": %s}",
+                  gc ? int(gc->currentBooster) : 0, flag(gc && gc->isMultiColorAvailable),
+                  flag(gc && gc->isRawAvailable),
+                  offer ? offer->whichBoosterType : WatchAdBooster::REWARD_NONE,
+                  flag(ads && ads->admobOn), flag(ads && ads->isRewardAd),
+                  flag(ads && ads->isIntrShowing), flag(ads && ads->isBottomBannerShowing),
+                  flag(ads && ads->onShareTouch));
+    out += extras;
     return out;
 }
 

@@ -66,7 +66,7 @@ public:
 
 class Animation : public Component {
 public:
-    Animation() { kinds_ |= KindAnimation; }
+    Animation() { kinds_ |= KindAnimation | KindNoUpdate; }
 
     void AddClip(std::shared_ptr<AnimationClip> clip, const std::string& name);
     void RemoveClip(const std::string& name);

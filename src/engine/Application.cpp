@@ -17,7 +17,7 @@ struct SettingDefault {
     std::string_view value;
 };
 
-constexpr std::array<SettingDefault, 9> SETTING_DEFAULTS{{
+constexpr std::array<SettingDefault, 14> SETTING_DEFAULTS{{
     {"store_host", "https://play.google.com"},
     {"privacy_policy_url", "https://glimmerfizz.example/privacy"},
     {"more_games_url", "https://play.google.com/store/apps/developer?id=Glimmerfizz"},
@@ -27,6 +27,14 @@ constexpr std::array<SettingDefault, 9> SETTING_DEFAULTS{{
     {"ad_interstitial_unit", "house-interstitial"},
     {"ad_rewarded_unit", "house-rewarded"},
     {"ad_native_unit", "house-native"},
+    // The desktop house ads: share of loads filled (0..1), seconds a load takes (drawn
+    // between the two), loads that always fail ("none", "all" or a comma list of banner,
+    // interstitial, rewarded, native), and the one address a tap on an ad opens.
+    {"ad_fill_rate", "1"},
+    {"ad_load_min", "0.3"},
+    {"ad_load_max", "1.5"},
+    {"ad_force_failure", "none"},
+    {"house_ad_url", "https://play.google.com/store/apps/details?id=com.glimmerfizz.game"},
 }};
 
 std::optional<size_t> SettingIndex(std::string_view key) {
@@ -106,6 +114,18 @@ bool Application::OpenURL(std::string_view url) {
     }
     Log("Open URL: " + std::string(url));
     return urlOpener != nullptr ? urlOpener(url) : true;
+}
+
+void Application::SetClipboardWriter(ClipboardWriter writer) {
+    clipboardWriter = writer;
+}
+
+bool Application::SetClipboardText(std::string_view text) {
+    if (clipboardWriter == nullptr) {
+        Log("Clipboard: no clipboard here; the text was \"" + EscapeForLog(text) + "\"");
+        return true;
+    }
+    return clipboardWriter(text);
 }
 
 void Application::Quit() {

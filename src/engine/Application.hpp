@@ -26,6 +26,13 @@ public:
     // page for the game (StoreAppPage) opens in its place.
     static bool OpenURL(std::string_view url);
 
+    // ---- The clipboard.
+    using ClipboardWriter = bool (*)(std::string_view text);
+    // The backend installs the platform's clipboard; nullptr (the default) only logs.
+    static void SetClipboardWriter(ClipboardWriter writer);
+    // Puts text on the clipboard; false when the platform refused it (the writer logs why).
+    static bool SetClipboardText(std::string_view text);
+
     // ---- Quitting. The backend ends the frame loop once a quit is requested.
     static void Quit();
     static bool QuitRequested();
@@ -46,6 +53,7 @@ private:
     struct Overrides;
 
     static inline constinit UrlOpener urlOpener = nullptr;
+    static inline constinit ClipboardWriter clipboardWriter = nullptr;
     static inline constinit bool quitRequested = false;
     // Values read from the settings file; nullptr while every setting has its default.
     static inline constinit Overrides* overrides = nullptr;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,19 +17,52 @@ struct PcmData {
     std::vector<int16_t> samples;
 };
 
+// One pass through a streamed sound, rendered as it plays. A cursor belongs to one voice and is
+// used from one thread at a time (the mixer's).
+class AudioStreamCursor {
+public:
+    virtual ~AudioStreamCursor() = default;
+    // Writes the next out.size() / 2 stereo frames, -1..1, interleaved left, right.
+    virtual void Render(std::span<float> out) = 0;
+    // False once a voice that does not loop has played to its end (it then renders silence).
+    virtual bool Playing() const = 0;
+};
+
+// A sound made while it plays instead of stored as samples, such as a music loop: it costs no
+// memory for its length, and a looping cursor runs straight on from the end to the start.
+class AudioStream {
+public:
+    virtual ~AudioStream() = default;
+    // Length of one pass in seconds.
+    virtual double Length() const = 0;
+    // A cursor at the start, rendering at sampleRate frames per second.
+    virtual std::unique_ptr<AudioStreamCursor> Open(int sampleRate, bool loop) const = 0;
+};
+
 struct AudioClip {
     std::shared_ptr<const PcmData> pcm;
-    uint64_t id = 0; // unique per clip; backends key their caches on it
+    std::shared_ptr<const AudioStream> stream; // set instead of pcm for streamed clips
+    uint64_t id = 0;                           // unique per clip; backends key their caches on it
     std::string name;
 
-    explicit operator bool() const { return pcm && !pcm->samples.empty(); }
+    explicit operator bool() const { return stream || (pcm && !pcm->samples.empty()); }
     float Length() const {
+        if (stream) return float(stream->Length());
         return pcm ? float(pcm->samples.size()) / float(pcm->channels) / float(pcm->sampleRate)
                    : 0.0f;
     }
+    bool operator==(const AudioClip& other) const { return id == other.id; }
+
     static AudioClip Make(std::string clipName, PcmData data) {
         AudioClip c;
         c.pcm = std::make_shared<const PcmData>(std::move(data));
+        c.id = NextId();
+        c.name = std::move(clipName);
+        return c;
+    }
+    static AudioClip Streamed(std::string clipName, std::shared_ptr<const AudioStream> source) {
+        AudioClip c;
+        c.stream = std::move(source);
         c.id = NextId();
         c.name = std::move(clipName);
         return c;

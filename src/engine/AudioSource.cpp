@@ -40,6 +40,11 @@ bool AudioSource::isPlaying() const {
     return d && voice_ >= 0 && d->IsPlaying(voice_);
 }
 
+double AudioSource::time() const {
+    AudioDevice* d = Device();
+    return d && voice_ >= 0 ? d->Position(voice_) : 0.0;
+}
+
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     AudioDevice* d = Device();
     if (!d || !oneShot || mute_) return;

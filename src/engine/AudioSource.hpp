@@ -21,6 +21,8 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const;
+    // Seconds into the clip; a muted source keeps advancing, so unmuting resumes further on.
+    double time() const;
     // Overlaps whatever is playing; silent while muted.
     void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
 

@@ -61,6 +61,10 @@ public:
         KindCollider = 2,  // BoxCollider2D
         KindAnimation = 4, // Animation
         KindCanvas = 8,    // Canvas
+        // An engine component whose Update does nothing, so the update step passes it by
+        // without asking whether its object is active. A subclass that overrides Update must
+        // clear it.
+        KindNoUpdate = 16,
     };
     bool HasKind(Kind kind) const { return (kinds_ & kind) != 0; }
 

@@ -35,9 +35,12 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent_)
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+    if (activeGeneration_ != activityGeneration_) {
+        const Transform* parent = transform_.parent_;
+        activeCached_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+        activeGeneration_ = activityGeneration_;
+    }
+    return activeCached_;
 }
 
 void GameObject::SetActive(bool value) {
@@ -175,6 +178,7 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+    GameObject::ActivityChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -187,6 +191,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool wasActive = owner_.activeInHierarchy();
     DetachFromParent();
     parent_ = newParent;
+    GameObject::ActivityChanged();
     if (newParent) newParent->children_.push_back(this);
     if (worldPositionStays) {
         Vec2 ps = newParent ? newParent->lossyScale() : Vec2{1, 1};

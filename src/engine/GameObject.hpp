@@ -85,6 +85,12 @@ private:
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    // activeInHierarchy is asked for every component several times a frame: its answer is kept
+    // until some object's active flag or parent changes anywhere.
+    static inline constinit uint64_t activityGeneration_ = 1;
+    static void ActivityChanged() { ++activityGeneration_; }
+    mutable uint64_t activeGeneration_ = 0;
+    mutable bool activeCached_ = false;
     bool destroyQueued_ = false;
     bool dontDestroyOnLoad_ = false;
     uint64_t order_ = 0;

@@ -11,7 +11,7 @@ public:
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
 
-    BoxCollider2D() { kinds_ |= KindCollider; }
+    BoxCollider2D() { kinds_ |= KindCollider | KindNoUpdate; }
     bool ContainsWorldPoint(Vec2 world) const;
     // Sorting order of the renderer drawn for this object (on it or its first child with one).
     int SortingOrder() const;

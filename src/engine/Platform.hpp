@@ -56,6 +56,9 @@ public:
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) const = 0;
+    // Seconds into the voice's clip (within the current pass of a loop); 0 when it is not
+    // playing. A muted voice keeps advancing.
+    virtual double Position(int voice) const = 0;
 };
 
 } // namespace engine

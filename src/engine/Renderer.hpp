@@ -42,7 +42,7 @@ public:
     virtual void Draw(const DrawContext& ctx) = 0;
 
 protected:
-    Renderer() { kinds_ |= KindRenderer; }
+    Renderer() { kinds_ |= KindRenderer | KindNoUpdate; }
 };
 
 class SpriteRenderer : public Renderer {

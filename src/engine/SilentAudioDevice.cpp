@@ -3,6 +3,7 @@
 #include "engine/World.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -36,16 +37,27 @@ void SilentAudioDevice::Stop(int voice) {
         if (v.id == voice) v.stopped = true;
 }
 
-bool SilentAudioDevice::IsPlaying(int voice) const {
+const SilentAudioDevice::Voice* SilentAudioDevice::Find(int voice) const {
     for (const auto& v : voices_)
-        if (v.id == voice) return !v.stopped && (v.loop || Now() < v.start + v.length);
-    return false;
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
+bool SilentAudioDevice::IsPlaying(int voice) const {
+    const Voice* v = Find(voice);
+    return v && !v->stopped && (v->loop || Now() < v->start + v->length);
+}
+
+double SilentAudioDevice::Position(int voice) const {
+    if (!IsPlaying(voice)) return 0.0;
+    const Voice* v = Find(voice);
+    const double elapsed = Now() - v->start;
+    return v->loop && v->length > 0 ? std::fmod(elapsed, v->length) : elapsed;
 }
 
 float SilentAudioDevice::VolumeOf(int voice) const {
-    for (const auto& v : voices_)
-        if (v.id == voice) return v.volume;
-    return 0;
+    const Voice* v = Find(voice);
+    return v ? v->volume : 0;
 }
 
 } // namespace engine

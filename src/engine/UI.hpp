@@ -23,7 +23,7 @@ public:
     // 0 = scale with width, 1 = with height, between: a blend in log space.
     float matchWidthOrHeight = 0.5f;
 
-    Canvas() { kinds_ |= KindCanvas; }
+    Canvas() { kinds_ |= KindCanvas | KindNoUpdate; }
     // Screen pixels per canvas unit.
     float ScaleFactor() const;
     // Size in canvas units.
@@ -32,6 +32,7 @@ public:
 
 class RectTransform : public Component {
 public:
+    RectTransform() { kinds_ |= KindNoUpdate; }
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -51,6 +52,7 @@ public:
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { kinds_ |= KindNoUpdate; }
     float alpha = 1;
     bool blocksRaycasts = true;
     bool interactable = true;
@@ -59,6 +61,7 @@ public:
 // Something the UI draws; the raycast target of pointer presses when raycastTarget is set.
 class Graphic : public Component {
 public:
+    Graphic() { kinds_ |= KindNoUpdate; }
     Color color = Color::White();
     bool raycastTarget = true;
     virtual void DrawUi(RenderDevice& device, const Rect& screen, float alpha,
@@ -98,6 +101,7 @@ public:
 
 class Button : public Component {
 public:
+    Button() { kinds_ |= KindNoUpdate; }
     std::function<void()> onClick;
     bool interactable = true;
     // Drawn slightly smaller while held down.
@@ -110,6 +114,7 @@ private:
 
 class Slider : public Component {
 public:
+    Slider() { kinds_ |= KindNoUpdate; }
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;

@@ -3,6 +3,7 @@
 #include "engine/Animation.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainThread.hpp"
 #include "engine/Physics2D.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Renderer.hpp"
@@ -33,6 +34,7 @@ World::World() : silentAudio_(std::make_unique<SilentAudioDevice>()) {
     audioDevice = silentAudio_.get();
     Time::Reset();
     Input::Reset();
+    MainThread::Clear();
 }
 
 World::~World() {
@@ -43,6 +45,7 @@ World::~World() {
     routines_.clear();
     tweens.clear();
     objects_.clear();
+    MainThread::Clear();
     g_world = nullptr;
     Camera::main = nullptr;
 }
@@ -61,6 +64,8 @@ GameObject* World::NewObject(std::string name) {
 void World::OnComponentAttached(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
+    if (!c.HasKind(Component::KindNoUpdate)) updaters_.push_back(&c);
+    if (c.HasKind(Component::KindAnimation)) animations_.push_back(&c);
     GameObject& obj = c.gameObject();
     if (buildDepth_ > 0) { // the build scope wakes the new parts when it closes
         pendingAwake_.emplace_back(&obj);
@@ -131,6 +136,7 @@ void World::SetActive(GameObject& object, bool value) {
     if (object.activeSelf_ == value) return;
     bool wasActive = object.activeInHierarchy();
     object.activeSelf_ = value;
+    GameObject::ActivityChanged();
     bool isActive = object.activeInHierarchy();
     if (!wasActive && isActive) {
         if (buildDepth_ > 0)
@@ -211,9 +217,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     auto& comps = c.gameObject().components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; });
-    auto it2 = std::find(components_.begin(), components_.end(), &c);
-    if (it2 != components_.end()) *it2 = nullptr;
-    componentsDirty_ = true;
+    ForgetComponent(c);
     if (it != comps.end()) comps.erase(it);
 }
 
@@ -229,11 +233,8 @@ void World::DestroyNow(GameObject& object) {
         if (c->awoken_) c->OnDestroy();
     for (Transform* k : kids)
         DestroyNow(k->gameObject());
-    for (auto& c : object.components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
-    }
-    componentsDirty_ = true;
+    for (auto& c : object.components_)
+        ForgetComponent(*c);
     object.transform_.DetachFromParent();
     object.MarkDestroyed();
     for (auto& c : object.components_)
@@ -434,6 +435,7 @@ void World::Frame(float dt) {
     ++phase_;
     Input::BeginFrame(float(Screen::height));
     DispatchPointer();
+    MainThread::Drain(Time::unscaledTimeAsDouble);
     ++phase_;
     StepStart();
     ++phase_;
@@ -502,9 +504,9 @@ void World::StepStart() {
 }
 
 void World::StepUpdate() {
-    size_t count = components_.size(); // components added during Update wait for next frame
+    size_t count = updaters_.size(); // components added during Update wait for next frame
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (!c || !c->started_ || c->destroyQueued_ || !c->enabled_) continue;
         if (!c->gameObject().activeInHierarchy()) continue;
         c->Update();
@@ -550,12 +552,13 @@ void World::StepRoutines() {
 
 void World::StepAnimate() {
     float dt = Time::deltaTime;
-    size_t count = components_.size();
+    size_t count = animations_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->HasKind(Component::KindAnimation) || !c->enabled_ || c->destroyQueued_)
-            continue;
-        if (!c->awoken_ || !c->gameObject().activeInHierarchy()) continue;
+        Component* c = animations_[i];
+        if (!c || !c->enabled_ || c->destroyQueued_) continue;
+        // A clip-less animation has nothing to advance, active or not.
+        if (!c->awoken_ || !static_cast<Animation*>(c)->isPlaying()) continue;
+        if (!c->gameObject().activeInHierarchy()) continue;
         static_cast<Animation*>(c)->Advance(dt);
     }
     Tween::AdvanceAll(dt);
@@ -632,9 +635,22 @@ void World::StepSceneLoad() {
     LoadSceneNow(name);
 }
 
+void World::ForgetComponent(Component& c) {
+    auto forget = [&c](std::vector<Component*>& list) {
+        auto it = std::find(list.begin(), list.end(), &c);
+        if (it != list.end()) *it = nullptr;
+    };
+    forget(components_);
+    if (!c.HasKind(Component::KindNoUpdate)) forget(updaters_);
+    if (c.HasKind(Component::KindAnimation)) forget(animations_);
+    componentsDirty_ = true;
+}
+
 void World::CompactLists() {
     if (componentsDirty_) {
         std::erase(components_, nullptr);
+        std::erase(updaters_, nullptr);
+        std::erase(animations_, nullptr);
         componentsDirty_ = false;
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });

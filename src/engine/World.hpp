@@ -108,6 +108,8 @@ private:
     void AwakeAndEnable(GameObject& object);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
+    // Takes the component out of the frame steps' lists (compacted at the end of the frame).
+    void ForgetComponent(Component& component);
     void FinishRoutine(RoutineState& state);
     void Resume(RoutineState& state);
     void StepStart();
@@ -135,6 +137,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The same components, filtered for the update and animate steps, in the same order.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> animations_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Invocation> invokes_;

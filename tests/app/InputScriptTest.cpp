@@ -6,58 +6,18 @@
 #include "game/board/JewelObj.hpp"
 #include "game/rules/GameController.hpp"
 #include "support/PlayHarness.hpp"
+#include "support/Process.hpp"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 using app::InputScript;
 using Kind = InputScript::Event::Kind;
-
-namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the game with the arguments, capturing what it writes to stderr.
-RunResult RunGame(const std::string& arguments) {
-    std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen " + Quote(GF_GAME_EXE) +
-                          " --assets " + Quote(std::string(GF_SOURCE_DIR) + "/assets") + " " +
-                          arguments + " 2>&1 >/dev/null";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-} // namespace
+using test::Quote;
+using test::ReadFile;
+using test::RunGame;
 
 TEST(InputScript, ReadsTimedPressesMovesAndReleases) {
     InputScript s = InputScript::Parse("swaps.txt", "# a comment\n"
@@ -192,8 +152,8 @@ TEST(InputScript, FeedsEachEventOnItsSquareAtItsTime) {
 
 TEST(InputScript, TheGameRefusesABadScriptAndReplaysAGoodOneExactly) {
     test::TempDir dir;
-    std::ofstream(dir.File("bad.txt")) << "1.6 press 3 4\n1.7 jump 3 5\n";
-    RunResult bad =
+    test::WriteFile(dir.File("bad.txt"), "1.6 press 3 4\n1.7 jump 3 5\n");
+    test::RunResult bad =
         RunGame("--headless --level 3 --seed 9 --frames 5 --input " + Quote(dir.File("bad.txt")));
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("glimmerfizz: " + dir.File("bad.txt") +
@@ -215,11 +175,11 @@ TEST(InputScript, TheGameRefusesABadScriptAndReplaysAGoodOneExactly) {
                   std::to_string(y + dy) + "\n";
         t += 0.4;
     }
-    std::ofstream(dir.File("good.txt")) << script;
+    test::WriteFile(dir.File("good.txt"), script);
     std::string dumps[2];
     for (int run = 0; run < 2; ++run) {
         std::string out = dir.File("state" + std::to_string(run) + ".jsonl");
-        RunResult r =
+        test::RunResult r =
             RunGame("--headless --level 3 --seed 9 --input " + Quote(dir.File("good.txt")) +
                     " --dump-state " + Quote(out) + " --at 1.5,8,16");
         ASSERT_EQ(r.exitCode, 0) << r.output;

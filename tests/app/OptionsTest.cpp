@@ -27,28 +27,40 @@ TEST(Options, AcceptsTheDocumentedForms) {
 }
 
 TEST(Options, RefusesBadArgumentsWithAReason) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--size", "480"},
-        {"--size", "ax800"},
-        {"--size", "10x10"},
-        {"--seed", "-1"},
-        {"--seed"},
-        {"--frames", "0"},
-        {"--at", "x"},
-        {"--at", "1,,2"},
-        {"--screenshot", "a.png"},
-        {"--level", "0"},
-        {"--level", "721"},
-        {"--classic", "zero"},
-        {"--level", "3", "--classic"},
-        {"--bogus"},
-        {"--prefs"},
-        {"--scene", "play"},
-        {"--scene"},
-        {"--scene", "map", "--level", "3"},
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason; // a part of the error that names what is wrong
     };
-    for (const auto& args : bad) {
-        auto r = ParseOptions(args);
-        EXPECT_NE(r.error, "") << args[0];
+    const Case bad[] = {
+        {{"--size", "480"}, "--size must be WxH"},
+        {{"--size", "ax800"}, "--size must be WxH"},
+        {{"--size", "10x10"}, "120x160 to 8192x8192"},
+        {{"--size", "9000x800"}, "120x160 to 8192x8192"},
+        {{"--size"}, "--size needs WxH"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed"}, "--seed needs a whole number"},
+        {{"--frames", "0"}, "--frames needs a count of 1 or more"},
+        {{"--at", "x"}, "\"x\" is not a number of seconds"},
+        {{"--at", "1,,2"}, "\"\" is not a number of seconds"},
+        {{"--at", "-1"}, "\"-1\" is not a number of seconds"},
+        {{"--screenshot", "a.png"}, "need --at SECONDS"},
+        {{"--dump-state", "s.jsonl"}, "need --at SECONDS"},
+        {{"--level", "0"}, "from 1 to 720"},
+        {{"--level", "721"}, "from 1 to 720"},
+        {{"--classic", "zero"}, "optional stage from 1 to 720"},
+        {{"--level", "3", "--classic"}, "cannot be combined"},
+        {{"--bogus"}, "unknown argument \"--bogus\""},
+        {{"--prefs"}, "--prefs needs a file path"},
+        {{"--prefs", "--headless"}, "--prefs needs a file path"},
+        {{"--export-audio"}, "--export-audio needs a folder"},
+        {{"--scene", "play"}, "--scene needs home or map"},
+        {{"--scene"}, "--scene needs home or map"},
+        {{"--scene", "map", "--level", "3"}, "cannot be combined"},
+    };
+    for (const Case& c : bad) {
+        auto r = ParseOptions(c.args);
+        std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+        EXPECT_NE(r.error.find(c.reason), std::string::npos)
+            << what << ": \"" << r.error << "\" should say " << c.reason;
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/PlayerPrefs.hpp"
 
 #include "engine/Log.hpp"
+#include "support/Process.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,6 @@ protected:
         PlayerPrefs::Close();
         std::error_code ec;
         fs::remove_all(dir_, ec);
-    }
-
-    static std::string ReadFile(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     fs::path dir_;
@@ -186,8 +182,8 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndKept) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.ContainsSubstring("PlayerPrefs: " + path_ + " is damaged"));
     EXPECT_TRUE(log.ContainsSubstring("moved it to " + path_ + ".damaged.2"));
-    EXPECT_EQ(ReadFile(path_ + ".damaged"), "older progress");
-    EXPECT_EQ(ReadFile(path_ + ".damaged.2"), garbage);
+    EXPECT_EQ(test::ReadFile(path_ + ".damaged"), "older progress");
+    EXPECT_EQ(test::ReadFile(path_ + ".damaged.2"), garbage);
 
     PlayerPrefs::SetInt("LEVEL", 5);
     PlayerPrefs::Close();

@@ -13,6 +13,9 @@ using namespace engine;
 
 namespace {
 
+// Every tick of every Ticker, counted where a destroyed Ticker cannot take it along.
+int ticksSeen = 0;
+
 class Ticker : public Component {
 public:
     int ticks = 0;
@@ -27,6 +30,7 @@ public:
         for (;;) {
             co_await WaitForSeconds{1.0f};
             ++ticks;
+            ++ticksSeen;
         }
     }
     Routine EveryFrame() {
@@ -61,7 +65,14 @@ TEST(Routine, StopsByHandleByStopAllAndWithItsOwner) {
             obj->SetActive(false);
         }
         Ref<Ticker> ref = t;
+        // Copies of the handles and a count kept outside the object outlive a destroyed owner.
+        RoutineHandle seconds = t->secondsLoop, frames = t->frameLoop;
+        int counted = ticksSeen;
         h.Seconds(3.0);
+        EXPECT_EQ(bool(ref), w != "destroy") << how;
+        EXPECT_EQ(ticksSeen, counted) << how << ": no tick after the stop";
+        EXPECT_FALSE(seconds.Running()) << how;
+        EXPECT_FALSE(frames.Running()) << how;
         if (ref) {
             EXPECT_EQ(ref->ticks, ticks) << how;
             EXPECT_FALSE(ref->secondsLoop.Running()) << how;

@@ -28,6 +28,22 @@ std::string FilledLevel(int code, const std::string& tail) {
     return LevelText(rows, tail);
 }
 
+std::string LevelWith(std::initializer_list<std::array<int, 3>> changes, const std::string& tail) {
+    int rows[9][7];
+    for (auto& row : rows)
+        for (int& c : row)
+            c = 1;
+    for (const auto& [x, y, code] : changes)
+        rows[8 - y][x] = code;
+    return LevelText(rows, tail);
+}
+
+std::vector<std::string> BottomRows(const std::vector<std::string>& rows) {
+    std::vector<std::string> out(size_t(game::BOARD_H) - rows.size(), ".......");
+    out.insert(out.end(), rows.begin(), rows.end());
+    return out;
+}
+
 PlayHarness::PlayHarness(const std::string& levelText, int level, int mode, uint64_t seed)
     : Harness(seed) {
     std::string name = mode == 1 ? std::to_string(level) : "classic";
@@ -67,6 +83,35 @@ void PlayHarness::Drag(float x0, float y0, float x1, float y1) {
 game::JewelObj* PlayHarness::JewelAt(int x, int y) const {
     auto* sp = game::JewelSpawner::spawn;
     return sp ? sp->JewelGribScript[size_t(x)][size_t(y)].get() : nullptr;
+}
+
+game::CellObj* PlayHarness::CellAt(int x, int y) {
+    auto* gm = game::GribManager::cell;
+    return gm ? gm->GribCellObj[size_t(x)][size_t(y)].get() : nullptr;
+}
+
+PlayHarness::JewelRefs PlayHarness::Jewels() const {
+    JewelRefs refs;
+    for (int x = 0; x < game::BOARD_W; ++x)
+        for (int y = 0; y < game::BOARD_H; ++y)
+            if (game::JewelObj* j = JewelAt(x, y)) refs[size_t(x)][size_t(y)] = j;
+    return refs;
+}
+
+std::vector<std::string> PlayHarness::Hit(const JewelRefs& before) {
+    std::vector<std::string> rows;
+    for (int y = game::BOARD_H - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < game::BOARD_W; ++x) {
+            const auto& j = before[size_t(x)][size_t(y)];
+            if (!j)
+                row += ' ';
+            else
+                row += !*j || (*j)->Clearing() ? 'x' : 'o';
+        }
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 engine::Vec2 PlayHarness::SquareWorld(float x, float y) const {

@@ -2,15 +2,20 @@
 // The play screen in the headless harness: a level text given inline, the real scene built,
 // and helpers to read the grids and touch board squares.
 
+#include "engine/Object.hpp"
 #include "game/board/Board.hpp"
 #include "support/Harness.hpp"
 
+#include <array>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace game {
+class CellObj;
 class JewelObj;
-}
+} // namespace game
 
 namespace test {
 
@@ -18,6 +23,12 @@ namespace test {
 std::string LevelText(const int (&rows)[9][7], const std::string& tail = "");
 // The full 7 x 9 board of one code.
 std::string FilledLevel(int code, const std::string& tail = "");
+// The full board of plain cells (code 1) with some squares changed, each as {x, y, code}
+// with row 0 at the bottom.
+std::string LevelWith(std::initializer_list<std::array<int, 3>> changes,
+                      const std::string& tail = "");
+// Paint rows: the given bottom rows (highest first) under neutral rows.
+std::vector<std::string> BottomRows(const std::vector<std::string>& rows);
 
 class PlayHarness : public Harness {
 public:
@@ -30,6 +41,15 @@ public:
     // runs and the input blocker is down (levels other than 1 and 2).
     void OpenPlayable();
     game::JewelObj* JewelAt(int x, int y) const;
+    static game::CellObj* CellAt(int x, int y);
+    // The jewels on the board now, to compare with later by Hit.
+    using JewelRefs =
+        std::array<std::array<std::optional<engine::Ref<game::JewelObj>>, game::BOARD_H>,
+                   game::BOARD_W>;
+    JewelRefs Jewels() const;
+    // The jewels of `before` as a picture, top row first: 'x' for one whose clear has started
+    // (or that is gone), 'o' for one still standing, ' ' where there was none.
+    static std::vector<std::string> Hit(const JewelRefs& before);
     engine::Vec2 SquareWorld(float x, float y) const;
     void PressSquare(float x, float y) { PressWorld(SquareWorld(x, y)); }
     void MoveSquare(float x, float y) { MoveWorld(SquareWorld(x, y)); }

@@ -1,14 +1,13 @@
 // Drives the levelgen executable: the committed level files pass its check and are exactly what
 // it writes, and each kind of broken file is reported with its name and a reason.
 
+#include "support/Process.hpp"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,48 +17,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Single quotes keep every path character literal for the shell.
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using test::Quote;
+using test::RunResult;
 
 // Runs levelgen with the given argument text; redirect says which stream is captured.
 RunResult RunLevelgen(const std::string& arguments, const std::string& redirect = "2>/dev/null") {
-    const std::string command = Quote(GF_LEVELGEN_EXE) + " " + arguments + " " + redirect;
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return test::RunCommand(Quote(GF_LEVELGEN_EXE) + " " + arguments + " " + redirect);
 }
 
 std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
+    return test::ReadFile(path.string());
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
+    test::WriteFile(path.string(), text);
 }
 
 std::vector<std::string> FileNames() {
@@ -120,7 +91,9 @@ TEST_F(LevelgenTest, OutputMatchesCommittedMapsByteForByte) {
 }
 
 TEST_F(LevelgenTest, CheckReportsEachBrokenFileWithItsReason) {
-    ASSERT_EQ(RunLevelgen("--out " + Quote(directory.string())).exitCode, 0);
+    // The committed maps pass the check (see above); a copy of them is the clean set to break.
+    fs::create_directories(directory);
+    fs::copy(COMMITTED_MAPS, directory, fs::copy_options::recursive);
 
     const std::vector<std::string> plain = {"1 1 1 1 1 1 1", "1 1 1 1 1 1 1", "1 1 1 1 1 1 1",
                                             "1 1 1 2 1 1 1", "1 1 1 1 1 1 1", "1 1 1 1 1 1 1",

@@ -1,5 +1,6 @@
 #include "CampaignCurve.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace levelgen {
@@ -74,10 +75,17 @@ int CampaignCurve::BossNumber(int levelNumber) {
 }
 
 LevelPlan CampaignCurve::Plan(int levelNumber) {
-    const int d = Difficulty(levelNumber);
+    return Plan(levelNumber, Difficulty(levelNumber));
+}
+
+LevelPlan CampaignCurve::Plan(int levelNumber, int difficulty) {
+    assert(difficulty >= 0 && difficulty <= MAX_DIFFICULTY && "Plan: difficulty out of range");
+    const int d = std::min(difficulty, 1000);
+    // What lies past the waves' top: 0..5000.
+    const int extra = difficulty - d;
     LevelPlan plan;
     plan.levelNumber = levelNumber;
-    plan.difficulty = d;
+    plan.difficulty = difficulty;
 
     // Shapes: the first levels are rectangles with at most a corner off; holes come at 10,
     // narrower boards at 20, picture shapes at 30, and the carving deepens with difficulty.
@@ -108,7 +116,38 @@ LevelPlan CampaignCurve::Plan(int levelNumber) {
             plan.locks = 1;
         }
     }
+
+    // Past the top: more and deeper layers over more of the board, then ice over them, locks,
+    // and tighter shapes.
+    if (extra > 0) {
+        plan.layered += extra * 30 / 1000;
+        plan.layerShare = std::min(100, 60 + extra * 15 / 1000);
+        plan.deeperChance = std::min(1000, plan.deeperChance + extra * 300 / 1000);
+        plan.ice += extra * 12 / 1000;
+        plan.locks += extra * 3 / 1000;
+        plan.carves += extra / 1000;
+        plan.deepestWithEffect = 4;
+        // Spires come in steps: two short ones, two taller, four short, four taller, ...
+        const int step = std::min(8, extra / 400);
+        plan.spires = step == 0 ? 0 : (step <= 2 ? 2 : 4);
+        plan.spireHeight = step == 0 ? 0 : (step <= 2 ? step + 1 : step - 1);
+    }
     return plan;
+}
+
+int CampaignCurve::TargetPassRate(int levelNumber) {
+    assert(levelNumber >= 1 && levelNumber <= LEVEL_COUNT && "TargetPassRate: levels are 1..720");
+    constexpr int FIRST_BLOCK = 980;
+    if (levelNumber <= 10) {
+        return FIRST_BLOCK - (levelNumber == 10 ? 10 : 0);
+    }
+    // The middle of each block falls from 850 after the first block to 470 at the end...
+    const int progress = (levelNumber - 11) * 1000 / (LEVEL_COUNT - 11);
+    const int middle = 850 - 380 * progress / 1000;
+    // ...and each block swings from +swing on its first level to -swing on its last.
+    const int swing = 60 + 90 * progress / 1000;
+    const int position = (levelNumber - 1) % 10;
+    return middle + swing * (9 - 2 * position) / 9;
 }
 
 } // namespace levelgen

@@ -21,7 +21,16 @@ struct LevelPlan {
     int layered = 4;
     int maxType = 2;
     int deeperChance = 0;
+    // The largest share of the cells, in per cent, that may be layered.
+    int layerShare = 60;
     int ice = 0;
+    // Spires: one-wide columns rising over the top of the board (0, 2 or 4 of them, at the
+    // sides first), `spireHeight` rows tall, every cell of them at the deepest layer. Only
+    // lines along a spire reach its cells, and the star starts on one of their tips.
+    int spires = 0;
+    int spireHeight = 0;
+    // The deepest layered cell that may carry ice or a lock.
+    int deepestWithEffect = 3;
     int locks = 0;
 };
 
@@ -49,6 +58,18 @@ public:
     static int BossNumber(int levelNumber);
     // The base plan of a level; the designer adds its own random spread.
     static LevelPlan Plan(int levelNumber);
+    // The plan of a level at a chosen difficulty, 0..MAX_DIFFICULTY: up to 1000 as the waves
+    // give it, above that the tuner's range, where layers cover most of the board and ice and
+    // locks thicken.
+    static LevelPlan Plan(int levelNumber, int difficulty);
+    static constexpr int MAX_DIFFICULTY = 6000;
+
+    // The pass rate, per mille, that the reference player should reach on a level: about 98 %
+    // on levels 1-10, then falling in blocks of ten that open gentler and end harder, to about
+    // 47 % over the last sixty levels.
+    static int TargetPassRate(int levelNumber);
+    // Half the width of the band around the target that counts as on the curve, per mille.
+    static constexpr int TARGET_BAND = 80;
 };
 
 } // namespace levelgen

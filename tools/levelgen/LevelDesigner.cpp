@@ -114,11 +114,15 @@ std::vector<int> Ranked(const LevelBoard& board, const std::vector<int>& key) {
 
 LevelPlan Relaxed(LevelPlan plan, int steps) {
     for (int step = 0; step < steps; ++step) {
-        plan.ice = std::max(0, plan.ice - 1);
+        plan.ice = std::max(0, plan.ice * 3 / 4 - 1);
         plan.locks = std::max(0, plan.locks - 1);
+        plan.layerShare = std::max(60, plan.layerShare - 5);
         plan.carves = std::max(0, plan.carves - 1);
         plan.minCells = std::min(LevelBoard::COLUMNS * LevelBoard::ROWS, plan.minCells + 2);
         plan.pictureChance /= 2;
+        if (step % 3 == 2 && plan.spireHeight > 2) {
+            --plan.spireHeight;
+        }
     }
     return plan;
 }
@@ -126,12 +130,16 @@ LevelPlan Relaxed(LevelPlan plan, int steps) {
 } // namespace
 
 LevelDesign LevelDesigner::Design(int levelNumber) {
+    return Design(levelNumber, CampaignTuning::Knobs(levelNumber));
+}
+
+LevelDesign LevelDesigner::Design(int levelNumber, const LevelKnobs& knobs) {
     assert(
         levelNumber >= 1 && levelNumber <= CampaignCurve::LEVEL_COUNT &&
         "LevelDesigner::Design: campaign levels are 1..720; use Classic() for the classic board");
     LevelRandom random(LEVEL_SEED_BASE ^
                        (static_cast<std::uint64_t>(levelNumber) * LEVEL_SEED_STEP));
-    LevelPlan plan = CampaignCurve::Plan(levelNumber);
+    LevelPlan plan = CampaignCurve::Plan(levelNumber, knobs.difficulty);
     // Neighbouring levels of one wave should not look alike: spread the plan a little.
     plan.layered += random.Between(0, 2);
     plan.ice += plan.ice > 0 ? random.Below(2) : 0;
@@ -140,7 +148,7 @@ LevelDesign LevelDesigner::Design(int levelNumber) {
 
     LevelDesign design;
     if (CampaignCurve::IsBossLevel(levelNumber)) {
-        design.boss = BossData{CampaignCurve::BossPower(levelNumber), CampaignCurve::BOSS_TIME,
+        design.boss = BossData{knobs.bossPower, CampaignCurve::BOSS_TIME,
                                CampaignCurve::BossNumber(levelNumber)};
     }
     for (int relax = 0; relax <= RELAX_STEPS; ++relax) {
@@ -201,11 +209,43 @@ bool LevelDesigner::WriteAll(const std::filesystem::path& directory, std::ostrea
 
 LevelBoard LevelDesigner::Candidate(const LevelPlan& plan, LevelRandom& random) {
     LevelBoard board = ShapeCarver::Make(plan, random);
+    if (plan.spires > 0) {
+        RaiseSpires(board, plan);
+    }
     const bool mirrored = IsMirrorSymmetric(board) && random.Chance(750);
     PaintLayers(board, plan, mirrored, random);
-    PlaceIce(board, plan.ice, mirrored, random);
-    PlaceLocks(board, plan.locks, mirrored, random);
+    for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
+        for (int y = 0; y < LevelBoard::ROWS; ++y) {
+            if (IsSpire(plan, x, y)) {
+                board.SetCode(x, y, plan.maxType);
+            }
+        }
+    }
+    PlaceIce(board, plan.ice, plan.deepestWithEffect, mirrored, random);
+    PlaceLocks(board, plan.locks, plan.deepestWithEffect, mirrored, random);
     return board;
+}
+
+bool LevelDesigner::IsSpire(const LevelPlan& plan, int x, int y) {
+    if (plan.spires == 0 || y < LevelBoard::ROWS - plan.spireHeight) {
+        return false;
+    }
+    const bool side = x == 0 || x == LevelBoard::COLUMNS - 1;
+    const bool inner = x == 2 || x == LevelBoard::COLUMNS - 3;
+    return side || (plan.spires >= 4 && inner);
+}
+
+void LevelDesigner::RaiseSpires(LevelBoard& board, const LevelPlan& plan) {
+    // The spires stand on full rows: the body under them keeps its cells.
+    for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
+        for (int y = 0; y < LevelBoard::ROWS; ++y) {
+            if (y >= LevelBoard::ROWS - plan.spireHeight) {
+                board.SetCode(x, y, IsSpire(plan, x, y) ? 1 : 0);
+            } else if (y >= LevelBoard::ROWS - plan.spireHeight - 2) {
+                board.SetCode(x, y, 1);
+            }
+        }
+    }
 }
 
 void LevelDesigner::PaintLayers(LevelBoard& board, const LevelPlan& plan, bool mirrored,
@@ -228,7 +268,7 @@ void LevelDesigner::PaintLayers(LevelBoard& board, const LevelPlan& plan, bool m
             types[static_cast<std::size_t>(x * LevelBoard::ROWS + y)] = type;
         }
     }
-    const int target = std::min(plan.layered, board.CellCount() * 6 / 10);
+    const int target = std::min(plan.layered, board.CellCount() * plan.layerShare / 100);
     int painted = 0;
     for (const int square : Ranked(board, key)) {
         if (painted >= target) {
@@ -250,7 +290,8 @@ void LevelDesigner::PaintLayers(LevelBoard& board, const LevelPlan& plan, bool m
     }
 }
 
-void LevelDesigner::PlaceIce(LevelBoard& board, int count, bool mirrored, LevelRandom& random) {
+void LevelDesigner::PlaceIce(LevelBoard& board, int count, int deepest, bool mirrored,
+                             LevelRandom& random) {
     // Ice goes on layered cells first, so it guards something; a plain cell under ice becomes a
     // one-layer cell, because a plain cell with an obstacle could never be counted off.
     std::vector<int> key = SquareTable(mirrored, random, NOISE);
@@ -267,7 +308,7 @@ void LevelDesigner::PlaceIce(LevelBoard& board, int count, bool mirrored, LevelR
         }
         const int x = square / LevelBoard::ROWS;
         const int y = square % LevelBoard::ROWS;
-        if ((mirrored && x > Mirror(x)) || board.Effect(x, y) != 0 || board.Type(x, y) > 3) {
+        if ((mirrored && x > Mirror(x)) || board.Effect(x, y) != 0 || board.Type(x, y) > deepest) {
             continue;
         }
         placed += TryEffect(board, x, y, LevelBoard::ICE, mirrored);
@@ -291,7 +332,8 @@ int LevelDesigner::TryEffect(LevelBoard& board, int x, int y, int effect, bool m
     return twin ? 2 : 1;
 }
 
-void LevelDesigner::PlaceLocks(LevelBoard& board, int count, bool mirrored, LevelRandom& random) {
+void LevelDesigner::PlaceLocks(LevelBoard& board, int count, int deepest, bool mirrored,
+                               LevelRandom& random) {
     // A lock stands only on the lowest cell of its column. The fill starts a column at its
     // topmost lock and gravity never passes one, so a lock anywhere higher would leave the
     // squares under it empty until it breaks; on the lowest cell nothing lies under it, every
@@ -313,7 +355,7 @@ void LevelDesigner::PlaceLocks(LevelBoard& board, int count, bool mirrored, Leve
             break;
         }
         const int y = board.LowestCellRow(x);
-        if (board.Effect(x, y) != 0 || board.Type(x, y) > 3) {
+        if (board.Effect(x, y) != 0 || board.Type(x, y) > deepest) {
             continue;
         }
         placed += TryEffect(board, x, y, LevelBoard::LOCK, mirrored);

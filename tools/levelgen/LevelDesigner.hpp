@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CampaignCurve.hpp"
+#include "CampaignTuning.hpp"
 #include "LevelBoard.hpp"
 #include "LevelFile.hpp"
 #include "LevelRandom.hpp"
@@ -25,6 +26,8 @@ public:
     // Campaign level 1..720; the result always passes LevelChecker::CheckBoard and fills
     // reliably.
     static LevelDesign Design(int levelNumber);
+    // The same level drawn at chosen knobs (the tuner's candidates).
+    static LevelDesign Design(int levelNumber, const LevelKnobs& knobs);
     // The full 7 × 9 board of plain cells.
     static LevelDesign Classic();
     // The file text for "1".."720" or "classic".
@@ -35,10 +38,16 @@ public:
 
 private:
     static LevelBoard Candidate(const LevelPlan& plan, LevelRandom& random);
+    // The spires of the plan over the top rows, standing on two full rows of the body.
+    static void RaiseSpires(LevelBoard& board, const LevelPlan& plan);
+    static bool IsSpire(const LevelPlan& plan, int x, int y);
     static void PaintLayers(LevelBoard& board, const LevelPlan& plan, bool mirrored,
                             LevelRandom& random);
-    static void PlaceIce(LevelBoard& board, int count, bool mirrored, LevelRandom& random);
-    static void PlaceLocks(LevelBoard& board, int count, bool mirrored, LevelRandom& random);
+    // Ice and locks go on cells up to `deepest` layers.
+    static void PlaceIce(LevelBoard& board, int count, int deepest, bool mirrored,
+                         LevelRandom& random);
+    static void PlaceLocks(LevelBoard& board, int count, int deepest, bool mirrored,
+                           LevelRandom& random);
     static bool EffectsBreakable(const LevelBoard& board);
     // Puts `effect` on (x, y) (and its mirror square); returns the squares placed, 0 when the
     // board would then hold an effect no clear can break.

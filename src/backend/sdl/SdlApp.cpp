@@ -38,6 +38,13 @@ bool OpenUrlWithSdl(std::string_view url) {
     return false;
 }
 
+bool WriteClipboardWithSdl(std::string_view text) {
+    const std::string copy(text);
+    if (SDL_SetClipboardText(copy.c_str()) == 0) return true;
+    engine::Log(std::string("Clipboard: the system refused the text (") + SDL_GetError() + ")");
+    return false;
+}
+
 struct Loop {
     Loop(engine::Engine& e, SDL_Window* w, SDL_Renderer* r) : engine(e), window(w), renderer(r) {}
 
@@ -273,6 +280,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     }
     const bool vsync = HasVsync(renderer);
     engine::Application::SetUrlOpener(&OpenUrlWithSdl);
+    engine::Application::SetClipboardWriter(&WriteClipboardWithSdl);
 
     {
         auto renderDevice = std::make_unique<SdlRenderDevice>(renderer, options.fontDir);
@@ -325,6 +333,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     }
 
     engine::Application::SetUrlOpener(nullptr);
+    engine::Application::SetClipboardWriter(nullptr);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -3,6 +3,7 @@
 #include "engine/Animation.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Renderer.hpp"
+#include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelObj.hpp"
 #include "game/board/JewelSpawner.hpp"
@@ -63,11 +64,14 @@ void CellObj::RemoveEffect() {
     if (cell.CellEffect < 1) return;
     if (engine::GameObject* overlay = gameObject().Child(0)) overlay->SetActive(false);
     int x = Idx(cell.CellPosition.x), y = Idx(cell.CellPosition.y);
-    if (EffectSpawner* fx = EffectSpawner::effect) {
-        if (cell.CellEffect == 5)
-            fx->IceCrash(x, y);
-        else if (cell.CellEffect == 4)
-            fx->LockCrash(x, y);
+    EffectSpawner* fx = EffectSpawner::effect;
+    SoundController* sound = SoundController::Sound;
+    if (cell.CellEffect == 5) {
+        if (fx) fx->IceCrash(x, y);
+        if (sound) sound->IceCrash();
+    } else if (cell.CellEffect == 4) {
+        if (fx) fx->LockCrash(x, y);
+        if (sound) sound->LockCrash();
     }
     cell.CellEffect = 0;
     // The freed jewel may now complete a line with its neighbours.

@@ -4,6 +4,7 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
+#include "game/audio/MusicController.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/Ulti.hpp"
@@ -21,6 +22,10 @@ namespace game {
 void EffectSpawner::Awake() {
     effect = this;
     JewelCrashArray = {};
+}
+
+void EffectSpawner::Start() {
+    if (MusicController::Music) MusicController::Music->BG_play();
 }
 
 void EffectSpawner::OnDestroy() {

@@ -56,6 +56,8 @@ public:
     engine::Ref<engine::Text> best;
 
     void Awake() override;
+    // The play track starts from its beginning.
+    void Start() override;
     void OnDestroy() override;
 
     // A crash burst for a square, kept for the whole level; local (pos.x, pos.y, -0.2).

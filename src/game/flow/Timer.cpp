@@ -4,9 +4,12 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Time.hpp"
 #include "game/ads/AdController.hpp"
+#include "game/ads/NativeAdManager.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/board/JewelSpawner.hpp"
+#include "game/flow/BoosterInstruction.hpp"
 #include "game/flow/EffectSpawner.hpp"
+#include "game/flow/WatchAdBooster.hpp"
 #include "game/progress/ButtonActionController.hpp"
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
@@ -29,6 +32,19 @@ void Timer::OnDestroy() {
 void Timer::Start() {
     _time = float(GameTime);
     if (Timebar) Timebar->SetFillAmount(1);
+    if (watchAdUI) watchAdBooster = watchAdUI->GetComponent<WatchAdBooster>();
+}
+
+void Timer::OnEnable() {
+    engine::Ref<Timer> self(this);
+    rewardToken = AdController::onVideoCompleted.Subscribe([self](int32_t boosterNumber) {
+        if (self) self->BoosterReward(boosterNumber);
+    });
+}
+
+void Timer::OnDisable() {
+    AdController::onVideoCompleted.Unsubscribe(rewardToken);
+    rewardToken = 0;
 }
 
 std::string Timer::ClockText(int32_t seconds) {
@@ -95,6 +111,7 @@ engine::Routine Timer::DisableAll() {
 engine::Routine Timer::ILose() {
     engine::Log("ILOSE");
     hideTopPart();
+    CreateNativePanel();
     if (StarsUILose) StarsUILose->SetActive(true);
     co_await engine::WaitForSeconds{2.0f};
     if (LoseUI) LoseUI->SetActive(true);
@@ -128,6 +145,7 @@ engine::Routine Timer::IEWin() {
 
 engine::Routine Timer::WinCharacterAnimation() {
     hideTopPart();
+    CreateNativePanel();
     if (StarsUIWin) StarsUIWin->SetActive(true);
     co_await engine::WaitForSeconds{2.0f};
     if (WinUI) WinUI->SetActive(true);
@@ -155,7 +173,10 @@ void Timer::Restart() {
     if (PLayerInfo::MODE == 1) {
         if (PLayerInfo::Info) PLayerInfo::Info->Score = 0;
         ButtonActionController::ArcadeScene(PLayerInfo::MapPlayer);
-        if (AdController::controller) AdController::controller->HideAdmobBanner();
+        if (AdController::controller) {
+            AdController::controller->HideNativeAdmob();
+            AdController::controller->HideAdmobBanner();
+        }
     } else {
         ButtonActionController::ClassicScene(1);
     }
@@ -168,6 +189,7 @@ void Timer::Home() {
     if (SoundController::Sound) SoundController::Sound->Click();
     ButtonActionController::SelectMap(PLayerInfo::MODE);
     if (AdController::controller) {
+        AdController::controller->HideNativeAdmob();
         AdController::controller->HideAdmobBanner();
         AdController::controller->ShowAdmobInterstitial();
     }
@@ -175,7 +197,10 @@ void Timer::Home() {
 
 void Timer::Next() {
     if (SoundController::Sound) SoundController::Sound->Click();
-    if (AdController::controller) AdController::controller->HideAdmobBanner();
+    if (AdController::controller) {
+        AdController::controller->HideNativeAdmob();
+        AdController::controller->HideAdmobBanner();
+    }
     int won = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
     ButtonActionController::SelectMap(1);
     CameraMovement::StarPointMoveIndex = won >= 720 ? -1 : won;
@@ -190,7 +215,12 @@ void Timer::Sound() {
     if (SoundController::Sound) SoundController::Sound->Click();
     int muted = engine::PlayerPrefs::GetInt(keys::SOUND, 0) == 1 ? 0 : 1;
     engine::PlayerPrefs::SetInt(keys::SOUND, muted);
-    if (SoundController::Sound) SoundController::Sound->SetMuted(muted == 1);
+    if (SoundController::Sound) {
+        if (muted == 1)
+            SoundController::Sound->SoundOFF();
+        else
+            SoundController::Sound->SoundON();
+    }
 }
 
 void Timer::ScoreBarProcess(int score) {
@@ -247,7 +277,12 @@ void Timer::hideTopPart() {
 }
 
 void Timer::ShowTopPart() {
+    if (nativeManager) nativeManager->DestroyingNativeAd();
     if (TopUIParent) TopUIParent->SetActive(true);
+}
+
+void Timer::CreateNativePanel() {
+    if (nativeManager) nativeManager->CreateNativeAd();
 }
 
 engine::Canvas* Timer::CanvasOf(engine::Component* c) {
@@ -283,6 +318,7 @@ void Timer::Pause() {
     GameController* gc = GameController::action;
     if (!gc || gc->GameState != PLAYING) return;
     gc->GameState = PAUSE;
+    CreateNativePanel();
     if (FadePanel) FadePanel->SetActive(true);
     if (TopUIParent) TopUIParent->SetActive(false);
     if (NoSelect) NoSelect->SetActive(true);
@@ -304,6 +340,55 @@ void Timer::Resume() {
 
 void Timer::InPause() {
     engine::Time::timeScale = 0;
+}
+
+// ---------------------------------------------------------------- rewarded extras
+
+void Timer::ShowWatchVideoPopup(int boosterType) {
+    GameController* gc = GameController::action;
+    if (!gc || gc->GameState != PLAYING || gc->currentBooster != GameController::BoosterType::None)
+        return;
+    if (NoSelect) NoSelect->SetActive(true);
+    if (watchAdUI) watchAdUI->SetActive(true);
+    if (AdController::controller) AdController::controller->isRewardAd = true;
+    if (watchAdBooster) watchAdBooster->SetBoosterRewardType(boosterType);
+}
+
+void Timer::HideWatchVid() {
+    if (NoSelect) NoSelect->SetActive(false);
+    if (watchAdUI) watchAdUI->SetActive(false);
+    if (AdController::controller) AdController::controller->isRewardAd = false;
+    if (watchAdBooster) watchAdBooster->whichBoosterType = WatchAdBooster::REWARD_NONE;
+}
+
+void Timer::ShowRewardAd(int boosterNumber) {
+    if (AdController::controller) AdController::controller->showRewardVideo(boosterNumber);
+}
+
+void Timer::BoosterReward(int boosterNumber) {
+    GameController* gc = GameController::action;
+    BoosterInstruction* hints = gc ? gc->boosterInstruction.get() : nullptr;
+    if (boosterNumber == WatchAdBooster::REWARD_RAW) {
+        if (gc) gc->isRawAvailable = true;
+        if (hints) hints->ShowRawBoosterArrow();
+        HideWatchVid();
+    } else if (boosterNumber == WatchAdBooster::REWARD_MULTI_COLOR) {
+        if (gc) gc->isMultiColorAvailable = true;
+        if (hints) hints->ShowMultiBoosterArrow();
+        HideWatchVid();
+    } else if (boosterNumber == WatchAdBooster::REWARD_EXTRA_TIME) {
+        AddTime(5);
+    }
+}
+
+void Timer::AddTime(int timeToAdd) {
+    GameTime += timeToAdd;
+    engine::Log("Gametime after watch ad " + std::to_string(GameTime));
+    if (GameController* gc = GameController::action)
+        gc->currentBooster = GameController::BoosterType::None;
+    // The open popup shows the new time at once rather than at the next tick.
+    if (watchAdTimeText) watchAdTimeText->text = ClockText(GameTime);
+    timebarprocess(float(GameTime));
 }
 
 } // namespace game

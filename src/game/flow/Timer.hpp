@@ -6,10 +6,15 @@
 #include "engine/Routine.hpp"
 #include "engine/UI.hpp"
 
+#include "game/ads/VideoCompleteEvent.hpp"
+
 #include <cstdint>
 #include <string>
 
 namespace game {
+
+class NativeAdManager;
+class WatchAdBooster;
 
 class Timer : public engine::Component {
 public:
@@ -31,6 +36,11 @@ public:
     engine::Ref<engine::GameObject> StarsUILose;
     engine::Ref<engine::GameObject> TopUIParent;
     engine::Ref<engine::GameObject> Nomove;
+    // The offer popup for rewarded extras and its component (fetched at the start step).
+    engine::Ref<engine::GameObject> watchAdUI;
+    engine::Ref<WatchAdBooster> watchAdBooster;
+    // The native ad panel of the pause panel and the result screens.
+    engine::Ref<NativeAdManager> nativeManager;
     engine::RoutineHandle TimerRoutine;
     engine::RoutineHandle LoseAnimateviewRoutine;
     engine::RoutineHandle AnimateView;
@@ -40,6 +50,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // While enabled, BoosterReward receives the rewarded videos' payouts.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Starts the countdown (once per scene, from the play controller's start).
     void TimeTick(bool b);
@@ -71,6 +84,17 @@ public:
     void Sound();
     void showFullAds();
 
+    // ---- Rewarded extras.
+    // Opens the offer popup for a reward code, only while playing with no booster armed.
+    void ShowWatchVideoPopup(int boosterType);
+    // Closes the offer popup (also its close button).
+    void HideWatchVid();
+    // Plays a rewarded video for a reward code, for a button that names its own.
+    void ShowRewardAd(int boosterNumber);
+    // A video paid out: 0 five more seconds, 1 a multi-colour booster, 2 a row booster.
+    void BoosterReward(int boosterNumber);
+    void AddTime(int timeToAdd);
+
     // "m:ss" from seconds.
     static std::string ClockText(int32_t seconds);
 
@@ -83,6 +107,8 @@ private:
     engine::Routine UpLevel();
     engine::Routine IEScoreBarProcess();
     static engine::Canvas* CanvasOf(engine::Component* c);
+    void CreateNativePanel();
+    VideoCompleteEvent::Token rewardToken = 0;
     void SetCanvasOrder(engine::Component* c, int order);
 };
 

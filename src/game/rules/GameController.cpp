@@ -1,12 +1,12 @@
 #include "game/rules/GameController.hpp"
 
-#include "engine/Application.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Physics2D.hpp"
 #include "engine/Random.hpp"
 #include "engine/Renderer.hpp"
 #include "game/ads/AdController.hpp"
+#include "game/ads/NativeShare.hpp"
 #include "game/audio/MusicController.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
@@ -16,6 +16,7 @@
 #include "game/flow/BoosterInstruction.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
+#include "game/flow/WatchAdBooster.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/SpawnController.hpp"
 
@@ -57,11 +58,11 @@ engine::Routine GameController::StartSequence() {
     }
     if (timer) timer->TimeTick(true);
     GameState = Timer::PLAYING;
-    std::string product(engine::Application::productName);
-    subject = product;
-    shareText = "Play with me with new free game " + product;
-    Sharelink = engine::Application::StoreAppPage();
-    gameLink = "Download the game on play store at  " + Sharelink;
+    ShareTexts texts = ShareTexts::FromApplication();
+    subject = texts.subject;
+    shareText = texts.shareText;
+    Sharelink = texts.Sharelink;
+    gameLink = texts.gameLink;
     if (AdController::controller) AdController::controller->ShowAdmobBanner();
 }
 
@@ -191,6 +192,10 @@ bool GameController::RawBoosterPress() {
     engine::GameObject* over = Selected.get();
     JewelObj* j = IsJewelObject(over) ? JewelOf(over) : nullptr;
     if (!j) return true;
+    if (HeldByObstacle(*j)) {
+        engine::Log("Booster refused: the jewel is held by an obstacle");
+        return false;
+    }
     // The star is refused like a jewel that already has the power: clearing it would leave
     // the level without its goal.
     if (j->jewel.JewelType == 8 || j->jewel.JewelType == 99 ||
@@ -219,6 +224,10 @@ bool GameController::MultiColorBoosterPress() {
                 engine::Log("Already has multicolor candy - ");
                 return false;
             }
+            if (HeldByObstacle(*j)) {
+                engine::Log("Booster refused: the jewel is held by an obstacle");
+                return false;
+            }
             engine::Log("jewel 1 name colour " + std::to_string(j->jewel.JewelType));
             MultiColorBoosterReGroup(j, 8, MAGIC, j->jewel.JewelPosition);
             Pointer = nullptr;
@@ -228,6 +237,11 @@ bool GameController::MultiColorBoosterPress() {
     }
     engine::Log("Point is null");
     return true;
+}
+
+bool GameController::HeldByObstacle(const JewelObj& j) {
+    CellObj* c = CellAt(Idx(j.jewel.JewelPosition.x), Idx(j.jewel.JewelPosition.y));
+    return c && c->cell.CellEffect != 0;
 }
 
 JewelObj* GameController::PointerJewel() {
@@ -638,7 +652,45 @@ void GameController::ReduceHealth(int health) {
 
 // ---------------------------------------------------------------- boosters
 
-void GameController::MultiColorBoosterReGroup(JewelObj* /*item*/, int /*type*/, int /*power*/,
-                                              engine::Vec2 /*pos*/) {}
+void GameController::EnableExtraTimeBooster() {
+    if (currentBooster != BoosterType::None) return;
+    if (Timer::timer) Timer::timer->ShowWatchVideoPopup(WatchAdBooster::REWARD_EXTRA_TIME);
+}
+
+void GameController::EnableMultiColor() {
+    if (currentBooster != BoosterType::None) return;
+    if (!isMultiColorAvailable) {
+        if (Timer::timer) Timer::timer->ShowWatchVideoPopup(WatchAdBooster::REWARD_MULTI_COLOR);
+        return;
+    }
+    isMultiColorAvailable = false;
+    currentBooster = BoosterType::MultiColor;
+    if (boosterInstruction) boosterInstruction->ShowInstrucion();
+}
+
+void GameController::EnableRawBooster() {
+    if (currentBooster != BoosterType::None) return;
+    if (!isRawAvailable) {
+        if (Timer::timer) Timer::timer->ShowWatchVideoPopup(WatchAdBooster::REWARD_RAW);
+        return;
+    }
+    isRawAvailable = false;
+    currentBooster = BoosterType::Raw;
+    if (boosterInstruction) boosterInstruction->ShowInstrucion();
+}
+
+void GameController::MultiColorBoosterReGroup(JewelObj* item, int type, int power,
+                                              engine::Vec2 pos) {
+    if (SoundController::Sound) SoundController::Sound->JewelCrash();
+    if (EffectSpawner::effect) EffectSpawner::effect->glass();
+    if (item) item->ReGroup(pos);
+    StartRoutine(SpawnJewelPower(type, power, pos));
+}
+
+// ---------------------------------------------------------------- sharing
+
+void GameController::onShareTouched() {
+    NativeShare::ShareTextViaChooser(shareText + gameLink, subject);
+}
 
 } // namespace game

@@ -54,10 +54,11 @@ public:
     bool isMultiColorAvailable = false;
     bool isRawAvailable = false;
     engine::Ref<BoosterInstruction> boosterInstruction;
-    std::string Sharelink = "https://play.google.com/store/apps/details?id=";
-    std::string shareText = "Play with me with new free game ";
-    std::string gameLink = "Download the game on play store at ";
-    std::string subject = "Glimmerfizz!";
+    // The share texts, filled by the start sequence once the board is ready.
+    std::string Sharelink;
+    std::string shareText;
+    std::string gameLink;
+    std::string subject;
     engine::Ref<engine::GameObject> Pointer;
     engine::Ref<engine::GameObject> Selected;
     bool ishold = false;
@@ -154,8 +155,19 @@ public:
     void DestroyRandom();
     void ReduceHealth(int health);
 
-    // The multi-colour booster arrives with the boosters; called from its final place.
+    // ---- Boosters and rewarded extras.
+    // The extra-time button: the offer popup for five more seconds, unless a booster is armed.
+    void EnableExtraTimeBooster();
+    // The booster buttons: arm an available booster, else offer a video for one. Nothing
+    // while a booster is armed.
+    void EnableMultiColor();
+    void EnableRawBooster();
+    // The multi-colour booster spent on `item`: it is gathered where it stands and a jewel of
+    // `type` with `power` (8, MAGIC) appears on square pos.
     void MultiColorBoosterReGroup(JewelObj* item, int type, int power, engine::Vec2 pos);
+
+    // ---- Sharing: the invitation with the store link, through the share sheet.
+    void onShareTouched();
 
 private:
     engine::Routine StartSequence();
@@ -164,6 +176,8 @@ private:
     bool MultiColorBoosterPress();
     // The selected jewel, or null when there is none or it has started clearing.
     JewelObj* PointerJewel();
+    // A jewel held by a lock or ice takes no booster.
+    static bool HeldByObstacle(const JewelObj& j);
     void HideSelector();
 };
 

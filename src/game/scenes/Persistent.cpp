@@ -2,20 +2,19 @@
 
 #include "engine/GameObject.hpp"
 #include "game/ads/AdController.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/progress/ButtonActionController.hpp"
+#include "game/scenes/AudioPlayers.hpp"
 #include "game/scenes/SpriteBank.hpp"
 
 namespace scenes {
 
 void BuildPersistentControllers() {
     using engine::GameObject;
-    // The objects are named as the map looks them up ("Music", "Sound").
-    auto* nav = GameObject::Create("ButtonActionController");
-    nav->AddComponent<game::ButtonActionController>();
-    GameObject::Create("Music")->AddComponent<game::MusicController>();
-    GameObject::Create("Sound")->AddComponent<game::SoundController>();
+    // First, so they are awake before the controllers that call them.
+    BuildAudioPlayers();
+    auto* nav = GameObject::Create("ButtonActionController")
+                    ->AddComponent<game::ButtonActionController>();
+    nav->ButtonSprite = SpriteBank::Get().toggleIcons;
     GameObject::Create("AdController")->AddComponent<game::AdController>();
 }
 

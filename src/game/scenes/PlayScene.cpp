@@ -45,6 +45,8 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 
 void BuildPlayScene() {
     const SpriteBank& bank = SpriteBank::Get();
+    // Navigation, music, sound and ads; each survives scene loads, later copies remove
+    // themselves.
     BuildPersistentControllers();
 
     auto* background = GameObject::Create("Background");
@@ -94,7 +96,6 @@ void BuildPlayScene() {
     fx->redglass = MakeGlassFlash()->GetComponent<engine::Animation>();
     auto* timer = controller->AddComponent<game::Timer>();
     controller->AddComponent<game::PLayerInfo>();
-    gc->boosterInstruction = controller->AddComponent<game::BoosterInstruction>();
     auto* dropObj = GameObject::Create("Drop", controller);
     auto* drop = dropObj->AddComponent<game::SpawnController>();
     drop->SetEnabled(false);
@@ -126,6 +127,10 @@ void BuildPlayScene() {
     BuildFirstLevelPopup(gc);
     BuildPausePanel(timer);
     BuildResults(timer);
+    BuildBoosterRow(timer, gc);
+    BuildWatchAdPopup(timer);
+    BuildNativeAdSlot(timer);
+    BuildWinShareButton(timer, gc);
 }
 
 } // namespace scenes

@@ -1,6 +1,7 @@
 #include "game/scenes/SpriteBank.hpp"
 
 #include "game/art/Backgrounds.hpp"
+#include "game/art/Boosters.hpp"
 #include "game/art/Cells.hpp"
 #include "game/art/Characters.hpp"
 #include "game/art/Effects.hpp"
@@ -85,11 +86,29 @@ void Bake(SpriteBank& s) {
     job([&s] { s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, 96)); });
     job([&s] { s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, 96)); });
     job([&s] { s.iconHome = Ui(art::Icon(art::IconKind::Home, 96)); });
+    job([&s] {
+        s.hand = Ui(art::Hand(160));
+        s.arrow = Ui(art::Arrow(96));
+        s.videoBadge = Ui(art::VideoBadge(64));
+        s.iconClock = Ui(art::Icon(art::IconKind::Clock, 96));
+        s.iconShare = Ui(art::Icon(art::IconKind::Share, 96));
+    });
+    job([&s] {
+        s.offerTime = Ui(art::OfferLogo(art::OfferKind::ExtraTime, 200));
+        s.offerMulti = Ui(art::OfferLogo(art::OfferKind::MultiColour, 200));
+        s.offerRow = Ui(art::OfferLogo(art::OfferKind::Row, 200));
+    });
     for (int b = 0; b < 5; ++b) {
         job([&s, b] { s.bosses[size_t(b)] = World(art::Boss(b + 1, 144)); });
         job([&s, b] { s.bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, 144)); });
     }
     job([&s] { s.player = World(art::Player(112)); });
+    job([&s] {
+        const art::IconKind kinds[4] = {art::IconKind::Music, art::IconKind::MusicOff,
+                                        art::IconKind::Sound, art::IconKind::SoundOff};
+        for (size_t i = 0; i < 4; ++i)
+            s.toggleIcons[i] = Ui(art::Icon(kinds[i], 96));
+    });
     job([&s] { s.crackedGlass = Ui(art::CrackedGlass(480, 800)); });
     job([&s] { s.bubble = Ui(art::Bubble(400, 220)); });
     job([&s] {

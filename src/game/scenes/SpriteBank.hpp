@@ -30,10 +30,14 @@ struct SpriteBank {
     const engine::Sprite& Background(int index) const;
     engine::Sprite selector, spark, ring, glow, shard, bombBurst, bolt, miniStar;
     std::array<engine::Sprite, 5> bosses, bossesHurt; // boss 1..5 at 0..4
+    // The music and sound toggles' faces: music on, music off, sound on, sound off.
+    std::array<engine::Sprite, 4> toggleIcons;
     engine::Sprite player, crackedGlass, bubble;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
     engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow, iconHome;
+    // Boosters and rewarded extras; sharing.
+    engine::Sprite hand, arrow, offerTime, offerMulti, offerRow, videoBadge, iconClock, iconShare;
 
     // The level map (world sprites): button faces locked, open, won, then the earned star and
     // the empty star slot, as the map indexes them; the marker, one path tile (6 x 3 units)

@@ -7,9 +7,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 using backend::SdlAudioDevice;
 
@@ -25,6 +31,40 @@ engine::AudioClip Tone(double seconds, int sampleRate, int channels) {
     return engine::AudioClip::Make("tone", std::move(pcm));
 }
 
+// A streamed test tone: a quiet sine, counting the frames it was asked for.
+class ToneStream final : public engine::AudioStream {
+public:
+    explicit ToneStream(double seconds) : seconds_(seconds) {}
+    double Length() const override { return seconds_; }
+    std::unique_ptr<engine::AudioStreamCursor> Open(int rate, bool loop) const override {
+        return std::make_unique<Cursor>(int64_t(seconds_ * rate), rate, loop);
+    }
+
+private:
+    struct Cursor final : engine::AudioStreamCursor {
+        Cursor(int64_t frames, int sampleRate, bool loops)
+            : length(frames), rate(sampleRate), loop(loops) {}
+        void Render(std::span<float> out) override {
+            for (size_t i = 0; i < out.size(); i += 2) {
+                const bool on = loop || done < length;
+                const float x =
+                    on ? 0.25f * std::sin(float(done) * 6.283f * 440.0f / float(rate)) : 0.0f;
+                out[i] = out[i + 1] = x;
+                ++done;
+            }
+        }
+        bool Playing() const override { return loop || done < length; }
+        int64_t length, done = 0;
+        int rate;
+        bool loop;
+    };
+    double seconds_;
+};
+
+engine::AudioClip Streamed(double seconds) {
+    return engine::AudioClip::Streamed("stream", std::make_shared<ToneStream>(seconds));
+}
+
 // Real time on the dummy driver: waits until the voice has ended, at most a few seconds.
 bool EndsWithin(const SdlAudioDevice& device, int voice, Uint32 ms) {
     const Uint32 start = SDL_GetTicks();
@@ -33,6 +73,71 @@ bool EndsWithin(const SdlAudioDevice& device, int voice, Uint32 ms) {
         SDL_Delay(5);
     }
     return true;
+}
+
+// Runs `play` on a device of SDL's disk driver and returns what it wrote, interleaved.
+template <class Play>
+std::vector<int16_t> OnDisk(const std::string& path, Play play) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    {
+        SdlAudioDevice device;
+        if (!device.Available()) return {};
+        play(device);
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> s(bytes.size() / 2);
+    std::memcpy(s.data(), bytes.data(), s.size() * 2);
+    return s;
+}
+
+// Plays music, then an effect over it; 0 when the file shows both.
+int MixToDisk(const std::string& path) {
+    const std::vector<int16_t> s = OnDisk(path, [](SdlAudioDevice& device) {
+        device.Play(Streamed(10.0), 1.0f, true);
+        SDL_Delay(300);
+        device.Play(Tone(0.2, 44100, 1), 1.0f, false);
+        SDL_Delay(400);
+    });
+    if (s.empty()) return 2;
+    // The quarter-scale sine alone peaks near 8190; with the tone on top it goes higher.
+    int peakMusic = 0;
+    int peakBoth = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const int v = std::abs(int(s[i]));
+        if (i < s.size() / 3) peakMusic = std::max(peakMusic, v);
+        peakBoth = std::max(peakBoth, v);
+    }
+    if (peakMusic > 7000 && peakMusic < 9000 && peakBoth > peakMusic + 2000) return 0;
+    fprintf(stderr, "%zu samples, music peak %d, both %d\n", s.size(), peakMusic, peakBoth);
+    return 1;
+}
+
+// Mutes, unmutes and stops a playing stream; 0 when no sample jumps further than the tone's own
+// steepest step, so none of the three clicked.
+int GlidesToDisk(const std::string& path) {
+    const std::vector<int16_t> s = OnDisk(path, [](SdlAudioDevice& device) {
+        const int music = device.Play(Streamed(10.0), 1.0f, true);
+        SDL_Delay(200);
+        device.SetVolume(music, 0.0f);
+        SDL_Delay(200);
+        device.SetVolume(music, 1.0f);
+        SDL_Delay(200);
+        device.Stop(music);
+        SDL_Delay(200);
+    });
+    if (s.size() < 44100) return 2;
+    // A 440 Hz sine of amplitude 8192 steps at most 8192 * 2 pi * 440 / 44100 = 514 a sample.
+    int steepest = 0;
+    for (size_t i = 2; i < s.size(); i += 2)
+        steepest = std::max(steepest, std::abs(int(s[i]) - int(s[i - 2])));
+    int loudEnd = 0;
+    for (size_t i = s.size() - 4410; i < s.size(); ++i)
+        loudEnd = std::max(loudEnd, std::abs(int(s[i])));
+    if (steepest <= 540 && loudEnd == 0) return 0;
+    fprintf(stderr, "steepest step %d, last 50 ms peak %d\n", steepest, loudEnd);
+    return 1;
 }
 
 class SdlAudioDeviceTest : public ::testing::Test {
@@ -114,4 +219,69 @@ TEST_F(SdlAudioDeviceTest, WithoutASoundDeviceLogsOneLineAndRunsSilent) {
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SdlAudioDeviceTest, AStreamedVoiceIsRenderedAsItPlaysAndKeepsItsPlaceWhileMuted) {
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.Available());
+    const int loop = device.Play(Streamed(10.0), 0.8f, true);
+    ASSERT_GT(loop, 0);
+    SDL_Delay(250);
+    const double first = device.Position(loop);
+    EXPECT_GT(first, 0.05) << "the mixer has asked the stream for samples";
+    device.SetVolume(loop, 0.0f);
+    SDL_Delay(250);
+    EXPECT_GT(device.Position(loop), first + 0.1) << "a silent stream goes on rendering";
+    EXPECT_TRUE(device.IsPlaying(loop));
+    device.Stop(loop);
+    EXPECT_FALSE(device.IsPlaying(loop));
+    EXPECT_EQ(device.Position(loop), 0.0);
+
+    // A stream that does not loop ends by itself.
+    const int once = device.Play(Streamed(0.05), 1.0f, false);
+    ASSERT_GT(once, loop);
+    EXPECT_TRUE(EndsWithin(device, once, 3000));
+}
+
+TEST_F(SdlAudioDeviceTest, ALostDeviceTurnsSilentWithOneLineAndNeverBlocks) {
+    engine::LogCapture log;
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.Available());
+    const engine::AudioClip clip = Tone(1.0, 44100, 1);
+    const int music = device.Play(Streamed(10.0), 0.5f, true);
+    const int effect = device.Play(clip, 1.0f, false);
+    ASSERT_GT(music, 0);
+    ASSERT_GT(effect, 0);
+
+    // SDL reports an unplugged output device with this event, from whichever thread saw it.
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_Event removed{};
+    removed.type = SDL_AUDIODEVICEREMOVED;
+    removed.adevice.iscapture = 0;
+    SDL_PushEvent(&removed);
+
+    const Uint32 start = SDL_GetTicks();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(device.Play(clip, 1.0f, false), -1);
+        device.SetVolume(music, 0.3f);
+        device.Stop(effect);
+    }
+    EXPECT_LT(SDL_GetTicks() - start, 500u) << "calls on a lost device return at once";
+    EXPECT_FALSE(device.Available());
+    EXPECT_FALSE(device.IsPlaying(music));
+    EXPECT_FALSE(device.IsPlaying(effect));
+    EXPECT_EQ(log.Count("Audio: the sound device was lost, running silent"), 1u);
+}
+
+TEST_F(SdlAudioDeviceTest, MusicAndEffectsReachTheOutputTogether) {
+    // The disk driver writes what the device would play; a fresh process owns SDL's audio.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = ::testing::TempDir() + "glimmerfizz-mix.raw";
+    EXPECT_EXIT(std::exit(MixToDisk(path)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SdlAudioDeviceTest, MutingUnmutingAndStoppingMusicGlideInsteadOfClicking) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = ::testing::TempDir() + "glimmerfizz-glide.raw";
+    EXPECT_EXIT(std::exit(GlidesToDisk(path)), ::testing::ExitedWithCode(0), "");
 }

@@ -1,10 +1,16 @@
 #include "game/art/Frame.hpp"
 
+#include "engine/GameObject.hpp"
+#include "support/BoardFrame.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace art {
 namespace {
@@ -47,94 +53,101 @@ TEST(FrameTest, PiecesSitOutsideTheSquareAndAtItsCorners) {
     }
 }
 
-// Lays the frame round a board shape with the board's placement rules and checks the result
-// is one unbroken band: solid all round just outside the cells, nothing on the cells and
-// nothing beyond the band.
+// Lets the board lay the frame's pieces round a few drawn shapes and checks each result is one
+// unbroken band: solid all round just outside the cells, nothing on the cells and nothing
+// beyond the band.
 TEST(FrameTest, PiecesJoinIntoOneBandRoundAnyShape) {
-    // Rows from the top (y = 8) down; a hole, notches, a peninsula and two cells touching
-    // only at a corner (x = 5..6 at the bottom).
-    const char* rows[9] = {"0111110", "1111111", "1101011", "1111111", "0111110",
-                           "0011100", "1110111", "1111100", "1100010"};
-    int map[7][9] = {};
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 7; ++x)
-            map[x][y] = rows[8 - y][x] - '0';
-    auto code = [&](int x, int y) { return (x < 0 || y < 0 || x > 6 || y > 8) ? 0 : map[x][y]; };
-    auto onBoard = [](int x, int y) { return x >= 0 && y >= 0 && x <= 6 && y <= 8; };
-
-    // Board squares are PPU pixels; a margin of one square all round; y grows upwards.
-    const int w = 9 * PPU, h = 11 * PPU;
-    std::vector<uint8_t> alpha(size_t(w) * size_t(h), 0);
-    auto put = [&](const FramePiece& piece, int sx, int sy) {
-        const engine::Bitmap& b = piece.bitmap;
-        float cx = (float(sx) + 1.5f + piece.offset.x) * PPU;
-        float cy = float(h) - (float(sy) + 1.5f + piece.offset.y) * PPU;
-        int x0 = int(std::lround(cx - float(b.width) / 2));
-        int y0 = int(std::lround(cy - float(b.height) / 2));
-        for (int y = 0; y < b.height; ++y) {
-            for (int x = 0; x < b.width; ++x) {
-                uint8_t& a = alpha[size_t(y0 + y) * size_t(w) + size_t(x0 + x)];
-                a = std::max(a, b.At(x, y)[3]);
-            }
-        }
-    };
     auto sides = FrameSides(PPU);
     auto corners = FrameCorners(PPU);
-    for (int x = 0; x < 7; ++x) {
-        for (int y = 0; y < 9; ++y) {
-            if (map[x][y] < 1) {
-                auto cell = [&](int a, int b) { return onBoard(a, b) && map[a][b] >= 1; };
-                if (cell(x - 1, y) && cell(x, y - 1)) put(corners[6], x - 1, y - 1);
-                if (cell(x - 1, y) && cell(x, y + 1)) put(corners[4], x - 1, y);
-                if (cell(x + 1, y) && cell(x, y - 1)) put(corners[7], x, y - 1);
-                if (cell(x + 1, y) && cell(x, y + 1)) put(corners[5], x, y);
-                continue;
-            }
-            bool left = code(x - 1, y) == 0, right = code(x + 1, y) == 0;
-            bool top = code(x, y + 1) == 0, bot = code(x, y - 1) == 0;
-            if (left) put(sides[2], x, y);
-            if (right) put(sides[3], x, y);
-            if (top) put(sides[1], x, y);
-            if (bot) put(sides[0], x, y);
-            if (top && left && code(x - 1, y + 1) == 0) put(corners[0], x, y);
-            if (top && right && code(x + 1, y + 1) == 0) put(corners[1], x, y);
-            if (bot && left && code(x - 1, y - 1) == 0) put(corners[2], x, y);
-            if (bot && right && code(x + 1, y - 1) == 0) put(corners[3], x, y);
-        }
-    }
-
-    // Distance in pixels from a pixel centre to the nearest cell square.
-    auto distanceToBoard = [&](int px, int py) {
-        float bx = (float(px) + 0.5f) / PPU - 1.0f;
-        float by = (float(h) - float(py) - 0.5f) / PPU - 1.0f;
-        float best = 1e9f;
-        for (int x = 0; x < 7; ++x) {
-            for (int y = 0; y < 9; ++y) {
-                if (map[x][y] < 1) continue;
-                float dx = std::max({float(x) - bx, 0.0f, bx - float(x + 1)});
-                float dy = std::max({float(y) - by, 0.0f, by - float(y + 1)});
-                best = std::min(best, std::sqrt(dx * dx + dy * dy) * PPU);
-            }
-        }
-        return best;
+    // The board's templates: each piece's picture, offset by the piece's own offset.
+    std::map<std::string, const FramePiece*> pictures;
+    std::array<engine::Template, 4> sideTemplates;
+    std::array<engine::Template, 8> cornerTemplates;
+    auto templateOf = [&](const std::string& name, const FramePiece& piece) {
+        pictures[name] = &piece;
+        return engine::Template([name, offset = piece.offset] {
+            auto* obj = engine::GameObject::Create(name);
+            obj->transform().localPosition = {offset.x, offset.y, 0};
+            return obj;
+        });
     };
-    const float band = float(FrameThicknessPixels(PPU));
-    int checked = 0;
-    for (int py = 0; py < h; ++py) {
-        for (int px = 0; px < w; ++px) {
-            float d = distanceToBoard(px, py);
-            uint8_t a = alpha[size_t(py) * size_t(w) + size_t(px)];
-            if (d == 0.0f) {
-                ASSERT_EQ(a, 0) << "frame drawn over a cell at " << px << "," << py;
-            } else if (d < band - 1.0f) {
-                ASSERT_EQ(a, 255) << "gap in the frame at " << px << "," << py;
-                ++checked;
-            } else if (d > band + 1.0f) {
-                ASSERT_EQ(a, 0) << "frame beyond its band at " << px << "," << py;
+    for (size_t i = 0; i < 4; ++i)
+        sideTemplates[i] = templateOf("side" + std::to_string(i), sides[i]);
+    for (size_t i = 0; i < 8; ++i)
+        cornerTemplates[i] = templateOf("corner" + std::to_string(i), corners[i]);
+
+    // Rows from the top (y = 8) down.
+    const std::vector<std::vector<std::string>> shapes = {
+        // A hole, notches, a peninsula and two cells touching only at a corner (x = 5..6 at
+        // the bottom).
+        {"0111110", "1111111", "1101011", "1111111", "0111110", "0011100", "1110111", "1111100",
+         "1100010"},
+        // One cell.
+        {"0000000", "0000000", "0000000", "0000000", "0001000", "0000000", "0000000", "0000000",
+         "0000000"},
+        // An L and, beside it, two cells meeting at a corner.
+        {"0000000", "0000000", "0000000", "0000000", "0000000", "0000010", "0100100", "0110000",
+         "0000000"},
+    };
+    for (const auto& rows : shapes) {
+        SCOPED_TRACE(rows[4] + " / " + rows[6]);
+        int map[7][9] = {};
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 7; ++x)
+                map[x][y] = rows[size_t(8 - y)][size_t(x)] - '0';
+        std::vector<test::PlacedPiece> placed =
+            test::PlaceFrame(rows, sideTemplates, cornerTemplates);
+
+        // Board squares are PPU pixels; a margin of one square all round; y grows upwards.
+        const int w = 9 * PPU, h = 11 * PPU;
+        std::vector<uint8_t> alpha(size_t(w) * size_t(h), 0);
+        for (const test::PlacedPiece& p : placed) {
+            const engine::Bitmap& b = pictures.at(p.name)->bitmap;
+            float cx = (p.at.x + 1.5f) * PPU;
+            float cy = float(h) - (p.at.y + 1.5f) * PPU;
+            int x0 = int(std::lround(cx - float(b.width) / 2));
+            int y0 = int(std::lround(cy - float(b.height) / 2));
+            for (int y = 0; y < b.height; ++y) {
+                for (int x = 0; x < b.width; ++x) {
+                    uint8_t& a = alpha[size_t(y0 + y) * size_t(w) + size_t(x0 + x)];
+                    a = std::max(a, b.At(x, y)[3]);
+                }
             }
         }
+
+        // Distance in pixels from a pixel centre to the nearest cell square.
+        auto distanceToBoard = [&](int px, int py) {
+            float bx = (float(px) + 0.5f) / PPU - 1.0f;
+            float by = (float(h) - float(py) - 0.5f) / PPU - 1.0f;
+            float best = 1e9f;
+            for (int x = 0; x < 7; ++x) {
+                for (int y = 0; y < 9; ++y) {
+                    if (map[x][y] < 1) continue;
+                    float dx = std::max({float(x) - bx, 0.0f, bx - float(x + 1)});
+                    float dy = std::max({float(y) - by, 0.0f, by - float(y + 1)});
+                    best = std::min(best, std::sqrt(dx * dx + dy * dy) * PPU);
+                }
+            }
+            return best;
+        };
+        const float band = float(FrameThicknessPixels(PPU));
+        int checked = 0;
+        for (int py = 0; py < h; ++py) {
+            for (int px = 0; px < w; ++px) {
+                float d = distanceToBoard(px, py);
+                uint8_t a = alpha[size_t(py) * size_t(w) + size_t(px)];
+                if (d == 0.0f) {
+                    ASSERT_EQ(a, 0) << "frame drawn over a cell at " << px << "," << py;
+                } else if (d < band - 1.0f) {
+                    ASSERT_EQ(a, 255) << "gap in the frame at " << px << "," << py;
+                    ++checked;
+                } else if (d > band + 1.0f) {
+                    ASSERT_EQ(a, 0) << "frame beyond its band at " << px << "," << py;
+                }
+            }
+        }
+        EXPECT_GT(checked, 100);
     }
-    EXPECT_GT(checked, 1000);
 }
 
 } // namespace

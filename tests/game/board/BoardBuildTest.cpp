@@ -6,11 +6,16 @@
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
+#include "support/BoardFrame.hpp"
 #include "support/PlayHarness.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace game;
 
@@ -90,50 +95,28 @@ TEST(Reader, ARefusedFileLogsOnceAndBuildsNoBoard) {
 }
 
 namespace {
+using Shape = std::vector<std::string>;
+
 // Frame pieces of a board, counted by template.
-std::map<std::string, int> FramePieces(const int (&rows)[9][7]) {
-    test::Harness h;
-    auto* root = engine::GameObject::Create("G");
-    root->AddComponent<GameController>();
-    auto* g = root->AddComponent<GribManager>();
-    g->GribParent = engine::GameObject::Create("Cells");
-    g->BorderParent = engine::GameObject::Create("Frame");
-    g->CellObject = [] {
-        auto* c = engine::GameObject::Create("Cell");
-        engine::GameObject::Create("Overlay", c);
-        c->AddComponent<CellObj>();
-        return c;
-    };
-    const char* sideNames[4] = {"bottom", "top", "left", "right"};
-    for (size_t i = 0; i < 4; ++i)
-        g->border[i] = [n = sideNames[i]] { return engine::GameObject::Create(n); };
-    for (size_t i = 0; i < 8; ++i)
-        g->corner[i] = [i] {
-            auto* c = engine::GameObject::Create("corner" + std::to_string(i));
-            c->transform().localPosition = {0.5f, 0.5f, 0};
-            return c;
-        };
-    Grid<int> map{};
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 7; ++c)
-            map[size_t(c)][size_t(8 - r)] = rows[r][c];
-    g->Map = map;
-    g->GribCreate(map);
-    g->BorderCreate(map);
+std::map<std::string, int> FramePieces(const Shape& shape) {
     std::map<std::string, int> counts;
-    engine::Transform& frame = g->BorderParent->transform();
-    for (int i = 0; i < frame.childCount(); ++i)
-        ++counts[frame.GetChild(i)->gameObject().name];
+    for (const test::PlacedPiece& p :
+         test::PlaceFrame(shape, test::NamedSides(), test::NamedCorners({0.5f, 0.5f})))
+        ++counts[p.name];
     return counts;
+}
+
+// A shape of no cells but the given rows (top row first) at the given row indices.
+Shape Empty(std::initializer_list<std::pair<int, const char*>> rows) {
+    Shape shape(9, "0000000");
+    for (auto [r, row] : rows)
+        shape[size_t(r)] = row;
+    return shape;
 }
 } // namespace
 
 TEST(Frame, PiecesFollowTheShape) {
-    int full[9][7];
-    for (auto& row : full)
-        for (int& c : row)
-            c = 1;
-    auto f = FramePieces(full);
+    auto f = FramePieces(Shape(9, "1111111"));
     EXPECT_EQ(f["top"], 7);
     EXPECT_EQ(f["bottom"], 7);
     EXPECT_EQ(f["left"], 9);
@@ -143,38 +126,49 @@ TEST(Frame, PiecesFollowTheShape) {
     for (int i = 4; i < 8; ++i)
         EXPECT_EQ(f["corner" + std::to_string(i)], 0) << i;
 
-    int single[9][7] = {};
-    single[4][3] = 1;
-    auto s = FramePieces(single);
+    auto s = FramePieces(Empty({{4, "0001000"}}));
     for (const char* side : {"top", "bottom", "left", "right"})
         EXPECT_EQ(s[side], 1) << side;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(s["corner" + std::to_string(i)], 1) << i;
 
     // A hole with cells on all four sides: four inner corners; cells only left and right: none.
-    int hole[9][7];
-    for (auto& row : hole)
-        for (int& c : row)
-            c = 1;
-    hole[4][3] = 0;
+    Shape hole(9, "1111111");
+    hole[4] = "1110111";
     auto o = FramePieces(hole);
     for (int i = 4; i < 8; ++i)
         EXPECT_EQ(o["corner" + std::to_string(i)], 1) << i;
-    int gap[9][7] = {};
-    gap[4][2] = gap[4][4] = 1;
-    auto g = FramePieces(gap);
+    auto g = FramePieces(Empty({{4, "0010100"}}));
     for (int i = 4; i < 8; ++i)
         EXPECT_EQ(g["corner" + std::to_string(i)], 0) << i;
 
     // Two cells touching only at a corner: no outer corner at the shared point, one inner
-    // corner from each of the two empty squares beside them.
-    int diag[9][7] = {};
-    diag[4][3] = 1; // (3, 4)
-    diag[3][4] = 1; // (4, 5), touching (3, 4) at its top-right corner
-    auto d = FramePieces(diag);
+    // corner from each of the two empty squares beside them. (3, 4) and (4, 5), touching at
+    // the lower one's top-right corner.
+    auto d = FramePieces(Empty({{3, "0000100"}, {4, "0001000"}}));
     EXPECT_EQ(d["corner1"], 1) << "only the upper cell's own top-right corner";
     EXPECT_EQ(d["corner2"], 1);
     EXPECT_EQ(d["corner0"], 2);
     EXPECT_EQ(d["corner3"], 2);
     EXPECT_EQ(d["corner4"] + d["corner5"] + d["corner6"] + d["corner7"], 2);
+}
+
+// Three cells in an L in the bottom-left corner, every piece written out: its square (the
+// template offsets are zero here) and its template.
+TEST(Frame, AnLShapeGetsEightSidesAndSixCornersOnTheirSquares) {
+    auto placed = test::PlaceFrame(Empty({{7, "1000000"}, {8, "1100000"}}), test::NamedSides(),
+                                   test::NamedCorners());
+    std::multiset<std::string> got;
+    for (const test::PlacedPiece& p : placed)
+        got.insert(p.name + " " + std::to_string(int(p.at.x)) + "," + std::to_string(int(p.at.y)));
+    const std::multiset<std::string> expected = {
+        // (0, 0): open to the left and below, with its outer bottom-left corner.
+        "left 0,0", "bottom 0,0", "corner2 0,0",
+        // (1, 0): open to the right, above and below; outer top-right and bottom-right.
+        "right 1,0", "top 1,0", "bottom 1,0", "corner1 1,0", "corner3 1,0",
+        // (0, 1): open to the left, right and above; outer top-left and top-right.
+        "left 0,1", "right 0,1", "top 0,1", "corner0 0,1", "corner1 0,1",
+        // The notch (1, 1): cells to its left and below, the inner corner hung on (0, 0).
+        "corner6 0,0"};
+    EXPECT_EQ(got, expected);
 }

@@ -29,13 +29,8 @@ TEST(Fill, NoReadyLineAndAMoveOnEverySeed) {
 }
 
 TEST(Fill, ColumnStartsAtItsTopmostLock) {
-    int rows[9][7];
-    for (auto& row : rows)
-        for (int& c : row)
-            c = 1;
-    rows[8 - 4][2] = 14; // lock at (2, 4)
-    rows[8 - 1][2] = 14; // a lower lock does not matter
-    test::PlayHarness h(test::LevelText(rows));
+    // A lock at (2, 4), and a lower one at (2, 1) that does not matter.
+    test::PlayHarness h(test::LevelWith({{2, 4, 14}, {2, 1, 14}}));
     h.Open();
     h.Seconds(1.2);
     for (int y = 0; y < 4; ++y)

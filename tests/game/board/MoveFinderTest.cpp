@@ -26,15 +26,6 @@ namespace {
 const Rows ONE_MOVE = {".......", ".......", ".......", ".......", ".......",
                        ".......", ".......", ".......", "66.6..."};
 
-std::string LevelWith(int x, int y, int code) {
-    int rows[9][7];
-    for (auto& row : rows)
-        for (int& c : row)
-            c = 1;
-    rows[8 - y][x] = code;
-    return test::LevelText(rows);
-}
-
 bool Hinting(const JewelObj* j) {
     return j->VisualAnimation()->IsPlaying("Suggesttion");
 }
@@ -99,7 +90,7 @@ TEST(MoveFinder, NoMoveOnOrOntoACellWithAnObstacle) {
         {"ice under a member of the line", 1, 0, 15, false},
     };
     for (const Case& c : cases) {
-        test::PlayHarness h(LevelWith(c.x, c.y, c.code));
+        test::PlayHarness h(test::LevelWith({{c.x, c.y, c.code}}));
         h.OpenPlayable();
         h.Paint(ONE_MOVE);
         if (c.code == 14)
@@ -148,7 +139,7 @@ TEST(MoveFinder, NoHintWhilePausedAndTheDelayStandsStill) {
 }
 
 TEST(MoveFinder, ADeadBoardIsReshuffledAroundTheStarAndTheSquaresUnderALock) {
-    test::PlayHarness h(LevelWith(2, 4, 14));
+    test::PlayHarness h(test::LevelWith({{2, 4, 14}}));
     h.OpenPlayable();
     Rows dead(9, ".......");
     dead[0][5] = 'S';
@@ -211,4 +202,39 @@ TEST(MoveFinder, AReshuffleOfABoardThatCanHoldNoMoveGivesUpAtItsBound) {
     EXPECT_NE(h.JewelAt(0, 1), nullptr);
     h.Seconds(0.8);
     EXPECT_FALSE(Timer::timer->NoSelect->activeSelf()) << "play goes on with the last board";
+}
+
+// A level that has ended keeps its board: a dead board found after a win or a loss is not
+// reshuffled, in level mode too.
+TEST(MoveFinder, ADeadBoardIsNotReshuffledOnceTheLevelHasEnded) {
+    for (int state : {Timer::WIN, Timer::LOST}) {
+        test::PlayHarness h(test::FilledLevel(1));
+        h.OpenPlayable();
+        h.Paint(Rows(9, "......."));
+        auto before = h.Jewels();
+        GameController::action->GameState = state;
+        GameController::action->dropjewel();
+        h.Seconds(2.0); // the pass, the check 0.5 s later and a reshuffle 0.7 s after that
+        EXPECT_FALSE(Timer::timer->Nomove->activeSelf()) << "state " << state;
+        EXPECT_EQ(test::PlayHarness::Hit(before), Rows(9, "ooooooo")) << "state " << state;
+    }
+}
+
+// Jewels land with a bounce, except on a board that the finder knows to be dead.
+TEST(MoveFinder, NoBounceWhileTheBoardHasNoMove) {
+    for (bool dead : {false, true}) {
+        test::PlayHarness h(test::FilledLevel(1));
+        h.OpenPlayable();
+        // The spare move is in the top-right corner, away from the falling column.
+        h.Paint(dead ? Rows(9, ".......")
+                     : Rows{"......6", "......6", ".....6.", ".......", ".......", ".......",
+                            ".......", ".......", "......."});
+        h.PutJewel(3, 0, -1);
+        ASSERT_EQ(Supporter::sp->isNoMoreMove(), !dead);
+        engine::Ref<JewelObj> falling = h.JewelAt(3, 1);
+        GameController::action->dropjewel();
+        ASSERT_TRUE(h.RunUntil([&] { return falling->transform().localPosition.y == 0.0f; }, 2.0));
+        EXPECT_EQ(falling->VisualAnimation()->CurrentClip(), dead ? "" : "bounce")
+            << (dead ? "dead board" : "board with a move");
+    }
 }

@@ -146,7 +146,9 @@ TEST(LevelEnd, ClassicStageUpLoadsTheNextStageAfterOneSecond) {
     EXPECT_FALSE(first) << "a fresh play screen";
     EXPECT_EQ(PLayerInfo::MapPlayer->Level, 4);
     EXPECT_EQ(PLayerInfo::MODE, 0);
-    EXPECT_EQ(adsRef->interstitialsShown, 1);
+    EXPECT_EQ(h.log().Count("Interstitial Ad is not loaded/failed to load so directly call event "),
+              1u)
+        << "one interstitial asked for (none is loaded without an ad library)";
     // Restarting classic mode goes back to stage 1.
     h.Frame();
     Timer::timer->Restart();

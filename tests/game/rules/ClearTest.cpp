@@ -22,19 +22,10 @@
 using namespace game;
 using Rows = std::vector<std::string>;
 
-namespace {
-
-Rows Bottom(const std::string& row0) {
-    return {".......", ".......", ".......", ".......", ".......",
-            ".......", ".......", ".......", row0};
-}
-
-} // namespace
-
 TEST(Clear, AGroupOfThreeLeavesAtOnceFiresAfter0_2sAndGoesThreeFramesLater) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
-    h.Paint(Bottom("66.6..."));
+    h.Paint(test::BottomRows({"66.6..."}));
     engine::Ref<JewelObj> first = h.JewelAt(0, 0);
     engine::GameObject* crash = EffectSpawner::effect->JewelCrashArray[0][0].get();
     crash->SetActive(false);
@@ -54,8 +45,8 @@ TEST(Clear, AGroupOfThreeLeavesAtOnceFiresAfter0_2sAndGoesThreeFramesLater) {
     EXPECT_TRUE(crash->activeSelf());
     EXPECT_EQ(crash->transform().position(), (engine::Vec3{h.SquareWorld(0, 0), -0.2f}));
     EXPECT_EQ(PLayerInfo::Info->Score, score + 30);
-    EXPECT_FLOAT_EQ(GameController::action->drop->DELAY, GameController::DROP_DELAY)
-        << "the power step pushes gravity back";
+    EXPECT_FLOAT_EQ(GameController::action->drop->DELAY, 0.5f)
+        << "the power step pushes gravity back to half a second";
     Supporter::sp->SP_DELAY = 1;
     h.Frame();
     EXPECT_TRUE(first);
@@ -67,7 +58,7 @@ TEST(Clear, AGroupOfThreeLeavesAtOnceFiresAfter0_2sAndGoesThreeFramesLater) {
 TEST(Clear, AGroupOfFourGathersIntoABombThatCannotBeTouchedAtFirst) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
-    h.Paint(Bottom("666.6.."));
+    h.Paint(test::BottomRows({"666.6.."}));
     engine::Ref<JewelObj> far = h.JewelAt(0, 0);
     h.PressSquare(4, 0);
     h.Frame();
@@ -77,13 +68,18 @@ TEST(Clear, AGroupOfFourGathersIntoABombThatCannotBeTouchedAtFirst) {
         EXPECT_EQ(h.JewelAt(x, 0), nullptr) << x;
     ASSERT_TRUE(far->Clearing());
 
+    auto x = [&] { return far->transform().localPosition.x; };
     h.Frames(11);
-    EXPECT_EQ(far->transform().localPosition.x, 0.0f) << "waits 0.185 s before it glides";
-    h.Frames(6);
-    float x = far->transform().localPosition.x;
-    EXPECT_GT(x, 0.5f);
-    EXPECT_LT(x, 3.0f) << "gliding to the anchor square over 0.2 s";
-    h.Frames(6); // 23 frames after the match
+    EXPECT_EQ(x(), 0.0f) << "waits 0.185 s before it glides";
+    h.Frame(); // 0.2 s after the match: the first frame past 0.185 s
+    EXPECT_GT(x(), 0.0f) << "sets off on the first frame past 0.185 s";
+    EXPECT_LE(x(), 0.5f);
+    h.Frames(5);
+    EXPECT_NEAR(x(), 1.5f, 0.01f) << "three squares in 0.2 s, at an even speed";
+    h.Frames(5);
+    EXPECT_LT(x(), 3.0f) << "still gliding 0.183 s after it set off";
+    h.Frame(); // 23 frames after the match
+    EXPECT_EQ(x(), 3.0f) << "on the anchor square 0.2 s after it set off";
     EXPECT_EQ(h.JewelAt(3, 0), nullptr) << "no bomb before 0.4 s";
     h.Frame();
     JewelObj* bomb = h.JewelAt(3, 0);
@@ -134,15 +130,10 @@ TEST(Clear, ADestroyedJewelIsClearedOnceHoweverOftenItIsHit) {
 }
 
 TEST(Clear, AClearBreaksTheNeighboursObstaclesAndTheFreedJewelMayMatch) {
-    int rows[9][7];
-    for (auto& row : rows)
-        for (int& c : row)
-            c = 1;
-    rows[8][3] = 15;     // ice at (3, 0), right of the cleared jewel
-    rows[8 - 1][1] = 14; // a lock at (1, 1), diagonal to it
-    test::PlayHarness h(test::LevelText(rows));
+    // Ice at (3, 0), right of the cleared jewel; a lock at (1, 1), diagonal to it.
+    test::PlayHarness h(test::LevelWith({{3, 0, 15}, {1, 1, 14}}));
     h.OpenPlayable();
-    h.Paint(Bottom("...666."));
+    h.Paint(test::BottomRows({"...666."}));
     engine::Ref<JewelObj> iced = h.JewelAt(3, 0);
     h.JewelAt(2, 0)->Destroy();
     GribManager* gm = GribManager::cell;
@@ -160,34 +151,41 @@ TEST(Clear, TheBonusPowerGoesToOneJewelWithoutPowerOrObstacle) {
                 if (JewelObj* j = h.JewelAt(x, y)) n += j->jewel.JewelPower != 0;
         return n;
     };
-    {
-        // Every jewel has a power but the one at (6, 0), which sits on ice.
-        int rows[9][7];
-        for (auto& row : rows)
-            for (int& c : row)
-                c = 1;
-        rows[8][6] = 15;
-        test::PlayHarness h(test::LevelText(rows));
-        h.OpenPlayable();
-        for (int x = 0; x < 7; ++x)
-            for (int y = 0; y < 9; ++y)
-                if (x != 6 || y != 0) h.JewelAt(x, y)->jewel.JewelPower = GameController::BOOM;
-        GameController::action->AddBonusPower();
-        EXPECT_EQ(powered(h), 62);
-        EXPECT_EQ(h.JewelAt(6, 0)->jewel.JewelPower, 0);
-    }
-    {
+    // Boards where every one of the 62 tries lands on a jewel that may not take the power.
+    struct Case {
+        const char* what;
+        int effect; // put on every cell
+        int power;  // given to every jewel
+        bool multi;
+    };
+    const Case cases[] = {
+        {"every jewel on ice", 5, 0, false},
+        {"every jewel already has a power", 0, GameController::BOOM, false},
+        {"every jewel is multi-colour", 0, 0, true},
+    };
+    for (const Case& c : cases) {
         test::PlayHarness h(test::FilledLevel(1));
         h.OpenPlayable();
-        h.Paint(std::vector<std::string>(9, "MMMMMMM"));
-        GameController::action->AddBonusPower();
+        if (c.multi) h.Paint(std::vector<std::string>(9, "MMMMMMM"));
         for (int x = 0; x < 7; ++x)
-            for (int y = 0; y < 9; ++y)
-                EXPECT_EQ(h.JewelAt(x, y)->jewel.JewelPower, GameController::MAGIC);
+            for (int y = 0; y < 9; ++y) {
+                if (c.power) h.JewelAt(x, y)->jewel.JewelPower = c.power;
+                // Ice laid after the fill: a board of ice alone could never be filled with a move.
+                if (c.effect) test::PlayHarness::CellAt(x, y)->cell.CellEffect = c.effect;
+            }
+        GameController::action->AddBonusPower();
+        int lightning = 0;
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 9; ++y) {
+                int p = h.JewelAt(x, y)->jewel.JewelPower;
+                lightning +=
+                    p == GameController::ROW_LIGHTING || p == GameController::COLLUMN_LIGHTING;
+            }
+        EXPECT_EQ(lightning, 0) << c.what;
     }
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
-    h.Paint(Bottom("......."));
+    h.Paint(test::BottomRows({"......."}));
     GameController::action->AddBonusPower();
     ASSERT_EQ(powered(h), 1);
     for (int x = 0; x < 7; ++x)

@@ -9,13 +9,12 @@
 #include "game/rules/GameController.hpp"
 #include "game/rules/SpawnController.hpp"
 #include "support/PlayHarness.hpp"
+#include "support/Process.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace game;
@@ -32,10 +31,7 @@ uint64_t Fnv1a(const std::string& text) {
 }
 
 std::string ReadLevel(const std::string& name) {
-    std::ifstream file(std::string(GF_SOURCE_DIR) + "/assets/Maps/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return test::ReadFile(std::string(GF_SOURCE_DIR) + "/assets/Maps/" + name);
 }
 
 // No pass pending, nothing falling or being cleared, every jewel on its own square.
@@ -72,5 +68,5 @@ TEST(GoldenGame, ASeededScriptedGameEndsOnItsStoredBoard) {
     std::string state = app::PlayStateJson(0);
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016" PRIx64, Fnv1a(state));
-    EXPECT_EQ(std::string(hash), "c05c714ae7080d5d") << state;
+    EXPECT_EQ(std::string(hash), "cfb6c6a090fc3c7c") << state;
 }

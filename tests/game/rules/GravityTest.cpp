@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/Physics2D.hpp"
-#include "engine/Time.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
@@ -14,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -22,17 +20,6 @@ using namespace game;
 using Rows = std::vector<std::string>;
 
 namespace {
-
-// A level of plain cells with the given codes changed, as {x, y, code}.
-std::string Level(std::initializer_list<std::array<int, 3>> changes) {
-    int rows[9][7];
-    for (auto& row : rows)
-        for (int& c : row)
-            c = 1;
-    for (const auto& [x, y, code] : changes)
-        rows[8 - y][x] = code;
-    return test::LevelText(rows);
-}
 
 // Arms gravity and runs frames until its pass has run, refill included.
 bool RunPass(test::PlayHarness& h) {
@@ -48,7 +35,8 @@ float LocalY(const JewelObj* j) {
 
 TEST(Gravity, AJewelFallsThroughAHoleInTheBoard) {
     // Column 0 has cells at rows 0, 1 and 3 only.
-    test::PlayHarness h(Level({{0, 2, 0}, {0, 4, 0}, {0, 5, 0}, {0, 6, 0}, {0, 7, 0}, {0, 8, 0}}));
+    test::PlayHarness h(
+        test::LevelWith({{0, 2, 0}, {0, 4, 0}, {0, 5, 0}, {0, 6, 0}, {0, 7, 0}, {0, 8, 0}}));
     h.OpenPlayable();
     h.Paint({".......", ".......", ".......", ".......", ".......", "6......", ".......", "-......",
              "-......"});
@@ -73,7 +61,7 @@ TEST(Gravity, AJewelFallsThroughAHoleInTheBoard) {
 }
 
 TEST(Gravity, JewelsStopAboveALockAndTheCellsBelowItStayEmpty) {
-    test::PlayHarness h(Level({{2, 4, 14}}));
+    test::PlayHarness h(test::LevelWith({{2, 4, 14}}));
     h.OpenPlayable();
     h.Paint({".......", ".......", "..6....", "..-....", ".......", "..-....", "..-....", "..-....",
              "..-...."});
@@ -102,8 +90,8 @@ TEST(Gravity, TwoClearedInAColumnBringTwoRefillsFromHeights10And11) {
     JewelObj* seventh = h.JewelAt(3, 7);
     JewelObj* eighth = h.JewelAt(3, 8);
     float fallen = 10.0f - LocalY(seventh);
-    EXPECT_NEAR(fallen, engine::Time::smoothDeltaTime * GameController::DROP_SPEED, 1e-4f)
-        << "one frame of fall from height 10";
+    EXPECT_NEAR(fallen, 8.0f / 60.0f, 1e-4f)
+        << "one frame of fall from height 10, at 8 squares a second";
     EXPECT_FLOAT_EQ(LocalY(eighth), 11.0f - fallen);
     EXPECT_TRUE(seventh->render->enabled());
 }

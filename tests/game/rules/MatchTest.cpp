@@ -17,17 +17,6 @@
 using namespace game;
 using Rows = std::vector<std::string>;
 
-namespace {
-
-// Neutral rows above the five given bottom rows (row 4 first).
-Rows Low(std::vector<std::string> rows) {
-    Rows out(9 - rows.size(), ".......");
-    out.insert(out.end(), rows.begin(), rows.end());
-    return out;
-}
-
-} // namespace
-
 TEST(Match, TheMatchListCountsByShape) {
     struct Case {
         const char* shape;
@@ -52,22 +41,16 @@ TEST(Match, TheMatchListCountsByShape) {
     for (const Case& c : cases) {
         test::PlayHarness h(test::FilledLevel(1));
         h.OpenPlayable();
-        h.Paint(Low(c.rows));
+        h.Paint(test::BottomRows(c.rows));
         EXPECT_EQ(h.JewelAt(c.x, c.y)->getListcount(), c.count) << c.shape;
     }
 }
 
 TEST(Match, AnObstacleKeepsItsJewelOutOfEveryLine) {
     // Ice at (1, 0) in the middle of three, and a line whose own jewel sits on ice at (5, 0).
-    int rows[9][7];
-    for (auto& row : rows)
-        for (int& c : row)
-            c = 1;
-    rows[8][1] = 15;
-    rows[8][5] = 15;
-    test::PlayHarness h(test::LevelText(rows));
+    test::PlayHarness h(test::LevelWith({{1, 0, 15}, {5, 0, 15}}));
     h.OpenPlayable();
-    h.Paint(Low({"666.666"}));
+    h.Paint(test::BottomRows({"666.666"}));
     Rows before = h.Picture();
     EXPECT_EQ(h.JewelAt(0, 0)->getListcount(), 1) << "each side holds at most one";
     EXPECT_EQ(h.JewelAt(1, 0)->getListcount(), 1) << "the iced jewel itself";
@@ -121,7 +104,7 @@ TEST(Match, TwoMultiColourJewelsSwappedClearEveryMultiColourJewelOnce) {
 TEST(Match, ThreeMultiColourJewelsInARowAreAPlainGroupOfThree) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
-    h.Paint(Low({"..M....", "MM....."}));
+    h.Paint(test::BottomRows({"..M....", "MM....."}));
     int partnerType = h.JewelAt(2, 0)->jewel.JewelType;
     int sameColour = 0;
     for (int x = 0; x < 7; ++x)

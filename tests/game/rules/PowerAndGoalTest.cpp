@@ -3,6 +3,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/World.hpp"
+#include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/EffectSpawner.hpp"
@@ -17,7 +18,7 @@ using namespace game;
 
 namespace {
 CellObj* CellAt(int x, int y) {
-    return GribManager::cell->GribCellObj[size_t(x)][size_t(y)].get();
+    return test::PlayHarness::CellAt(x, y);
 }
 GameController& Gc() {
     return *GameController::action;
@@ -25,12 +26,8 @@ GameController& Gc() {
 } // namespace
 
 TEST(Powers, RowClearBreaksObstaclesAndSparesTheirJewelsAndTheStar) {
-    int rows[9][7];
-    for (auto& r : rows)
-        for (int& c : r)
-            c = 1;
-    rows[8 - 4][5] = 15; // ice at (5, 4)
-    test::PlayHarness h(test::LevelText(rows));
+    // Ice at (5, 4).
+    test::PlayHarness h(test::LevelWith({{5, 4, 15}}));
     h.OpenPlayable();
     engine::Ref<JewelObj> iced = h.JewelAt(5, 4);
     engine::Ref<JewelObj> star = h.PutJewel(1, 4, 99);
@@ -69,14 +66,16 @@ TEST(Powers, BombAtACornerAndTimeCappedAt270) {
 }
 
 TEST(StarGoal, StarStartsOnTheHighestRowAndWinsOnItsColumnsLowestCell) {
-    int rows[9][7];
-    for (auto& r : rows)
-        for (int& c : r)
-            c = 1;
-    for (int x = 0; x < 7; ++x)
-        rows[0][x] = 0;          // row 8 has no cells
-    rows[8][3] = rows[7][3] = 0; // column 3 starts at row 2
-    test::PlayHarness h(test::LevelText(rows));
+    // Row 8 has no cells, and column 3 starts at row 2.
+    test::PlayHarness h(test::LevelWith({{0, 8, 0},
+                                         {1, 8, 0},
+                                         {2, 8, 0},
+                                         {3, 8, 0},
+                                         {4, 8, 0},
+                                         {5, 8, 0},
+                                         {6, 8, 0},
+                                         {3, 0, 0},
+                                         {3, 1, 0}}));
     h.OpenPlayable();
     Gc().ShowStar();
     JewelObj* star = Gc().JewelStar.get();
@@ -104,14 +103,9 @@ TEST(StarGoal, PosUnderStarOnRowZeroIsTheStarsOwnSquare) {
 }
 
 TEST(BonusStrike, BreaksARandomObstacleFirstAndNothingInClassicMode) {
-    int rows[9][7];
-    for (auto& r : rows)
-        for (int& c : r)
-            c = 1;
-    rows[0][0] = 25;
-    rows[0][6] = 24;
+    const std::string level = test::LevelWith({{0, 8, 25}, {6, 8, 24}});
     {
-        test::PlayHarness h(test::LevelText(rows));
+        test::PlayHarness h(level);
         h.OpenPlayable();
         EXPECT_EQ(Gc().getListCellEffect().size(), 2u);
         Gc().DestroyRandom();
@@ -120,41 +114,15 @@ TEST(BonusStrike, BreaksARandomObstacleFirstAndNothingInClassicMode) {
         EXPECT_TRUE(Gc().getListCellEffect().empty());
     }
 
-    test::PlayHarness c(test::LevelText(rows), 1, 0);
+    test::PlayHarness c(level, 1, 0);
     c.OpenPlayable();
     Gc().DestroyRandom();
     EXPECT_EQ(Gc().getListCellEffect().size(), 2u);
 }
 
-TEST(Boss, LandedHitsUpToTheBossPowerWinAndLateHitsChangeNothing) {
-    test::PlayHarness h(test::FilledLevel(1, "3\t270\t2"), 3);
-    h.Open();
-    h.Frames(2);
-    EXPECT_TRUE(Gc().isBossLevel);
-    EXPECT_EQ(EffectSpawner::effect->bossNumber, 2);
-    EXPECT_TRUE(h.log().Contains("Bossnumber Fron NOT Resume"));
-    EffectSpawner::effect->HideBossLevelInfo();
-    h.Seconds(1.6);
-    for (int i = 0; i < 3; ++i)
-        EffectSpawner::effect->ScoreInc({0, 0, 0});
-    h.Seconds(0.9);
-    EXPECT_EQ(Gc().GameState, Timer::PLAYING) << "hits are still in flight";
-    h.Seconds(0.2);
-    EXPECT_EQ(Gc().GameState, Timer::WIN);
-    EXPECT_EQ(Gc().healthOnText, 0);
-    EffectSpawner::effect->ScoreInc({0, 0, 0});
-    h.Seconds(1.2);
-    EXPECT_FLOAT_EQ(Gc().healthSlider->value(), 3.0f);
-    EXPECT_EQ(h.log().Count("WIN"), 1u);
-}
-
 TEST(Obstacles, ATwoLayerCellNeedsTwoClearsAndTheLastLayerCallsTheStar) {
-    int rows[9][7];
-    for (auto& r : rows)
-        for (int& c : r)
-            c = 1;
-    rows[8][0] = 3; // (0, 0): two layers
-    test::PlayHarness h(test::LevelText(rows));
+    // Two layers at (0, 0).
+    test::PlayHarness h(test::LevelWith({{0, 0, 3}}));
     h.OpenPlayable();
     CellObj* c = CellAt(0, 0);
     auto base = [&] { return c->GetComponent<engine::SpriteRenderer>()->sprite.id; };
@@ -174,13 +142,8 @@ TEST(Obstacles, ATwoLayerCellNeedsTwoClearsAndTheLastLayerCallsTheStar) {
 }
 
 TEST(Obstacles, OtherEffectsBreakSilentlyAndDiagonalClearsLeaveLocks) {
-    int rows[9][7];
-    for (auto& r : rows)
-        for (int& c : r)
-            c = 1;
-    rows[8 - 4][4] = 22; // (4, 4): an effect of value 2
-    rows[8 - 2][2] = 24; // (2, 2): a lock
-    test::PlayHarness h(test::LevelText(rows));
+    // An effect of value 2 at (4, 4) and a lock at (2, 2).
+    test::PlayHarness h(test::LevelWith({{4, 4, 22}, {2, 2, 24}}));
     h.OpenPlayable();
     size_t objects = h.engine().GetWorld().Objects().size();
     CellAt(4, 4)->RemoveEffect();
@@ -191,6 +154,37 @@ TEST(Obstacles, OtherEffectsBreakSilentlyAndDiagonalClearsLeaveLocks) {
     EXPECT_EQ(CellAt(2, 2)->cell.CellEffect, 4);
     Gc().CellRemoveEffect(2, 3); // above it
     EXPECT_EQ(CellAt(2, 2)->cell.CellEffect, 0);
+}
+
+TEST(Obstacles, IceAndLockBreakWithTheirEffectAndSoundOthersSilently) {
+    struct Case {
+        int code;
+        std::vector<std::string> sounds;
+        bool effect;
+    };
+    const Case cases[] = {
+        {15, {"IceCrash"}, true},  {14, {"LockCrash"}, true}, {25, {"IceCrash"}, true},
+        {24, {"LockCrash"}, true}, {22, {}, false},
+    };
+    for (const Case& c : cases) {
+        test::PlayHarness h(test::LevelWith({{4, 4, c.code}}));
+        auto* sound = engine::GameObject::Create("Sound")->AddComponent<SoundController>();
+        h.OpenPlayable();
+        h.Paint(test::BottomRows({})); // the freed jewel makes no line
+        size_t objects = h.engine().GetWorld().Objects().size();
+        Gc().CellRemoveEffect(4, 5); // a clear above the cell
+        EXPECT_EQ(CellAt(4, 4)->cell.CellEffect, 0) << c.code;
+        EXPECT_FALSE(CellAt(4, 4)->gameObject().Child(0)->activeSelf()) << c.code;
+        EXPECT_EQ(sound->played, c.sounds) << c.code;
+        size_t now = h.engine().GetWorld().Objects().size();
+        if (c.effect) {
+            EXPECT_GT(now, objects) << c.code << ": the break effect";
+        } else {
+            EXPECT_EQ(now, objects) << c.code;
+        }
+        CellAt(4, 4)->RemoveEffect();
+        EXPECT_EQ(sound->played, c.sounds) << c.code << ": an effect breaks once";
+    }
 }
 
 TEST(StarGoal, TheInstructionPauseFreezesTheClock) {

@@ -57,7 +57,8 @@ TEST(StartSequence, FirstTwoLevelsShowThePopupAndHoldTheClock) {
         EXPECT_TRUE(clockCanvas()->isActiveAndEnabled());
         h.Seconds(1.0);
         EXPECT_EQ(Timer::timer->GameTime, 269);
-        EXPECT_EQ(gc->boosterInstruction->shown, level == 1 ? 2 : 0) << "tutorial on level 1 only";
+        EXPECT_EQ(gc->isMultiColorAvailable && gc->isRawAvailable, level == 1)
+            << "free tutorial boosters on level 1 only";
     }
 }
 
@@ -87,14 +88,24 @@ TEST(StartSequence, SetLevelParamsRecordsTheBoss) {
     test::PlayHarness h(test::FilledLevel(1), 7);
     h.Open();
     h.Frame();
-    GameController::action->SetLevelParams(4, 25, 270);
     GameController* gc = GameController::action;
+    // Values that differ from every default (health 100, boss 1, 270 s).
+    ASSERT_EQ(gc->bossHealth, 100);
+    ASSERT_EQ(EffectSpawner::effect->bossNumber, 1);
+    ASSERT_EQ(Timer::timer->GameTime, 270);
+    gc->SetLevelParams(4, 25, 123);
     EXPECT_EQ(gc->bossHealth, 25);
     EXPECT_EQ(gc->healthOnText, 25);
     EXPECT_FLOAT_EQ(gc->healthSlider->maxValue, 25);
     EXPECT_EQ(gc->healthBarText->text, "25");
     EXPECT_EQ(EffectSpawner::effect->bossNumber, 4);
-    EXPECT_EQ(Timer::timer->GameTime, 270);
+    EXPECT_EQ(Timer::timer->GameTime, 123);
+    // The bar's range is what the boss needs: 25 hits fill it and no more.
+    gc->ReduceHealth(24);
+    EXPECT_EQ(gc->GameState, Timer::PLAYING);
+    EXPECT_EQ(gc->healthBarText->text, "1");
+    gc->ReduceHealth(1);
+    EXPECT_EQ(gc->GameState, Timer::WIN);
 }
 
 TEST(Motion, DropFallsAtItsSpeedThenSnapsAndMoveToLandsExactly) {

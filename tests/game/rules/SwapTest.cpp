@@ -20,12 +20,6 @@ using Rows = std::vector<std::string>;
 
 namespace {
 
-// A neutral board whose two bottom rows are given.
-Rows Bottom(const std::string& row0, const std::string& row1 = ".......") {
-    return {".......", ".......", ".......", ".......", ".......",
-            ".......", ".......", row1,      row0};
-}
-
 std::string Clip(const JewelObj* j) {
     return j->VisualAnimation()->CurrentClip();
 }
@@ -35,7 +29,7 @@ std::string Clip(const JewelObj* j) {
 TEST(Swap, TapThenTapSwapsOnTheFirstHeldFrameAfterTheSecondPress) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
-    h.Paint(Bottom("66.6..."));
+    h.Paint(test::BottomRows({"66.6..."}));
     engine::Ref<JewelObj> a = h.JewelAt(3, 0);
     engine::Ref<JewelObj> b = h.JewelAt(2, 0);
     GameController* gc = GameController::action;
@@ -67,7 +61,7 @@ TEST(Swap, TapThenTapSwapsOnTheFirstHeldFrameAfterTheSecondPress) {
 TEST(Swap, DraggingOntoANeighbourSwapsAsSoonAsThePointerIsOverIt) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
-    h.Paint(Bottom("66.6..."));
+    h.Paint(test::BottomRows({"66.6..."}));
     engine::Ref<JewelObj> a = h.JewelAt(3, 0);
     h.PressSquare(3, 0);
     h.Frame();
@@ -83,7 +77,7 @@ TEST(Swap, DraggingOntoANeighbourSwapsAsSoonAsThePointerIsOverIt) {
 TEST(Swap, ADiagonalJumpMovesTheSelectionAndALaterNeighbourCompletesTheSwap) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
-    h.Paint(Bottom("66.....", "..6...."));
+    h.Paint(test::BottomRows({"..6....", "66....."}));
     Rows before = h.Picture();
     engine::Ref<JewelObj> diagonal = h.JewelAt(2, 1);
     GameController* gc = GameController::action;
@@ -103,7 +97,7 @@ TEST(Swap, ADiagonalJumpMovesTheSelectionAndALaterNeighbourCompletesTheSwap) {
 TEST(Swap, ARefusedSwapNudgesBothJewelsAndChangesNothing) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
-    h.Paint(Bottom("......."));
+    h.Paint(test::BottomRows({"......."}));
     Rows before = h.Picture();
     JewelObj* a = h.JewelAt(3, 4);
     JewelObj* right = h.JewelAt(4, 4);
@@ -209,7 +203,7 @@ TEST(Swap, BoosterPressesOnJewelsThatMayNotTakeThemKeepTheBoosterArmed) {
     for (const Case& c : cases) {
         test::PlayHarness h(test::FilledLevel(1));
         h.OpenPlayable();
-        h.Paint(Bottom("......."));
+        h.Paint(test::BottomRows({"......."}));
         GameController* gc = GameController::action;
         engine::Ref<JewelObj> touched = h.PutJewel(3, 4, c.type, c.power);
         gc->currentBooster = c.booster;
@@ -219,15 +213,16 @@ TEST(Swap, BoosterPressesOnJewelsThatMayNotTakeThemKeepTheBoosterArmed) {
                            std::to_string(c.type) + " power " + std::to_string(c.power);
         EXPECT_EQ(gc->currentBooster, c.spent ? Booster::None : c.booster) << what;
         EXPECT_EQ(h.log().Contains("Already has multicolor candy - "), !c.spent) << what;
-        bool rowCleared = c.spent && c.booster == Booster::Raw;
-        EXPECT_EQ(touched->Clearing(), rowCleared) << what;
+        // Spent, either booster takes the touched jewel off the board: the row clear destroys
+        // it, the multi-colour booster gathers it into the new jewel on its square.
+        EXPECT_EQ(touched->Clearing(), c.spent) << what;
     }
 }
 
 TEST(Swap, AnArmedRowBoosterIsSpentOnTheNextPlainJewel) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
-    h.Paint(Bottom("......."));
+    h.Paint(test::BottomRows({"......."}));
     GameController* gc = GameController::action;
     h.PutJewel(3, 4, 6, GameController::ROW_LIGHTING);
     gc->currentBooster = GameController::BoosterType::Raw;
@@ -243,7 +238,7 @@ TEST(Swap, AnArmedRowBoosterIsSpentOnTheNextPlainJewel) {
 TEST(Swap, ASelectedJewelThatIsClearedEndsTheSelectionAndItsMarker) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
-    h.Paint(Bottom("......."));
+    h.Paint(test::BottomRows({"......."}));
     GameController* gc = GameController::action;
     JewelObj* a = h.JewelAt(3, 4);
     h.PressSquare(3, 4);
@@ -264,4 +259,61 @@ TEST(Swap, TheInputBlockerStopsEverySelection) {
     Timer::timer->NoSelect->SetActive(true);
     h.Tap(3, 4);
     EXPECT_FALSE(GameController::action->Pointer);
+}
+
+// A jewel standing on ice or a lock takes part in no line, the one just swapped there too: a
+// swap whose only line would run through such a square is refused.
+TEST(Swap, ASwapThatWouldFinishALineOnlyOnAnObstacleIsRefused) {
+    struct Case {
+        const char* what;
+        int code; // of the square (2, 0) the 6 would move onto
+        bool made;
+    };
+    const Case cases[] = {
+        {"a plain square", 1, true},
+        {"an iced square", 15, false},
+        {"a locked square", 14, false},
+    };
+    for (const Case& c : cases) {
+        test::PlayHarness h(test::LevelWith({{2, 0, c.code}}));
+        h.OpenPlayable();
+        h.Paint(test::BottomRows({"66.6..."}));
+        engine::Ref<JewelObj> six = h.JewelAt(3, 0);
+        h.Drag(3, 0, 2, 0);
+        EXPECT_EQ(six->jewel.JewelPosition, (engine::Vec2{c.made ? 2.0f : 3.0f, 0})) << c.what;
+        EXPECT_EQ(six->Clearing(), c.made) << c.what;
+        if (!c.made) {
+            EXPECT_EQ(Clip(six.get()), "MoveBack_Left") << c.what;
+        }
+    }
+}
+
+// The selected jewel that starts to fall keeps its selection, but a press on a neighbour swaps
+// only once it has landed: while it falls, the swap would be undone by its own fall.
+TEST(Swap, APressOnANeighbourWhileTheSelectedJewelFallsDoesNotSwap) {
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    // The 6 falls to (3, 0); swapped with the 2 beside it, it would make 6 6 6 on the right.
+    h.Paint(test::BottomRows({"...6...", "...-266"}));
+    engine::Ref<JewelObj> six = h.JewelAt(3, 1);
+    engine::Ref<JewelObj> two = h.JewelAt(4, 0);
+    auto press = [&](float x, float y) {
+        h.PressSquare(x, y);
+        h.Frames(2);
+        h.ReleaseSquare(x, y);
+        h.Frame();
+    };
+    press(3, 1);
+    ASSERT_EQ(GameController::action->Pointer.get(), &six->gameObject());
+    GameController::action->dropjewel();
+    ASSERT_TRUE(h.RunUntil([&] { return six->isMove; }, 1.0));
+    press(4, 0); // its neighbour once it stands on (3, 0)
+    ASSERT_FALSE(six->Clearing()) << "no swap during the fall";
+    EXPECT_EQ(two->jewel.JewelPosition, (engine::Vec2{4, 0}));
+    EXPECT_EQ(GameController::action->Pointer.get(), &six->gameObject()) << "still selected";
+
+    ASSERT_TRUE(h.RunUntil([&] { return !six->isMove; }, 1.0));
+    press(4, 0);
+    EXPECT_EQ(two->jewel.JewelPosition, (engine::Vec2{3, 0})) << "swapped once it has landed";
+    EXPECT_TRUE(six->Clearing());
 }

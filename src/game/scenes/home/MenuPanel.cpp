@@ -1,5 +1,7 @@
+#include "engine/Application.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/UI.hpp"
+#include "game/audio/SoundMusicButtonControll.hpp"
 #include "game/progress/ButtonActionController.hpp"
 #include "game/progress/Home.hpp"
 #include "game/progress/PrefKeys.hpp"
@@ -33,23 +35,23 @@ GameObject* BuildMenuPanel(GameObject* canvas, game::Home* home) {
         panel, "ClassicButton", {0, 40}, "Classic", [] { ButtonActionController::ClassicScene(1); },
         260);
 
-    // Music and sound: plain labelled toggles that show the stored setting.
-    engine::Button* music = LabelledButton(panel, "MusicButton", {-70, -50},
-                                           SettingCaption("Music", game::keys::MUSIC), {}, 130);
-    engine::Button* sound = LabelledButton(panel, "SoundButton", {70, -50},
-                                           SettingCaption("Sound", game::keys::SOUND), {}, 130);
-    engine::Ref<engine::Text> musicText =
-        music->gameObject().GetComponentInChildren<engine::Text>();
-    engine::Ref<engine::Text> soundText =
-        sound->gameObject().GetComponentInChildren<engine::Text>();
-    engine::Ref<engine::Image> musicImage = music->GetComponent<engine::Image>();
-    engine::Ref<engine::Image> soundImage = sound->GetComponent<engine::Image>();
-    music->onClick = [musicText, musicImage] {
-        ButtonActionController::BMusic(musicImage.get());
+    // Music and sound: labelled toggles that say the stored setting; the toggle component
+    // applies it to the players (here and whenever the screen starts).
+    auto* toggles = panel->AddComponent<game::SoundMusicButtonControll>();
+    toggles->MoreGamesUrl = engine::Application::Setting("more_games_url");
+    engine::Button* music = LabelledButton(
+        panel, "MusicButton", {-70, -50}, SettingCaption("Music", game::keys::MUSIC), {}, 130);
+    engine::Button* sound = LabelledButton(
+        panel, "SoundButton", {70, -50}, SettingCaption("Sound", game::keys::SOUND), {}, 130);
+    engine::Ref<engine::Text> musicText = music->gameObject().GetComponentInChildren<engine::Text>();
+    engine::Ref<engine::Text> soundText = sound->gameObject().GetComponentInChildren<engine::Text>();
+    engine::Ref<game::SoundMusicButtonControll> togglesRef = toggles;
+    music->onClick = [togglesRef, musicText] {
+        if (togglesRef) togglesRef->BMusic();
         if (musicText) musicText->text = SettingCaption("Music", game::keys::MUSIC);
     };
-    sound->onClick = [soundText, soundImage] {
-        ButtonActionController::BSound(soundImage.get());
+    sound->onClick = [togglesRef, soundText] {
+        if (togglesRef) togglesRef->BSound();
         if (soundText) soundText->text = SettingCaption("Sound", game::keys::SOUND);
     };
 

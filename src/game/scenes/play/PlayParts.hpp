@@ -59,5 +59,13 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit);
 void BuildBossInfoPopup(game::EffectSpawner* fx);
 void BuildPausePanel(game::Timer* timer);
 void BuildResults(game::Timer* timer);
+// The three extras' buttons in the top bar's booster row, and the booster hint.
+void BuildBoosterRow(game::Timer* timer, game::GameController* gc);
+// The offer popup for rewarded extras.
+void BuildWatchAdPopup(game::Timer* timer);
+// The native ad panel of the pause panel and the result screens.
+void BuildNativeAdSlot(game::Timer* timer);
+// The win screen's share button.
+void BuildWinShareButton(game::Timer* timer, game::GameController* gc);
 
 } // namespace scenes::play

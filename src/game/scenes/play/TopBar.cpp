@@ -56,19 +56,19 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawn
     gc->healthBarText = MakeLabel("HealthText", boss, {0.5f, 0.5f}, {0, 0}, {100, 24}, "100", 16);
     boss->SetActive(false);
 
-    // The booster row under the board, with the energy bar and the best score between.
-    auto* row = MakeBox("BoosterRow", bar, {0.5f, 0}, {0, 52}, {440, 84});
-    MakeButton("MultiColorBooster", row, {0.5f, 0.5f}, {-168, 0}, {76, 76}, bank.iconMulti, [] {});
-    MakeButton("RowBooster", row, {0.5f, 0.5f}, {168, 0}, {76, 76}, bank.iconRow, [] {});
-    fx->best = MakeLabel("BestText", row, {0.5f, 0.5f}, {0, 22}, {200, 26}, "0", 18,
+    // The booster row under the board, with the energy bar and the best score between; it
+    // sits clear of the banner strip at the bottom of the screen.
+    auto* row = MakeBox("BoosterRow", bar, {0.5f, 0}, {0, 80}, {440, 84});
+    // The extras' buttons join the row in BoosterRow.cpp.
+    fx->best = MakeLabel("BestText", row, {0.5f, 0.5f}, {-40, 22}, {150, 26}, "0", 18,
                          engine::Color::Hex(0xFFE9A8));
-    MakeLabel("BestCaption", row, {0.5f, 0.5f}, {0, 22}, {200, 26}, "Best", 14,
+    MakeLabel("BestCaption", row, {0.5f, 0.5f}, {-40, 22}, {150, 26}, "Best", 14,
               engine::Color::Hex(0xD8D0FF), false)
         ->halign = engine::HAlign::Left;
-    auto* energyFrame = MakeBox("EnergyFrame", row, {0.5f, 0.5f}, {0, -12}, {200, 20});
+    auto* energyFrame = MakeBox("EnergyFrame", row, {0.5f, 0.5f}, {-40, -12}, {150, 20});
     AddImage(energyFrame, bank.barFrame);
     auto* energy =
-        AddImage(MakeBox("Energy", energyFrame, {0.5f, 0.5f}, {0, 0}, {192, 13}), bank.energyFill);
+        AddImage(MakeBox("Energy", energyFrame, {0.5f, 0.5f}, {0, 0}, {142, 13}), bank.energyFill);
     energy->fillMethod = engine::Image::FillMethod::Horizontal;
     energy->SetFillAmount(0);
     fx->Energy = energy;

@@ -1,0 +1,170 @@
+// Sound: synthesising the effects, rendering the music as it plays, the wait from an effect call
+// to the mixer, and the memory sound adds to a running game.
+
+#include "backend/sdl/SdlAudioDevice.hpp"
+#include "engine/Log.hpp"
+#include "game/sound/Effects.hpp"
+#include "game/sound/MusicStream.hpp"
+#include "game/sound/SoundBank.hpp"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// All eleven effects, one after another on this thread (the game spreads them over cores).
+void BM_SynthesiseAllEffectsOneCore(benchmark::State& state) {
+    size_t samples = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < sound::EFFECT_COUNT; ++i) {
+            engine::PcmData pcm = sound::RenderEffect(sound::Effect(i), 44100);
+            samples += pcm.samples.size();
+            benchmark::DoNotOptimize(pcm.samples.data());
+        }
+    }
+    state.counters["samples"] = double(samples) / double(state.iterations());
+}
+BENCHMARK(BM_SynthesiseAllEffectsOneCore)->Unit(benchmark::kMillisecond);
+
+// The same, one worker thread per effect, as the game renders them while its window opens.
+void BM_SynthesiseAllEffectsOnWorkers(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::future<engine::PcmData>> jobs;
+        for (int i = 0; i < sound::EFFECT_COUNT; ++i)
+            jobs.push_back(std::async(
+                std::launch::async, [i] { return sound::RenderEffect(sound::Effect(i), 44100); }));
+        for (auto& j : jobs)
+            benchmark::DoNotOptimize(j.get().samples.data());
+    }
+}
+BENCHMARK(BM_SynthesiseAllEffectsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One second of a music loop in device-sized blocks; core_percent is the share of one core the
+// music takes while it plays.
+void BM_MusicOneSecond(benchmark::State& state) {
+    auto stream = std::make_shared<sound::MusicStream>(
+        sound::Compose(state.range(0) == 0 ? sound::MenuSong() : sound::PlaySong()));
+    auto cursor = stream->Open(44100, true);
+    std::vector<float> block(2 * 1024);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int b = 0; b < 44100 / 1024 + 1; ++b) {
+            cursor->Render(block);
+            benchmark::DoNotOptimize(block.data());
+        }
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["core_percent"] = 100.0 * seconds / double(state.iterations());
+}
+BENCHMARK(BM_MusicOneSecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"menu0_play1"})
+    ->Unit(benchmark::kMillisecond);
+
+// From PlayOneShot's device call to the mixer buffer that carries its first samples, on SDL's
+// dummy driver (which mixes in real time). One device buffer is 1024 frames, 23.2 ms.
+void BM_EffectLatency(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::LogCapture quiet;
+    backend::SdlAudioDevice device;
+    if (!device.Available()) {
+        state.SkipWithError("no audio device");
+        return;
+    }
+    const engine::AudioClip click = sound::SoundBank::Get().EffectClip(sound::Effect::Click);
+    double worst = 0;
+    double total = 0;
+    int count = 0;
+    for (auto _ : state) {
+        // Calls land anywhere inside a buffer period.
+        SDL_Delay(Uint32(7 + count % 17));
+        const uint64_t before = device.BuffersMixed();
+        const auto start = Clock::now();
+        device.Play(click, 0.5f, false);
+        while (device.BuffersMixed() == before)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        state.SetIterationTime(ms / 1000.0);
+        worst = std::max(worst, ms);
+        total += ms;
+        ++count;
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = total / count;
+    state.counters["buffer_ms"] = 1000.0 * backend::SdlAudioDevice::OUTPUT_CHUNK_FRAMES / 44100.0;
+}
+BENCHMARK(BM_EffectLatency)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+long PeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        long kb = 0;
+        if (key == "VmHWM:" && status >> kb) return kb;
+    }
+    return -1;
+}
+
+// In a fresh process: the peak memory added by making every sound, opening the mixer and playing
+// both loops with effects over them for two seconds.
+void BM_SoundAddedPeakMemory(benchmark::State& state) {
+    double addedMb = 0;
+    for (auto _ : state) {
+        int pipeFd[2];
+        if (pipe(pipeFd) != 0) {
+            state.SkipWithError("pipe");
+            return;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeFd[0]);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const long before = PeakKb();
+            {
+                engine::LogCapture quiet;
+                const sound::SoundBank& bank = sound::SoundBank::Get();
+                backend::SdlAudioDevice device;
+                device.Play(bank.menuMusic, 0.5f, true);
+                for (int i = 0; i < 40; ++i) {
+                    device.Play(bank.effects[size_t(i % sound::EFFECT_COUNT)], 1.0f, false);
+                    if (i == 20) device.Play(bank.playMusic, 0.5f, true);
+                    SDL_Delay(50);
+                }
+            }
+            const long added = PeakKb() - before;
+            if (write(pipeFd[1], &added, sizeof added) != sizeof added) _exit(1);
+            _exit(0);
+        }
+        close(pipeFd[1]);
+        long added = -1;
+        if (read(pipeFd[0], &added, sizeof added) != sizeof added) added = -1;
+        close(pipeFd[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (added < 0) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        addedMb = double(added) / 1024.0;
+    }
+    state.counters["added_peak_MB"] = addedMb;
+}
+BENCHMARK(BM_SoundAddedPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

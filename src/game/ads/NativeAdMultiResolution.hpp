@@ -1,0 +1,23 @@
+#pragma once
+// Widens (or narrows) a native ad panel to the screen's shape: a 480 x 800 screen keeps the
+// panel as drawn; on the level map both scale factors end 0.05 lower.
+
+#include "engine/Component.hpp"
+
+namespace game {
+
+class NativeAdMultiResolution : public engine::Component {
+public:
+    static inline constinit float BASE_WIDTH = 480;
+    static inline constinit float BASE_HEIGHT = 800;
+
+    engine::Transform* m_tranform = nullptr;
+    // The width a 480:800 screen of this height would have, and the screen's width over it.
+    float baseRatio = 0;
+    float percentScale = 1;
+
+    void Start() override;
+    void setScale();
+};
+
+} // namespace game

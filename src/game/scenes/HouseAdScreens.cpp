@@ -1,0 +1,185 @@
+#include "game/scenes/HouseAdScreens.hpp"
+
+#include "engine/Time.hpp"
+#include "engine/UI.hpp"
+#include "game/art/HouseAds.hpp"
+#include "game/scenes/SpriteBank.hpp"
+#include "game/scenes/UiKit.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constinit std::vector<game::HouseAdCard>* g_cards = nullptr;
+
+struct CardText {
+    const char* headline;
+    const char* body;
+    const char* callToAction;
+};
+
+// One card per theme of art::HouseAdPicture.
+constexpr CardText CARD_TEXTS[art::HOUSE_AD_THEMES] = {
+    {"Classic mode", "Endless stages on one board.\nHow far can you go?", "Play now"},
+    {"Boss fights", "Every cleared jewel hits the boss.\nFill its bar to win!", "Fight"},
+    {"720 levels", "Clear the glowing cells and\nbring the star home.", "Open map"},
+    {"Boosters", "Turn a jewel multi-colour or\nsweep a whole row at once.", "Try it"},
+    {"Play with friends", "Share Glimmerfizz and\nplay together.", "Invite"},
+};
+
+// The rewarded card's countdown: pays out once the seconds have run, in real time (the
+// game's clock may be frozen behind it).
+class RewardCountdown : public engine::Component {
+public:
+    float left = 5;
+    bool paid = false;
+    std::function<void()> onRewarded;
+    engine::Ref<engine::Text> label;
+    engine::Ref<GameObject> closeButton;
+
+    void Update() override {
+        if (paid) {
+            float s = 1.0f + 0.08f * std::sin(engine::Time::unscaledTime * 6.0f);
+            if (closeButton) closeButton->transform().localScale = {s, s, 1};
+            return;
+        }
+        left -= engine::Time::unscaledDeltaTime;
+        if (left > 0) {
+            if (label) label->text = "Reward in " + std::to_string(int(std::ceil(left)));
+            return;
+        }
+        paid = true;
+        if (label) label->text = "Reward earned!";
+        if (onRewarded) onRewarded();
+    }
+};
+
+// A full-screen card: the dimmed screen, the card with picture, texts and close button.
+GameObject* FullScreenCard(GameObject* overlay, const char* name, const game::HouseAdCard& card,
+                           std::function<void()> onClose) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* root = GameObject::Create(name, overlay);
+    root->AddComponent<engine::RectTransform>()->Stretch();
+    ui::MakeDimmer("Dim", root, 0.8f);
+    auto* box = ui::MakeBox("Card", root, {0.5f, 0.5f}, {0, 10}, {420, 560});
+    ui::AddImage(box, bank.panel);
+    ui::AddImage(ui::MakeBox("Picture", box, {0.5f, 1}, {0, -150}, {380, 238}), card.image);
+    ui::AddImage(ui::MakeBox("Icon", box, {0, 0.5f}, {52, -20}, {56, 56}), card.icon);
+    auto* head = ui::MakeLabel("Headline", box, {0, 0.5f}, {232, -20}, {300, 40}, card.headline, 30,
+                               engine::Color::Hex(0xFFE9A8));
+    head->halign = engine::HAlign::Left;
+    ui::MakeLabel("Body", box, {0.5f, 0.5f}, {0, -92}, {380, 60}, card.body, 19,
+                  engine::Color::Hex(0xD8D0FF), false);
+    auto* tag = ui::MakeBox("AdTag", box, {0, 1}, {34, -20}, {44, 24});
+    ui::AddImage(tag, bank.button, engine::Color::Hex(0xFFC83D));
+    ui::MakeLabel("Ad", tag, {0.5f, 0.5f}, {0, 0}, {44, 24}, "Ad", 15, engine::Color::Hex(0x3A2A00))
+        ->outline = 0;
+    engine::Ref<GameObject> self(root);
+    auto closed = std::make_shared<bool>(false);
+    ui::MakeButton("Close", box, {1, 1}, {-28, -28}, {48, 48}, bank.iconClose,
+                   [self, closed, onClose] {
+                       if (*closed) return;
+                       *closed = true;
+                       if (self) engine::Destroy(self.get());
+                       if (onClose) onClose();
+                   });
+    return root;
+}
+
+} // namespace
+
+const std::vector<game::HouseAdCard>& HouseAdScreens::Cards() {
+    if (!g_cards) {
+        // Drawn once, on the first ad, and kept for the process's life like the sprite bank.
+        auto* cards = new std::vector<game::HouseAdCard>();
+        engine::Sprite mark = engine::Sprite::Make(art::AdChoicesMark(40), 2.0f);
+        engine::Sprite strip = engine::Sprite::Make(art::HouseAdStrip(960, 100), 2.0f);
+        for (int t = 0; t < art::HOUSE_AD_THEMES; ++t) {
+            const CardText& text = CARD_TEXTS[t];
+            game::HouseAdCard c;
+            c.headline = text.headline;
+            c.body = text.body;
+            c.callToAction = text.callToAction;
+            c.image = engine::Sprite::Make(art::HouseAdPicture(t, 480, 300), 2.0f);
+            c.icon = engine::Sprite::Make(art::HouseAdIcon(t, 96), 2.0f);
+            c.adChoices = mark;
+            c.strip = strip;
+            cards->push_back(std::move(c));
+        }
+        g_cards = cards;
+    }
+    return *g_cards;
+}
+
+int HouseAdScreens::CardCount() const {
+    return int(Cards().size());
+}
+
+const game::HouseAdCard& HouseAdScreens::Card(int index) const {
+    const auto& cards = Cards();
+    return cards[size_t(index) % cards.size()];
+}
+
+GameObject* HouseAdScreens::Overlay() {
+    if (!overlay_) {
+        auto* canvas = ui::MakeCanvas("HouseAds", ORDER);
+        engine::DontDestroyOnLoad(canvas);
+        overlay_ = canvas;
+    }
+    return overlay_.get();
+}
+
+void HouseAdScreens::ShowBanner(const game::HouseAdCard& card, std::function<void()> onClick) {
+    HideBanner();
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* strip = ui::MakeButton("HouseBanner", Overlay(), {0.5f, 0}, {0, 20}, {480, 40},
+                                 card.strip, std::move(onClick));
+    GameObject* b = &strip->gameObject();
+    ui::AddImage(ui::MakeBox("Icon", b, {0, 0.5f}, {24, 0}, {30, 30}), card.icon)->raycastTarget =
+        false;
+    auto* head = ui::MakeLabel("Headline", b, {0, 0.5f}, {160, 0}, {220, 30}, card.headline, 18,
+                               engine::Color::Hex(0xFFE9A8));
+    head->halign = engine::HAlign::Left;
+    head->outline = 0;
+    auto* action = ui::MakeBox("Action", b, {1, 0.5f}, {-70, 0}, {110, 30});
+    ui::AddImage(action, bank.button)->raycastTarget = false;
+    ui::MakeLabel("Text", action, {0.5f, 0.5f}, {0, 0}, {110, 30}, card.callToAction, 15);
+    auto* tag = ui::MakeBox("AdTag", b, {1, 1}, {-10, -8}, {18, 14});
+    ui::AddImage(tag, bank.button, engine::Color::Hex(0xFFC83D))->raycastTarget = false;
+    ui::MakeLabel("Ad", tag, {0.5f, 0.5f}, {0, 0}, {18, 14}, "Ad", 9, engine::Color::Hex(0x3A2A00))
+        ->outline = 0;
+    banner_ = b;
+}
+
+void HouseAdScreens::HideBanner() {
+    if (banner_) engine::Destroy(banner_.get());
+    banner_ = nullptr;
+}
+
+void HouseAdScreens::ShowInterstitial(const game::HouseAdCard& card, std::function<void()> onAction,
+                                      std::function<void()> onClose) {
+    GameObject* root = FullScreenCard(Overlay(), "HouseInterstitial", card, std::move(onClose));
+    GameObject* box = root->FindChild("Card");
+    ui::LabelledButton(box, "Action", {0, -200}, card.callToAction, std::move(onAction), 220);
+}
+
+void HouseAdScreens::ShowRewarded(const game::HouseAdCard& card, float seconds,
+                                  std::function<void()> onRewarded, std::function<void()> onClose) {
+    GameObject* root = FullScreenCard(Overlay(), "HouseRewarded", card, std::move(onClose));
+    GameObject* box = root->FindChild("Card");
+    auto* countdown = root->AddComponent<RewardCountdown>();
+    countdown->left = seconds;
+    countdown->onRewarded = std::move(onRewarded);
+    countdown->label = ui::MakeLabel("Countdown", box, {0.5f, 0}, {0, 56}, {360, 44},
+                                     "Reward in " + std::to_string(int(std::ceil(seconds))), 28,
+                                     engine::Color::Hex(0x7CF28F));
+    countdown->closeButton = box->FindChild("Close");
+}
+
+} // namespace scenes

@@ -1,0 +1,123 @@
+#include "game/scenes/play/PlayParts.hpp"
+
+#include "engine/Time.hpp"
+#include "engine/UI.hpp"
+#include "game/flow/BoosterInstruction.hpp"
+#include "game/flow/Timer.hpp"
+#include "game/rules/GameController.hpp"
+#include "game/scenes/UiKit.hpp"
+
+#include <cmath>
+
+namespace scenes::play {
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+// The corner badge of an extra's button: "1" while one is available, else the video badge
+// that says a video earns one. The extra-time button always wears the video badge.
+class BoosterBadge : public engine::Component {
+public:
+    enum class Kind { MultiColor, Raw, ExtraTime };
+    Kind kind = Kind::ExtraTime;
+    engine::Ref<GameObject> video;
+    engine::Ref<GameObject> count;
+
+    void Update() override {
+        game::GameController* gc = game::GameController::action;
+        bool available = gc && ((kind == Kind::MultiColor && gc->isMultiColorAvailable) ||
+                                (kind == Kind::Raw && gc->isRawAvailable));
+        bool armed =
+            gc &&
+            ((kind == Kind::MultiColor &&
+              gc->currentBooster == game::GameController::BoosterType::MultiColor) ||
+             (kind == Kind::Raw && gc->currentBooster == game::GameController::BoosterType::Raw));
+        if (video && video->activeSelf() != (!available && !armed))
+            video->SetActive(!available && !armed);
+        if (count && count->activeSelf() != available) count->SetActive(available);
+        // An armed booster glows gently until it is spent.
+        float s = armed ? 1.0f + 0.06f * std::sin(float(engine::Time::unscaledTime) * 6.0f) : 1.0f;
+        transform().localScale = {s, s, 1};
+    }
+};
+
+// The arrow over a button bobs up and down while it is shown.
+class ArrowBob : public engine::Component {
+public:
+    float baseY = 0;
+    void Update() override {
+        float t = float(engine::Time::unscaledTime);
+        engine::Vec3 p = transform().localPosition;
+        transform().localPosition = {p.x, baseY + 8.0f * std::fabs(std::sin(t * 3.2f)), p.z};
+    }
+};
+
+// One button of the row. Children: 0 the badge holder, 1 the arrow hint (shown by the
+// tutorial and by a booster reward).
+GameObject* ExtraButton(GameObject* row, const char* name, float x, float size,
+                        const engine::Sprite& face, BoosterBadge::Kind kind,
+                        std::function<void()> onClick) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* b =
+        ui::MakeButton(name, row, {0.5f, 0.5f}, {x, 0}, {size, size}, face, std::move(onClick));
+    GameObject* obj = &b->gameObject();
+    auto* badgeHolder = ui::MakeBox("Badge", obj, {1, 0}, {-8, 8}, {30, 30});
+    auto* video = ui::MakeBox("Video", badgeHolder, {0.5f, 0.5f}, {0, 0}, {30, 30});
+    ui::AddImage(video, bank.videoBadge)->raycastTarget = false;
+    auto* count = ui::MakeBox("Count", badgeHolder, {0.5f, 0.5f}, {0, 0}, {30, 30});
+    ui::AddImage(count, bank.button, engine::Color::Hex(0x5BE37D))->raycastTarget = false;
+    ui::MakeLabel("One", count, {0.5f, 0.5f}, {0, 0}, {30, 30}, "1", 18);
+    count->SetActive(false);
+    auto* badge = obj->AddComponent<BoosterBadge>();
+    badge->kind = kind;
+    badge->video = video;
+    badge->count = count;
+
+    auto* arrow = ui::MakeBox("Arrow", obj, {0.5f, 1}, {0, 34}, {48, 48});
+    ui::AddImage(arrow, bank.arrow)->raycastTarget = false;
+    arrow->AddComponent<ArrowBob>()->baseY = 34;
+    arrow->SetActive(false);
+    return obj;
+}
+
+} // namespace
+
+void BuildBoosterRow(game::Timer* timer, game::GameController* gc) {
+    const SpriteBank& bank = SpriteBank::Get();
+    GameObject* row = timer->TopUIParent ? timer->TopUIParent->FindChild("BoosterRow") : nullptr;
+    if (!row) return;
+    engine::Ref<game::GameController> ctl = gc;
+    auto* multi = ExtraButton(row, "MultiColorBooster", -168, 76, bank.iconMulti,
+                              BoosterBadge::Kind::MultiColor, [ctl] {
+                                  if (ctl) ctl->EnableMultiColor();
+                              });
+    auto* raw =
+        ExtraButton(row, "RowBooster", 168, 76, bank.iconRow, BoosterBadge::Kind::Raw, [ctl] {
+            if (ctl) ctl->EnableRawBooster();
+        });
+    ExtraButton(row, "ExtraTimeBooster", 86, 66, bank.offerTime, BoosterBadge::Kind::ExtraTime,
+                [ctl] {
+                    if (ctl) ctl->EnableExtraTimeBooster();
+                });
+
+    // The hint shown while a booster is armed: a pulsing hand over the board.
+    auto* canvas = ui::MakeCanvas("BoosterHintUI", 2);
+    auto* overlay = GameObject::Create("BoosterInstruction", canvas);
+    overlay->AddComponent<engine::RectTransform>()->Stretch();
+    auto* hand = ui::MakeBox("Hand", overlay, {0.5f, 0.5f}, {40, -10}, {110, 110});
+    ui::AddImage(hand, bank.hand)->raycastTarget = false;
+    auto* text = ui::MakeLabel("InstructionText", overlay, {0.5f, 0}, {0, 150}, {440, 34},
+                               "Tap a jewel to use the booster", 22, engine::Color::Hex(0xFFF4C2));
+    text->outline = 2;
+    auto* hints = overlay->AddComponent<game::BoosterInstruction>();
+    hints->handImage = hand->GetComponent<engine::Image>();
+    hints->instructionText = text;
+    hints->MultiColorBooster = multi;
+    hints->RawBooster = raw;
+    overlay->SetActive(false);
+    gc->boosterInstruction = hints;
+}
+
+} // namespace scenes::play

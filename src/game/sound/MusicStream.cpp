@@ -1,0 +1,265 @@
+#include "game/sound/MusicStream.hpp"
+
+#include "game/sound/Synth.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace sound {
+
+namespace {
+
+// Voices that can sound at once; a busy bar needs about twenty.
+constexpr size_t MAX_VOICES = 40;
+// Filters and pad movement are updated once per this many frames.
+constexpr int CONTROL_FRAMES = 32;
+// How long the echoes ring on after the last note of a pass that does not loop.
+constexpr float ECHO_TAIL_SECONDS = 3.0f;
+
+struct Voice {
+    bool active = false;
+    Instrument instrument = Instrument::Pad;
+    Oscillator a, b;
+    Envelope env;
+    Filter filter, filter2;
+    Glide pitch;
+    Noise noise;
+    float hz = 0;
+    float gain = 0;    // velocity and instrument level
+    float left = 0.7f; // pan gains
+    float right = 0.7f;
+    float send = 0; // share that goes to the echo
+    float room = 0; // share that goes to the reverb
+    int64_t releaseAt = 0;
+    int64_t age = 0;
+};
+
+class MusicCursor final : public engine::AudioStreamCursor {
+public:
+    MusicCursor(std::shared_ptr<const MusicStream> stream, int sampleRate, bool loop)
+        : stream_(std::move(stream)), score_(stream_->score()), sr_(float(sampleRate)), loop_(loop),
+          passFrames_(std::max<int64_t>(1, std::llround(score_.length * sampleRate))),
+          // Dotted-eighth echoes, the left a little later than the right for width.
+          echoL_(score_.beatSeconds * 0.75f, 0.32f, sr_),
+          echoR_(score_.beatSeconds * 0.75f + 0.011f, 0.32f, sr_), reverb_(sr_, 0.6f, 0.6f) {}
+
+    void Render(std::span<float> out) override {
+        const size_t frames = out.size() / 2;
+        if (!Playing()) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            return;
+        }
+        for (size_t f = 0; f < frames; ++f) {
+            StartDueNotes();
+            float l = 0, r = 0, send = 0, room = 0;
+            const bool control = (frame_ % CONTROL_FRAMES) == 0;
+            for (Voice& v : voices_) {
+                if (!v.active) continue;
+                if (frame_ >= v.releaseAt && !v.env.Released()) v.env.Release();
+                const float level = v.env.Next();
+                if (v.env.Done()) {
+                    v.active = false;
+                    lastVoiceEnd_ = passFrame_;
+                    continue;
+                }
+                const float x = Sample(v, control) * level * v.gain;
+                l += x * v.left;
+                r += x * v.right;
+                send += x * v.send;
+                room += x * v.room;
+                ++v.age;
+            }
+            l += 0.5f * echoL_.Process(send);
+            r += 0.5f * echoR_.Process(send);
+            float roomL = 0, roomR = 0;
+            reverb_.Process(room, roomL, roomR);
+            l += roomL;
+            r += roomR;
+            out[2 * f] = SoftLimit(l * score_.gain, 0.85f);
+            out[2 * f + 1] = SoftLimit(r * score_.gain, 0.85f);
+            ++frame_;
+            ++passFrame_;
+        }
+    }
+
+    // Past the end of a single pass, the last notes and then the echoes ring out.
+    bool Playing() const override {
+        if (loop_ || passFrame_ < passFrames_) return true;
+        if (std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }))
+            return true;
+        return passFrame_ < lastVoiceEnd_ + int64_t(ECHO_TAIL_SECONDS * sr_);
+    }
+
+private:
+    void StartDueNotes() {
+        if (passFrame_ >= passFrames_) {
+            if (!loop_) return;
+            passFrame_ -= passFrames_;
+            next_ = 0;
+        }
+        const auto& notes = score_.notes;
+        while (next_ < notes.size() &&
+               std::llround(notes[next_].start * double(sr_)) <= passFrame_) {
+            StartVoice(notes[next_]);
+            ++next_;
+        }
+    }
+
+    Voice& FreeVoice() {
+        for (Voice& v : voices_)
+            if (!v.active) return v;
+        // All busy: take the quietest, which is nearly always a fading release.
+        return *std::min_element(voices_.begin(), voices_.end(),
+                                 [](const Voice& a, const Voice& b) {
+                                     return a.env.Level() * a.gain < b.env.Level() * b.gain;
+                                 });
+    }
+
+    void StartVoice(const Note& note) {
+        Voice& v = FreeVoice();
+        v = Voice{};
+        v.active = true;
+        v.instrument = note.instrument;
+        v.hz = NoteHz(note.midi);
+        v.releaseAt = frame_ + std::llround(double(note.length) * double(sr_));
+        v.noise = Noise(uint32_t(++voiceCount_ * 2654435761u));
+        // Pitches spread a little across the stereo field, low to the left.
+        const float pan = std::clamp((note.midi - 66.0f) / 40.0f, -0.5f, 0.5f);
+        v.left = 0.7f * (1 - pan);
+        v.right = 0.7f * (1 + pan);
+        Adsr shape;
+        switch (note.instrument) {
+        case Instrument::Pad:
+            shape = {0.35f, 1.2f, 0.7f, 0.9f};
+            v.gain = 0.055f;
+            v.b.phase = 0.37f;
+            v.filter.SetCutoff(1300, 0.1f, sr_);
+            v.send = 0.1f;
+            v.room = 0.5f;
+            break;
+        case Instrument::Bass:
+            shape = {0.006f, 0.3f, 0.6f, 0.07f};
+            v.gain = 0.095f;
+            v.filter.SetCutoff(520, 0.15f, sr_);
+            v.left = v.right = 0.7f;
+            break;
+        case Instrument::Pluck:
+            shape = {0.003f, 0.28f, 0.0f, 0.12f};
+            v.gain = 0.25f;
+            v.filter.SetCutoff(2800, 0.1f, sr_);
+            v.send = 0.5f;
+            v.room = 0.25f;
+            break;
+        case Instrument::Lead:
+            shape = {0.02f, 0.4f, 0.7f, 0.22f};
+            v.gain = 0.18f;
+            v.filter.SetCutoff(3000, 0.05f, sr_);
+            v.send = 0.45f;
+            v.room = 0.4f;
+            break;
+        case Instrument::Bell:
+            shape = {0.002f, 1.1f, 0.0f, 0.6f};
+            v.gain = 0.125f;
+            v.send = 0.6f;
+            v.room = 0.6f;
+            break;
+        case Instrument::Kick:
+            shape = {0.002f, 0.32f, 0.0f, 0.1f};
+            v.gain = 0.24f;
+            v.pitch.Start(140, 46, 0.07f, sr_);
+            v.left = v.right = 0.7f;
+            v.releaseAt = frame_ + std::llround(0.3 * double(sr_));
+            break;
+        case Instrument::Snare:
+            shape = {0.001f, 0.16f, 0.0f, 0.08f};
+            v.gain = 0.3f;
+            v.filter.SetCutoff(1200, 0.1f, sr_);
+            v.filter2.SetCutoff(6500, 0.1f, sr_);
+            v.left = v.right = 0.7f;
+            v.room = 0.3f;
+            break;
+        case Instrument::Hat:
+            shape = {0.001f, 0.045f, 0.0f, 0.03f};
+            v.gain = 0.15f;
+            v.filter.SetCutoff(7500, 0.1f, sr_);
+            v.left = 0.55f;
+            v.right = 0.85f;
+            break;
+        }
+        v.gain *= note.velocity;
+        v.env.Start(shape, sr_);
+    }
+
+    float Sample(Voice& v, bool control) {
+        switch (v.instrument) {
+        case Instrument::Pad: {
+            // Two detuned saws, slowly darkening as the chord holds.
+            if (control) {
+                const float held = float(v.age) / sr_;
+                v.filter.SetCutoff(1500.0f / (1.0f + held * 0.4f), 0.1f, sr_);
+            }
+            const float x =
+                v.a.Next(Wave::Saw, v.hz * 1.0035f, sr_) + v.b.Next(Wave::Saw, v.hz * 0.9965f, sr_);
+            return v.filter.LowPass(x);
+        }
+        case Instrument::Bass: {
+            const float x =
+                0.6f * v.a.Next(Wave::Square, v.hz, sr_) + 0.8f * v.b.Next(Wave::Sine, v.hz, sr_);
+            return v.filter.LowPass(x);
+        }
+        case Instrument::Pluck: {
+            const float x = v.a.Next(Wave::Saw, v.hz, sr_) * 0.6f +
+                            v.b.Next(Wave::Triangle, v.hz * 2, sr_) * 0.4f;
+            return v.filter.LowPass(x);
+        }
+        case Instrument::Lead: {
+            // A soft flute-like tone: triangle and sine, with vibrato creeping in.
+            const float depth = std::min(1.0f, float(v.age) / (0.4f * sr_)) * 0.004f;
+            const float wobble = 1.0f + depth * SinCycle(float(v.age) * 5.2f / sr_);
+            const float x = v.a.Next(Wave::Triangle, v.hz * wobble, sr_) * 0.7f +
+                            v.b.Next(Wave::Sine, v.hz * 2 * wobble, sr_) * 0.25f;
+            return v.filter.LowPass(x);
+        }
+        case Instrument::Bell:
+            return v.a.Next(Wave::Sine, v.hz, sr_) +
+                   0.35f * v.b.Next(Wave::Sine, v.hz * 2.76f, sr_) *
+                       std::max(0.0f, 1.0f - float(v.age) / (0.3f * sr_));
+        case Instrument::Kick:
+            return v.a.Next(Wave::Sine, v.pitch.Next(), sr_);
+        case Instrument::Snare: {
+            const float body = v.a.Next(Wave::Sine, 190, sr_) *
+                               std::max(0.0f, 1.0f - float(v.age) / (0.06f * sr_));
+            const float hiss = v.filter2.LowPass(v.filter.HighPass(v.noise.Next()));
+            return 0.5f * body + hiss;
+        }
+        case Instrument::Hat:
+            return v.filter.HighPass(v.noise.Next());
+        }
+        return 0;
+    }
+
+    std::shared_ptr<const MusicStream> stream_;
+    const Score& score_;
+    float sr_;
+    bool loop_;
+    int64_t passFrames_;
+    int64_t frame_ = 0;     // frames rendered since the cursor opened
+    int64_t passFrame_ = 0; // frames into the current pass
+    size_t next_ = 0;       // next note to start in this pass
+    int64_t lastVoiceEnd_ = 0;
+    uint32_t voiceCount_ = 0;
+    std::array<Voice, MAX_VOICES> voices_{};
+    Echo echoL_, echoR_;
+    Reverb reverb_;
+};
+
+} // namespace
+
+MusicStream::MusicStream(Score score) : score_(std::move(score)) {}
+
+std::unique_ptr<engine::AudioStreamCursor> MusicStream::Open(int sampleRate, bool loop) const {
+    return std::make_unique<MusicCursor>(shared_from_this(), sampleRate, loop);
+}
+
+} // namespace sound

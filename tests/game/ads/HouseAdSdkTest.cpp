@@ -1,0 +1,231 @@
+// The desktop house-ad SDK: simulated loads with their fill rate, latency and forced
+// failures, the full-screen ads' trip to the background, the rewarded card's payout, and
+// the one address an ad may open.
+
+#include "game/ads/HouseAdSdk.hpp"
+#include "engine/Application.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Time.hpp"
+#include "engine/UI.hpp"
+#include "game/ads/AdController.hpp"
+#include "game/scenes/HouseAdScreens.hpp"
+#include "support/Harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace game;
+
+namespace {
+
+// Views that only record what the SDK shows and hand the test its callbacks.
+struct FakeViews : HouseAdViews {
+    HouseAdCard card{"Classic mode", "Endless stages", "Play now", {}, {}, {}, {}};
+    int banners = 0;
+    std::function<void()> bannerClick, action, close, rewarded;
+    int CardCount() const override { return 1; }
+    const HouseAdCard& Card(int) const override { return card; }
+    void ShowBanner(const HouseAdCard&, std::function<void()> onClick) override {
+        ++banners;
+        bannerClick = std::move(onClick);
+    }
+    void HideBanner() override { --banners; }
+    void ShowInterstitial(const HouseAdCard&, std::function<void()> onAction,
+                          std::function<void()> onClose) override {
+        action = std::move(onAction);
+        close = std::move(onClose);
+    }
+    void ShowRewarded(const HouseAdCard&, float, std::function<void()> onRewarded,
+                      std::function<void()> onClose) override {
+        rewarded = std::move(onRewarded);
+        close = std::move(onClose);
+    }
+};
+
+// Writes down what the app tries to open.
+std::vector<std::string>* g_opened = nullptr;
+bool RecordUrl(std::string_view url) {
+    g_opened->emplace_back(url);
+    return true;
+}
+
+// Watches the app going to the background and back.
+class PauseProbe : public engine::Component {
+public:
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+};
+
+struct House {
+    explicit House(HouseAdSettings s = {}) : sdk(std::move(s), views, 7) {
+        AdSdk::Install(&sdk);
+        probe = engine::GameObject::Create("Probe")->AddComponent<PauseProbe>();
+    }
+    // The engine goes first: its ad controller lets go of the SDK's objects.
+    FakeViews views;
+    HouseAdSdk sdk;
+    test::Harness h;
+    PauseProbe* probe = nullptr;
+};
+
+} // namespace
+
+TEST(HouseAds, LoadsTakeTheirLatencyAndFailAsTheSettingsSay) {
+    const struct {
+        const char* name;
+        float fill;
+        const char* force;
+        bool bannerLoads, interstitialLoads;
+    } cases[] = {
+        {"always filled", 1, "none", true, true},
+        {"never filled", 0, "none", false, false},
+        {"interstitials forced to fail", 1, "interstitial", true, false},
+        {"everything forced to fail", 1, "all", false, false},
+        {"a list", 1, "rewarded, banner", false, true},
+    };
+    for (const auto& c : cases) {
+        HouseAdSettings s;
+        s.fillRate = c.fill;
+        s.forcedFailure = c.force;
+        s.loadMin = 0.3f;
+        s.loadMax = 1.5f;
+        House house(s);
+        auto banner = house.sdk.CreateBannerView("b", AdSize::SmartBanner, AdPosition::Bottom);
+        auto inter = house.sdk.CreateInterstitial("i");
+        std::vector<std::string> events;
+        banner->events.OnAdLoaded = [&] { events.push_back("banner loaded"); };
+        banner->events.OnAdFailedToLoad = [&](const std::string& m) {
+            events.push_back("banner failed: " + m);
+        };
+        inter->events.OnAdLoaded = [&] { events.push_back("interstitial loaded"); };
+        inter->events.OnAdFailedToLoad = [&](const std::string& m) {
+            events.push_back("interstitial failed: " + m);
+        };
+        banner->LoadAd(AdRequest::Default());
+        inter->LoadAd(AdRequest::Default());
+        house.h.Seconds(0.25);
+        EXPECT_TRUE(events.empty()) << c.name << ": no load is quicker than 0.3 s";
+        house.h.Seconds(1.3);
+        ASSERT_EQ(events.size(), 2u) << c.name << ": every load is over by 1.5 s";
+        auto has = [&](const std::string& e) {
+            return std::find(events.begin(), events.end(), e) != events.end();
+        };
+        EXPECT_EQ(has("banner loaded"), c.bannerLoads) << c.name;
+        EXPECT_EQ(house.views.banners, c.bannerLoads ? 1 : 0) << c.name << ": shown once loaded";
+        EXPECT_EQ(inter->IsLoaded(), c.interstitialLoads) << c.name;
+        if (!c.bannerLoads) {
+            EXPECT_TRUE(has(c.fill == 0 ? "banner failed: house ads: no fill"
+                                        : "banner failed: house ads: forced failure (banner)"))
+                << c.name;
+        }
+        banner->Destroy();
+        EXPECT_EQ(house.views.banners, 0) << c.name;
+    }
+}
+
+TEST(HouseAds, AFullScreenAdTakesTheAppToTheBackgroundSoItsCloseShowsNoSecondAd) {
+    House house;
+    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdController>();
+    house.h.Seconds(1.6);
+    ASSERT_TRUE(ads->interstitialAdMob->IsLoaded());
+    ads->ShowAdmobInterstitial();
+    house.h.Frame();
+    EXPECT_EQ(house.probe->seen, std::vector<bool>{true});
+    ASSERT_TRUE(house.views.close);
+    house.views.close();
+    house.h.Frame();
+    EXPECT_EQ(house.probe->seen, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(house.h.log().Contains("Admob - HandleInterstitialClosed event received"));
+    EXPECT_TRUE(house.h.log().Contains("GameResumed in if returns"));
+    EXPECT_FALSE(ads->interstitialAdMob->IsLoaded()) << "spent, and no second one was shown";
+}
+
+TEST(HouseAds, TheRewardedCardPaysOnlyWhenItsCountdownEnds) {
+    for (bool early : {false, true}) {
+        House house;
+        auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdController>();
+        std::vector<int> rewards;
+        auto token =
+            AdController::onVideoCompleted.Subscribe([&](int32_t n) { rewards.push_back(n); });
+        house.h.Seconds(1.6);
+        ads->showRewardVideo(1);
+        house.h.Frame();
+        ASSERT_TRUE(house.views.close);
+        if (!early) house.views.rewarded();
+        house.views.close();
+        house.h.Frame();
+        EXPECT_EQ(rewards, early ? std::vector<int>{} : std::vector<int>{1})
+            << (early ? "closed early" : "watched");
+        EXPECT_TRUE(ads->isRewardAd);
+        house.h.Seconds(3.1);
+        EXPECT_FALSE(ads->isRewardAd) << "cleared 3 s after the app came back";
+        house.h.Seconds(1.6);
+        EXPECT_TRUE(ads->rewardBasedVideo->IsLoaded()) << "the next video loaded";
+        AdController::onVideoCompleted.Unsubscribe(token);
+    }
+}
+
+TEST(HouseAds, TheCountdownCardPaysAfterItsSecondsEvenWithTheGameFrozen) {
+    for (bool early : {false, true}) {
+        test::Harness h;
+        scenes::HouseAdScreens screens;
+        int paid = 0, closed = 0;
+        screens.ShowRewarded(
+            screens.Card(0), 5, [&] { ++paid; }, [&] { ++closed; });
+        engine::Time::timeScale = 0;
+        h.Seconds(early ? 2.0 : 4.9);
+        EXPECT_EQ(paid, 0);
+        if (early) {
+            auto* close = engine::GameObject::Find("Close")->GetComponent<engine::Button>();
+            close->onClick();
+            h.Seconds(5);
+            EXPECT_EQ(paid, 0) << "closed early pays nothing";
+            EXPECT_EQ(closed, 1);
+        } else {
+            h.Seconds(0.15);
+            EXPECT_EQ(paid, 1);
+        }
+        engine::Time::timeScale = 1;
+    }
+}
+
+TEST(HouseAds, ATapOnAnyAdOpensOnlyTheSettingsAddress) {
+    std::vector<std::string> opened;
+    g_opened = &opened;
+    engine::Application::SetUrlOpener(&RecordUrl);
+    HouseAdSettings s;
+    s.clickUrl = "https://glimmerfizz.example/modes";
+    House house(s);
+    auto banner = house.sdk.CreateBannerView("b", AdSize::SmartBanner, AdPosition::Bottom);
+    bool opening = false, left = false;
+    banner->events.OnAdOpening = [&] { opening = true; };
+    banner->events.OnAdLeavingApplication = [&] { left = true; };
+    banner->LoadAd(AdRequest::Default());
+    house.h.Seconds(1.6);
+    house.views.bannerClick();
+    house.h.Frame();
+    EXPECT_TRUE(opening && left);
+
+    auto loader = house.sdk.CreateAdLoader("n");
+    std::shared_ptr<NativeAd> ad;
+    loader->OnUnifiedNativeAdLoaded = [&](std::shared_ptr<NativeAd> a) { ad = std::move(a); };
+    loader->LoadAd(AdRequest::Default());
+    house.h.Seconds(1.6);
+    ASSERT_TRUE(ad);
+    auto* button = engine::GameObject::Create("CTA");
+    auto* b = button->AddComponent<engine::Button>();
+    EXPECT_TRUE(ad->RegisterCallToActionGameObject(button));
+    b->onClick();
+    EXPECT_EQ(opened, (std::vector<std::string>{s.clickUrl, s.clickUrl}));
+    ad->Destroy();
+    b->onClick();
+    EXPECT_EQ(opened.size(), 2u) << "a spent ad opens nothing";
+
+    engine::Application::SetUrlOpener(nullptr);
+    g_opened = nullptr;
+}

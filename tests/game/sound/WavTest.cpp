@@ -1,0 +1,84 @@
+// Exporting the sounds: one WAV file per effect and 60 s of each loop, readable as written.
+
+#include "game/sound/Wav.hpp"
+#include "game/sound/SoundBank.hpp"
+#include "support/Harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WavHeader {
+    bool ok = false;
+    int channels = 0;
+    int rate = 0;
+    size_t dataBytes = 0;
+    std::vector<char> data;
+};
+
+uint32_t Le32(const char* p) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | uint8_t(p[i]);
+    return v;
+}
+
+WavHeader Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WavHeader h;
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVEfmt ", 8) != 0 ||
+        std::memcmp(bytes.data() + 36, "data", 4) != 0)
+        return h;
+    h.channels = int(uint8_t(bytes[22]));
+    h.rate = int(Le32(bytes.data() + 24));
+    h.dataBytes = Le32(bytes.data() + 40);
+    h.data.assign(bytes.begin() + 44, bytes.end());
+    h.ok = Le32(bytes.data() + 4) == bytes.size() - 8 && h.data.size() == h.dataBytes &&
+           uint8_t(bytes[34]) == 16;
+    return h;
+}
+
+} // namespace
+
+TEST(AudioExport, WritesEveryEffectAndAMinuteOfEachLoop) {
+    test::TempDir dir;
+    const std::string out = dir.File("sounds");
+    ASSERT_TRUE(sound::ExportAudio(out));
+    const sound::SoundBank& bank = sound::SoundBank::Get();
+    for (const engine::AudioClip& clip : bank.effects) {
+        const WavHeader h = Read(out + "/" + clip.name + ".wav");
+        ASSERT_TRUE(h.ok) << clip.name;
+        EXPECT_EQ(h.channels, 1);
+        EXPECT_EQ(h.rate, 44100);
+        // The samples as the game plays them, byte for byte.
+        ASSERT_EQ(h.dataBytes, clip.pcm->samples.size() * 2) << clip.name;
+        EXPECT_EQ(std::memcmp(h.data.data(), clip.pcm->samples.data(), h.dataBytes), 0)
+            << clip.name;
+    }
+    for (const char* music : {"menu_music", "play_music"}) {
+        const WavHeader h = Read(out + "/" + music + ".wav");
+        ASSERT_TRUE(h.ok) << music;
+        EXPECT_EQ(h.channels, 2);
+        EXPECT_EQ(h.dataBytes, size_t(60 * 44100) * 2 * 2) << music;
+    }
+}
+
+TEST(AudioExport, AFolderThatCannotBeMadeIsReportedNotCrashedOn) {
+    test::Harness h;
+    test::TempDir dir;
+    {
+        std::ofstream blocker(dir.File("file"));
+        blocker << "not a folder";
+    }
+    EXPECT_FALSE(sound::ExportAudio(dir.File("file") + "/sounds"));
+    EXPECT_TRUE(h.log().ContainsSubstring("Audio export: cannot create"));
+}

@@ -1,0 +1,175 @@
+#include "BoardView.hpp"
+
+#include "game/board/CellObj.hpp"
+#include "game/board/GribManager.hpp"
+#include "game/board/JewelObj.hpp"
+#include "game/board/JewelSpawner.hpp"
+#include "game/rules/GameController.hpp"
+
+#include <algorithm>
+
+namespace autoplay {
+
+namespace {
+
+using game::BOARD_H;
+using game::BOARD_W;
+
+constexpr int MULTI_COLOUR = 8;
+constexpr int STAR = 99;
+
+int Index(int x, int y) {
+    return x * BOARD_H + y;
+}
+
+// A jewel that may stand in a line of colour t.
+bool Joins(const Square& s, int t) {
+    return s.jewel == t && s.effect == 0 && t != MULTI_COLOUR && t != STAR;
+}
+
+} // namespace
+
+BoardView BoardView::FromGame() {
+    BoardView view;
+    game::JewelSpawner* spawner = game::JewelSpawner::spawn;
+    game::GribManager* grid = game::GribManager::cell;
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = 0; y < BOARD_H; ++y) {
+            Square& s = view.At(x, y);
+            if (grid)
+                if (game::CellObj* c = grid->GribCellObj[size_t(x)][size_t(y)].get()) {
+                    s.cellType = c->cell.CellType;
+                    s.effect = c->cell.CellEffect;
+                }
+            if (spawner)
+                if (game::JewelObj* j = spawner->JewelGribScript[size_t(x)][size_t(y)].get();
+                    j && !j->Clearing()) {
+                    s.jewel = j->jewel.JewelType;
+                    s.power = j->jewel.JewelPower;
+                }
+        }
+    return view;
+}
+
+std::vector<int> BoardView::LineOn(const game::Grid<Square>& after, int x, int y, int t) {
+    auto joins = [&](int cx, int cy) {
+        return game::OnBoard(cx, cy) && Joins(after[size_t(cx)][size_t(cy)], t);
+    };
+    std::vector<int> line;
+    if (!joins(x, y)) return line;
+    int left = x, right = x, down = y, up = y;
+    while (joins(left - 1, y))
+        --left;
+    while (joins(right + 1, y))
+        ++right;
+    while (joins(x, down - 1))
+        --down;
+    while (joins(x, up + 1))
+        ++up;
+    const bool row = right - left >= 2;
+    if (row)
+        for (int cx = left; cx <= right; ++cx)
+            line.push_back(Index(cx, y));
+    // The square itself is in the row already when both lines are made.
+    if (up - down >= 2)
+        for (int cy = down; cy <= up; ++cy)
+            if (cy != y || !row) line.push_back(Index(x, cy));
+    return line;
+}
+
+std::vector<SwapOutcome> BoardView::LegalSwaps() const {
+    std::vector<SwapOutcome> result;
+    auto movable = [&](int x, int y) {
+        const Square& s = At(x, y);
+        return s.cellType > 0 && s.effect == 0 && s.jewel >= 0;
+    };
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = 0; y < BOARD_H; ++y) {
+            if (!movable(x, y)) continue;
+            // Each pair once: the right and the upper neighbour.
+            const int dirs[2][2] = {{1, 0}, {0, 1}};
+            for (const auto& d : dirs) {
+                const int nx = x + d[0], ny = y + d[1];
+                if (!game::OnBoard(nx, ny) || !movable(nx, ny)) continue;
+                const int a = At(x, y).jewel, b = At(nx, ny).jewel;
+                if (a == b) continue;
+                const bool starWithMulti =
+                    (a == STAR || b == STAR) && (a == MULTI_COLOUR || b == MULTI_COLOUR);
+                if (starWithMulti) continue;
+                game::Grid<Square> after = squares;
+                std::swap(after[size_t(x)][size_t(y)].jewel, after[size_t(nx)][size_t(ny)].jewel);
+                std::swap(after[size_t(x)][size_t(y)].power, after[size_t(nx)][size_t(ny)].power);
+                std::vector<int> cleared = LineOn(after, nx, ny, a);
+                std::vector<int> second = LineOn(after, x, y, b);
+                const bool multi = a == MULTI_COLOUR || b == MULTI_COLOUR;
+                if (cleared.empty() && second.empty() && !multi) continue;
+                cleared.insert(cleared.end(), second.begin(), second.end());
+                if (multi) {
+                    // The multi-colour jewel takes every jewel of its partner's colour.
+                    const int colour = a == MULTI_COLOUR ? b : a;
+                    cleared.push_back(a == MULTI_COLOUR ? Index(nx, ny) : Index(x, y));
+                    for (int cx = 0; cx < BOARD_W; ++cx)
+                        for (int cy = 0; cy < BOARD_H; ++cy)
+                            if (after[size_t(cx)][size_t(cy)].jewel == colour)
+                                cleared.push_back(Index(cx, cy));
+                }
+                Swap s{x, y, nx, ny};
+                result.push_back(Evaluate(s, after, cleared));
+            }
+        }
+    return result;
+}
+
+SwapOutcome BoardView::Evaluate(const Swap& s, const game::Grid<Square>& after,
+                                const std::vector<int>& cleared) const {
+    // Powers of cleared jewels fire in turn and widen the cleared set.
+    std::vector<bool> hit(size_t(BOARD_W * BOARD_H), false);
+    std::vector<int> queue;
+    auto add = [&](int x, int y) {
+        if (!game::OnBoard(x, y)) return;
+        const Square& q = after[size_t(x)][size_t(y)];
+        if (q.jewel < 0 || q.jewel == STAR || hit[size_t(Index(x, y))]) return;
+        hit[size_t(Index(x, y))] = true;
+        queue.push_back(Index(x, y));
+    };
+    for (int i : cleared)
+        add(i / BOARD_H, i % BOARD_H);
+    for (size_t k = 0; k < queue.size(); ++k) {
+        const int x = queue[k] / BOARD_H, y = queue[k] % BOARD_H;
+        switch (after[size_t(x)][size_t(y)].power) {
+        case game::GameController::BOOM:
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    add(x + dx, y + dy);
+            break;
+        case game::GameController::ROW_LIGHTING:
+            for (int cx = 0; cx < BOARD_W; ++cx)
+                add(cx, y);
+            break;
+        case game::GameController::COLLUMN_LIGHTING:
+            for (int cy = 0; cy < BOARD_H; ++cy)
+                add(x, cy);
+            break;
+        default:
+            break;
+        }
+    }
+    SwapOutcome out;
+    out.swap = s;
+    for (int i : queue) {
+        const Square& q = after[size_t(i / BOARD_H)][size_t(i % BOARD_H)];
+        ++out.jewelsCleared;
+        if (q.cellType >= 2 && q.effect == 0) ++out.layeredCleared;
+    }
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = 0; y < BOARD_H; ++y)
+            if (after[size_t(x)][size_t(y)].jewel == STAR) {
+                int below = 0;
+                for (int cy = 0; cy < y; ++cy)
+                    if (hit[size_t(Index(x, cy))]) ++below;
+                out.starRow = y - below;
+            }
+    return out;
+}
+
+} // namespace autoplay
