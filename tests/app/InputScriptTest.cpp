@@ -102,11 +102,11 @@ TEST(InputScript, ScriptsTheScreensAroundTheBoard) {
     // The splash (2 s), home with its menu slid in: the level button by its pixels; the map:
     // the back key closes level 1's popup, the wheel scrolls down.
     test::TempDir dir;
-    std::ofstream(dir.File("nav.txt")) << "4.0 press px 240 400\n4.05 release px 240 400\n"
-                                          "6.5 key escape\n7.0 wheel -3\n";
+    test::WriteFile(dir.File("nav.txt"), "4.0 press px 240 400\n4.05 release px 240 400\n"
+                                         "6.5 key escape\n7.0 wheel -3\n");
     std::string out = dir.File("nav.jsonl");
-    RunResult r = RunGame("--headless --input " + Quote(dir.File("nav.txt")) + " --dump-state " +
-                          Quote(out) + " --at 3.9,6.4,6.6,8");
+    test::RunResult r = RunGame("--headless --input " + Quote(dir.File("nav.txt")) +
+                                " --dump-state " + Quote(out) + " --at 3.9,6.4,6.6,8");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::istringstream lines(ReadFile(out));
     std::string line[4];

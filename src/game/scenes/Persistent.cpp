@@ -12,8 +12,8 @@ void BuildPersistentControllers() {
     using engine::GameObject;
     // First, so they are awake before the controllers that call them.
     BuildAudioPlayers();
-    auto* nav = GameObject::Create("ButtonActionController")
-                    ->AddComponent<game::ButtonActionController>();
+    auto* nav =
+        GameObject::Create("ButtonActionController")->AddComponent<game::ButtonActionController>();
     nav->ButtonSprite = SpriteBank::Get().toggleIcons;
     GameObject::Create("AdController")->AddComponent<game::AdController>();
 }

@@ -42,10 +42,12 @@ struct SpriteBank {
     // The level map (world sprites): button faces locked, open, won, then the earned star and
     // the empty star slot, as the map indexes them; the marker, one path tile (6 x 3 units)
     // and the backdrop stretches from the map's top down, MAP_BACKDROP_HEIGHT units each.
-    static constexpr float MAP_BACKDROP_WIDTH = 10;
+    // Wide enough for a window half again as wide as tall, high enough above level 1 for a
+    // narrow one.
+    static constexpr float MAP_BACKDROP_WIDTH = 16;
     static constexpr float MAP_BACKDROP_HEIGHT = 12;
-    static constexpr float MAP_TOP = 6;
-    static constexpr int MAP_BACKDROPS = 19;
+    static constexpr float MAP_TOP = 12;
+    static constexpr int MAP_BACKDROPS = 20;
     std::array<engine::Sprite, 5> mapSprites;
     engine::Sprite starMarker;
     std::array<engine::Sprite, 3> mapPath; // the first tile, the middle ones, the last

@@ -156,7 +156,9 @@ TEST(Navigation, ArcadeSceneLoadsOnALaterFrameWithAnInterstitial) {
     h.Frame();
     AdController* ads = AdController::controller;
     ASSERT_TRUE(ads) << "every screen brings the ad controller";
-    int before = ads->interstitialsShown;
+    // Without an ad library nothing is loaded: each request says so and starts a load.
+    const char* asked = "Interstitial Ad is not loaded/failed to load so directly call event ";
+    size_t before = h.log().Count(asked);
     DataLoader::FirstRun();
     Player* record = &DataLoader::LoadProgress()[0];
     engine::GameObject::Create("Asker")->AddComponent<CallOnce>()->fn = [record] {
@@ -165,13 +167,13 @@ TEST(Navigation, ArcadeSceneLoadsOnALaterFrameWithAnInterstitial) {
     h.Frame();
     EXPECT_EQ(PLayerInfo::MODE, 1);
     EXPECT_EQ(PLayerInfo::MapPlayer, record);
-    EXPECT_EQ(ads->interstitialsShown, before + 1);
+    EXPECT_EQ(h.log().Count(asked), before + 1);
     EXPECT_EQ(test::NavHarness::Scene(), "HomeScene") << "the load waits a zero-second wait";
     h.Frame();
     EXPECT_EQ(test::NavHarness::Scene(), "PlayScene");
     ads->admobOn = false;
     ButtonActionController::ArcadeScene(record);
-    EXPECT_EQ(ads->interstitialsShown, before + 1) << "ads switched off";
+    EXPECT_EQ(h.log().Count(asked), before + 1) << "ads switched off";
 }
 
 TEST(Navigation, ThePersistentControllersSurviveAndCopiesGo) {

@@ -39,12 +39,14 @@ GameObject* BuildMenuPanel(GameObject* canvas, game::Home* home) {
     // applies it to the players (here and whenever the screen starts).
     auto* toggles = panel->AddComponent<game::SoundMusicButtonControll>();
     toggles->MoreGamesUrl = engine::Application::Setting("more_games_url");
-    engine::Button* music = LabelledButton(
-        panel, "MusicButton", {-70, -50}, SettingCaption("Music", game::keys::MUSIC), {}, 130);
-    engine::Button* sound = LabelledButton(
-        panel, "SoundButton", {70, -50}, SettingCaption("Sound", game::keys::SOUND), {}, 130);
-    engine::Ref<engine::Text> musicText = music->gameObject().GetComponentInChildren<engine::Text>();
-    engine::Ref<engine::Text> soundText = sound->gameObject().GetComponentInChildren<engine::Text>();
+    engine::Button* music = LabelledButton(panel, "MusicButton", {-70, -50},
+                                           SettingCaption("Music", game::keys::MUSIC), {}, 130);
+    engine::Button* sound = LabelledButton(panel, "SoundButton", {70, -50},
+                                           SettingCaption("Sound", game::keys::SOUND), {}, 130);
+    engine::Ref<engine::Text> musicText =
+        music->gameObject().GetComponentInChildren<engine::Text>();
+    engine::Ref<engine::Text> soundText =
+        sound->gameObject().GetComponentInChildren<engine::Text>();
     engine::Ref<game::SoundMusicButtonControll> togglesRef = toggles;
     music->onClick = [togglesRef, musicText] {
         if (togglesRef) togglesRef->BMusic();
