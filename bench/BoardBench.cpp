@@ -8,6 +8,7 @@
 #include "engine/Random.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
+#include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/board/Supporter.hpp"
 #include "game/flow/Timer.hpp"
@@ -30,13 +31,14 @@ constexpr float STEP = 1.0f / 60.0f;
 // The play scene of a full board of plain cells, built, filled and playable.
 class PlayBoard {
 public:
-    explicit PlayBoard(uint64_t seed) {
+    // `level` is a level file's text; empty: every square a plain cell.
+    explicit PlayBoard(uint64_t seed, std::string level = "") {
         engine::PlayerPrefs::Close();
         engine::PlayerPrefs::OpenInMemory();
         engine::Resources::SetRoot("");
-        std::string level;
-        for (int r = 0; r < 9; ++r)
-            level += "1\t1\t1\t1\t1\t1\t1\n";
+        if (level.empty())
+            for (int r = 0; r < 9; ++r)
+                level += "1\t1\t1\t1\t1\t1\t1\n";
         engine::Resources::SetInline("Maps/7", level);
         engine::Random::InitState(seed);
         Player record;
@@ -130,5 +132,45 @@ void BM_CascadeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CascadeFrame)->Unit(benchmark::kMicrosecond);
+
+// The fill of the boards that need the most draws: every cell under ice (no move can ever
+// exist) and four cells in a row (a move in about one fill in twenty). Each must stay far
+// below a frame: under 5 ms.
+void BM_FillWorstBoards(benchmark::State& state) {
+    std::string level;
+    for (int r = 0; r < 9; ++r)
+        level += state.range(0) == 0 ? "15\t15\t15\t15\t15\t15\t15\n"
+                 : r == 8            ? "1\t1\t1\t1\t0\t0\t0\n"
+                                     : "0\t0\t0\t0\t0\t0\t0\n";
+    PlayBoard board(3, level);
+    JewelSpawner* sp = JewelSpawner::spawn;
+    for (auto _ : state) {
+        sp->JewelMapCreate(GribManager::cell->Map);
+        state.PauseTiming();
+        sp->RemakeGrib();
+        board.Frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FillWorstBoards)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One fill attempt on the grids of a full board: draw every colour, search for a move. A board
+// that keeps failing is bounded by MAX_FILL_ATTEMPTS of these.
+void BM_FillAttemptOnTheGrids(benchmark::State& state) {
+    PlayBoard board(5);
+    Grid<bool> filled{}, open{};
+    for (auto& column : filled)
+        column.fill(true);
+    for (auto& column : open)
+        column.fill(true);
+    for (auto _ : state) {
+        Grid<int> types;
+        for (auto& column : types)
+            column.fill(-1);
+        JewelSpawner::DrawFill(types, filled);
+        benchmark::DoNotOptimize(Supporter::HasMove(types, open));
+    }
+}
+BENCHMARK(BM_FillAttemptOnTheGrids)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: release with g++ and warnings as
-# errors, then clang++ with AddressSanitizer and UBSan; fails on unformatted sources.
+# errors, then clang++ with AddressSanitizer and UBSan, then a short fuzz of every reader of
+# outside input; fails on unformatted sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -29,4 +30,11 @@ echo "== asan (clang++, ASan + UBSan)"
 cmake --preset asan -DGF_WERROR=ON >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs"
+
+# The soak's 50 games run in both test runs above. Every reader of outside input gets 20 s of
+# fuzzing (libFuzzer, ASan + UBSan); scripts/fuzz.sh TARGET SECONDS runs one for longer.
+echo "== fuzz (20 s per target)"
+cmake --preset fuzz -DGF_WERROR=ON >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+GF_JOBS="$jobs" bash scripts/fuzz.sh all 20
 echo "== all tests passed"

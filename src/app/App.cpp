@@ -17,6 +17,7 @@
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/scenes/HouseAdScreens.hpp"
+#include "game/scenes/SaveNotice.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/ShareNotice.hpp"
 #include "game/scenes/SplashScene.hpp"
@@ -80,8 +81,13 @@ std::string ChooseStart(const Options& o, std::string& error) {
     bool classic = o.classicStage.has_value();
     int level = classic ? *o.classicStage : o.level.value_or(1);
     std::string file = classic ? "classic" : std::to_string(level);
-    game::LevelFile parsed =
-        game::LevelFile::Parse(file, engine::Resources::LoadText("Maps/" + file));
+    engine::Resources::Loaded loaded =
+        engine::Resources::Load("Maps/" + file, game::LevelFile::MAX_BYTES);
+    if (!loaded.error.empty()) {
+        error = "level file Maps/" + file + " " + loaded.error;
+        return "";
+    }
+    game::LevelFile parsed = game::LevelFile::Parse(file, loaded.text);
     if (!parsed.error.empty()) {
         error = "level file Maps/" + file + " refused: " + parsed.error;
         return "";
@@ -150,15 +156,19 @@ int Main(int argc, char** argv) {
     }
     // The pictures take longest to make: draw them while the window opens.
     scenes::SpriteBank::BeginBaking();
+    if (engine::Application::Setting("ads_enabled") != "0") scenes::HouseAdScreens::BeginBaking();
     sound::SoundBank::BeginRendering();
-    auto onReady = [&] { engine.LoadSceneNow(first); };
+    auto onReady = [&] {
+        engine.LoadSceneNow(first);
+        if (!engine::PlayerPrefs::CanSave()) scenes::ShowSaveNotice();
+    };
 
     // --dump-state: one JSON line at each --at moment.
     std::ofstream dump;
     if (!o.dumpStatePath.empty()) {
         dump.open(o.dumpStatePath, std::ios::trunc);
         if (!dump) {
-            std::cerr << "glimmerfizz: cannot write " << o.dumpStatePath << "\n";
+            std::cerr << "glimmerfizz: cannot write " << engine::Echo(o.dumpStatePath) << "\n";
             return 1;
         }
     }

@@ -3,14 +3,13 @@
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/TextFile.hpp"
 #include "engine/Time.hpp"
 #include "game/board/JewelSpawner.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace app {
 
@@ -47,7 +46,7 @@ std::vector<std::string> Tokens(std::string_view line) {
 }
 
 std::string Quoted(const std::string& text) {
-    return "\"" + engine::EscapeForLog(text) + "\"";
+    return "\"" + engine::Echo(text) + "\"";
 }
 
 const char* KindName(InputScript::Event::Kind kind) {
@@ -88,7 +87,7 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
     int lineNumber = 0;
     auto refuse = [&](const std::string& reason) {
         script.events_.clear();
-        script.error_ = name + ":" + std::to_string(lineNumber) + ": " + reason;
+        script.error_ = engine::Echo(name) + ":" + std::to_string(lineNumber) + ": " + reason;
         return script;
     };
     size_t start = 0;
@@ -111,7 +110,8 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
         if (!ParseNumber(tokens[0], e.time) || e.time < 0)
             return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
         if (e.time < lastTime)
-            return refuse("time " + tokens[0] + " goes back before the previous event");
+            return refuse("time " + engine::Echo(tokens[0]) +
+                          " goes back before the previous event");
         if (tokens[1] == "key") {
             if (tokens.size() != 3)
                 return refuse("expected \"<seconds> key <name>\", got " +
@@ -180,15 +180,13 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    engine::TextFile::Result read = engine::TextFile::Read(path, MAX_BYTES);
+    if (read.status != engine::TextFile::Status::OK) {
         InputScript script;
-        script.error_ = path + ": cannot be read";
+        script.error_ = engine::Echo(path) + ": " + engine::TextFile::Why(read, MAX_BYTES);
         return script;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(path, text.str());
+    return Parse(path, read.text);
 }
 
 void InputScript::FeedUntil(double time) {

@@ -10,6 +10,7 @@
 // "<seconds> key <name>" (escape, return, space, left, right, up, down, pageup, pagedown, home,
 // end) and "<seconds> wheel <dy>" (notches, positive away from the player).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,11 @@ public:
     // Parses a script's text; `name` names it in the refusal. A refused script holds no event
     // and says why in error(): "<name>:<line>: <reason>".
     static InputScript Parse(const std::string& name, std::string_view text);
-    // Reads and parses a file; one that cannot be read is refused as "<path>: cannot be read".
+    // A script of a million events is far beyond any game; a file larger than this is refused.
+    static constexpr size_t MAX_BYTES = 32 * 1024 * 1024;
+    // Reads and parses a file. Only a regular file is read: one that cannot be read is refused
+    // as "<path>: not found", "<path>: cannot be read (...)", "<path>: is not a regular file"
+    // (a folder, a FIFO, a device) or "<path>: is larger than ... bytes".
     static InputScript Load(const std::string& path);
 
     const std::string& error() const { return error_; }

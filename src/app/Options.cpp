@@ -1,5 +1,7 @@
 #include "app/Options.hpp"
 
+#include "engine/Log.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -63,6 +65,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
+        // An empty path would quietly mean the default (the player's own progress, say).
+        auto path = [&](std::string& out) { return value(out) && !out.empty(); };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -84,22 +88,22 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");
             o.seed = s;
         } else if (a == "--prefs") {
-            if (!value(o.prefsPath)) return fail("--prefs needs a file path");
+            if (!path(o.prefsPath)) return fail("--prefs needs a file path");
         } else if (a == "--assets") {
-            if (!value(o.assetsDir)) return fail("--assets needs a folder");
+            if (!path(o.assetsDir)) return fail("--assets needs a folder");
         } else if (a == "--fonts") {
-            if (!value(o.fontDir)) return fail("--fonts needs a folder");
+            if (!path(o.fontDir)) return fail("--fonts needs a folder");
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1)
                 return fail("--frames needs a count of 1 or more");
             o.frames = n;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshotPath)) return fail("--screenshot needs a file path");
+            if (!path(o.screenshotPath)) return fail("--screenshot needs a file path");
         } else if (a == "--dump-state") {
-            if (!value(o.dumpStatePath)) return fail("--dump-state needs a file path");
+            if (!path(o.dumpStatePath)) return fail("--dump-state needs a file path");
         } else if (a == "--input") {
-            if (!value(o.inputPath)) return fail("--input needs a file path");
+            if (!path(o.inputPath)) return fail("--input needs a file path");
         } else if (a == "--at") {
             if (!value(v)) return fail("--at needs seconds, e.g. 2.0 or 1,2.5,4");
             o.at.clear();
@@ -110,7 +114,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                     v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 double t = 0;
                 if (!ParseSeconds(part, t))
-                    return fail("--at: \"" + part + "\" is not a number of seconds");
+                    return fail("--at: \"" + engine::Echo(part) + "\" is not a number of seconds");
                 o.at.push_back(t);
                 if (comma == std::string::npos) break;
                 start = comma + 1;
@@ -135,7 +139,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.classicStage = stage;
         } else {
-            return fail("unknown argument \"" + a + "\"");
+            return fail("unknown argument \"" + engine::Echo(a) + "\"");
         }
     }
     if ((!o.screenshotPath.empty() || !o.dumpStatePath.empty()) && o.at.empty())

@@ -1,6 +1,7 @@
 #include "engine/Application.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/TextFile.hpp"
 
 #include <array>
 #include <cassert>
@@ -109,7 +110,7 @@ bool Application::OpenURL(std::string_view url) {
         return OpenURL(page);
     }
     if (!IsOpenableUrl(url)) {
-        Log("Open URL: refused \"" + EscapeForLog(url) + "\"");
+        Log("Open URL: refused \"" + Echo(url) + "\"");
         return false;
     }
     Log("Open URL: " + std::string(url));
@@ -142,38 +143,50 @@ void Application::ResetQuit() {
 
 bool Application::LoadSettings(const std::string& path) {
     ResetSettings();
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
+    TextFile::Result read = TextFile::Read(path, MAX_SETTINGS_BYTES);
+    if (read.status == TextFile::Status::NOT_FOUND) {
         return true;
     }
+    if (read.status != TextFile::Status::OK) {
+        Log("Application: " + Echo(path) + " " + TextFile::Why(read, MAX_SETTINGS_BYTES) +
+            "; built-in settings apply");
+        return false;
+    }
+    return ParseSettings(path, read.text);
+}
+
+bool Application::ParseSettings(std::string_view name, std::string_view text) {
+    ResetSettings();
     overrides = new Overrides();
     bool clean = true;
-    std::string raw;
-    for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
-        const std::string_view line = Trim(raw);
+    size_t start = 0;
+    for (int lineNumber = 1; start < text.size(); ++lineNumber) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = Trim(text.substr(start, end - start));
+        start = end + 1;
         if (line.empty() || line.front() == '#') {
             continue;
         }
-        const std::string where = "Application: " + path + ":" + std::to_string(lineNumber) + ": ";
+        const std::string where =
+            "Application: " + Echo(name) + ":" + std::to_string(lineNumber) + ": ";
         const size_t equals = line.find('=');
         const std::string_view key =
             equals == std::string_view::npos ? std::string_view{} : Trim(line.substr(0, equals));
         if (key.empty()) {
-            Log(where + "bad line \"" + EscapeForLog(line) + "\", expected \"key = value\"");
+            Log(where + "bad line \"" + Echo(line) + "\", expected \"key = value\"");
             clean = false;
             continue;
         }
         const std::optional<size_t> index = SettingIndex(key);
         if (!index) {
-            Log(where + "unknown setting \"" + EscapeForLog(key) + "\" ignored");
+            Log(where + "unknown setting \"" + Echo(key) + "\" ignored");
             clean = false;
             continue;
         }
         overrides->values[*index] = std::string(Trim(line.substr(equals + 1)));
-    }
-    if (in.bad()) {
-        Log("Application: cannot read " + path);
-        clean = false;
     }
     return clean;
 }

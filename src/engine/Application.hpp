@@ -2,6 +2,7 @@
 // The app's identity, its way out to the web, the quit request, and the settings the game leaves
 // to whoever ships it (store address, privacy policy, ad unit ids, ads on or off).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,12 @@ public:
     // Starts from the built-in defaults, then applies the file. A missing file leaves the defaults
     // without complaint; a bad line or an unknown key is logged with file:line and skipped.
     // False when anything was logged.
+    // Only a regular file of at most MAX_SETTINGS_BYTES is read; anything else is logged and
+    // the built-in defaults apply.
     static bool LoadSettings(const std::string& path);
+    static constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
+    // LoadSettings on a text already read; `name` names it in the log lines.
+    static bool ParseSettings(std::string_view name, std::string_view text);
     // The current value, or the built-in default. Asserts on a key that is not built in.
     static std::string Setting(std::string_view key);
     static void ResetSettings();

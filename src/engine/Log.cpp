@@ -77,6 +77,30 @@ std::string EscapeForLog(std::string_view text) {
     return out;
 }
 
+std::string Echo(std::string_view outsideInput, size_t limit) {
+    // Every byte escapes to one character or more: limit + 1 bytes tell whether a cut is due.
+    const std::string_view head = outsideInput.substr(0, limit + 1);
+    std::string escaped = EscapeForLog(head);
+    if (escaped.size() <= limit && head.size() == outsideInput.size()) {
+        return escaped;
+    }
+    // Back up to the start of the escape that the limit falls in.
+    size_t cut = 0;
+    for (size_t i = 0; i < escaped.size();) {
+        size_t next = i + 1;
+        if (escaped[i] == '\\') {
+            next = i + (escaped[i + 1] == 'x' ? 4 : 2);
+        }
+        if (next > limit) {
+            break;
+        }
+        cut = next;
+        i = next;
+    }
+    escaped.resize(cut);
+    return escaped + "...";
+}
+
 LogCapture::LogCapture() : previousSink_(GetLogSink()), previousUser_(GetLogSinkUser()) {
     SetLogSink(&LogCapture::Append, this);
 }

@@ -24,6 +24,14 @@ void* GetLogSinkUser();
 // (\" \\ \n \t \r \xHH), so untrusted text cannot break a log line apart.
 std::string EscapeForLog(std::string_view text);
 
+// Longest echo of outside input in a log line, in characters of escaped text.
+inline constexpr size_t ECHO_LIMIT = 80;
+// Outside input (a file's token, a command-line argument, a script or settings line, a path)
+// as it may stand in a log line: escaped as EscapeForLog does and, when longer than the
+// limit, cut there (never inside an escape) and ended with "...". Every echo of outside
+// input goes through here, so no input can flood the terminal or drive it.
+std::string Echo(std::string_view outsideInput, size_t limit = ECHO_LIMIT);
+
 // While alive, takes every logged line (none reach the previous sink); restores the previous
 // sink when destroyed. Captures nest: the innermost one gets the lines.
 class LogCapture {

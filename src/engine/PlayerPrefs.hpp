@@ -17,14 +17,27 @@ namespace engine {
 class PlayerPrefs {
 public:
     // ---- Opening and closing.
-    // Opens (creating if needed) the store file at path; the folder must exist. A file that is
-    // not a database is moved aside to "<path>.damaged" and a fresh store started. When the file
-    // cannot be opened, logs one line and falls back to an in-memory store; returns false then.
+    // Opens (creating if needed) the store file at path; the folder must exist. The whole file
+    // is checked first. A damaged file (not a database, or one that fails the check) is moved
+    // aside to "<path>.damaged" and a fresh store started with every row that could still be
+    // read from it, with one log line. When the file cannot be opened, logs one line and falls
+    // back to an in-memory store; returns false then. A file that opens but cannot be written
+    // (read-only) is used for reading, with one log line; CanSave() tells.
     static bool Open(const std::string& path);
     // A fresh, empty store that lives until Close (tests, or when no folder is available).
     static void OpenInMemory();
     static void Close();
     static bool IsOpen();
+    // False when the store that Open was asked for keeps no write: the file is read-only, or
+    // it could not be opened and an in-memory store stands in for it.
+    static bool CanSave();
+
+    // ---- The checks and salvage of Open, on a connection the caller owns (fuzzing, tools).
+    // Empty when the database passes PRAGMA integrity_check, else why not.
+    static std::string CheckIntegrity(sqlite3* handle);
+    // Copies every row of table prefs in `from` that a full table scan can still read into
+    // `to` (which has the table), in one transaction; returns how many were copied.
+    static int CarryReadableRows(sqlite3* from, sqlite3* to);
 
     // ---- Values. A missing key, or a key stored with another type, reads as the default.
     static void SetInt(std::string_view key, int value);
@@ -35,6 +48,21 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
+    // A value as stored, whatever its storage class: what backups of damaged values keep.
+    enum class StoredType { ABSENT, INTEGER, FLOAT, TEXT, BLOB, NULL_VALUE, UNREADABLE };
+    struct StoredValue {
+        StoredType type = StoredType::ABSENT;
+        // The bytes of a text or BLOB, the decimal digits of a number, empty otherwise.
+        std::string bytes;
+        bool operator==(const StoredValue&) const = default;
+    };
+    static StoredValue GetStored(std::string_view key);
+    // Stores the value of `from` under `to` with its own storage class; false (logged) when
+    // `from` is absent or the write fails.
+    static bool CopyKey(std::string_view from, std::string_view to);
+    // "a text of 12 bytes", "a BLOB of 3 bytes", "the integer 12", "NULL", ...
+    static std::string Describe(const StoredValue& value);
+
     // ---- Keys.
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
@@ -43,7 +71,14 @@ public:
     static void Save() {}
 
 private:
-    enum Statement { SELECT_VALUE, UPSERT_VALUE, DELETE_KEY, DELETE_ALL, STATEMENT_COUNT };
+    enum Statement {
+        SELECT_VALUE,
+        UPSERT_VALUE,
+        DELETE_KEY,
+        DELETE_ALL,
+        COPY_VALUE,
+        STATEMENT_COUNT
+    };
 
     // The open connection; opens the in-memory store first when none is open.
     static sqlite3* Connection();
@@ -53,6 +88,7 @@ private:
 
     static inline constinit sqlite3* db = nullptr;
     static inline constinit sqlite3_stmt* statements[STATEMENT_COUNT] = {};
+    static inline constinit bool canSave = true;
 };
 
 } // namespace engine

@@ -1,10 +1,9 @@
 #include "engine/Resources.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/TextFile.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -74,32 +73,55 @@ bool Resources::IsValidName(std::string_view name) {
     return !segmentEmpty;
 }
 
-std::string Resources::LoadText(std::string_view name) {
+namespace {
+
+// Whether path, with every symbolic link resolved, still lies inside folder.
+bool Inside(const fs::path& folder, const fs::path& path) {
+    std::error_code ec;
+    const fs::path root = fs::canonical(folder, ec);
+    if (ec) return false;
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    auto r = root.begin();
+    auto p = resolved.begin();
+    for (; r != root.end(); ++r, ++p)
+        if (p == resolved.end() || *p != *r) return false;
+    return true;
+}
+
+} // namespace
+
+Resources::Loaded Resources::Load(std::string_view name, size_t maxBytes) {
+    Loaded loaded;
     if (!IsValidName(name)) {
-        Log("Resources: refused asset name \"" + EscapeForLog(name) + "\"");
-        return "";
+        loaded.error = "refused name";
+        Log("Resources: refused asset name \"" + Echo(name) + "\"");
+        return loaded;
     }
     const State& current = Current();
     if (const auto found = current.inlineTexts.find(name); found != current.inlineTexts.end()) {
-        return found->second;
+        loaded.text = found->second;
+        return loaded;
     }
-    if (!current.root.empty()) {
+    if (current.root.empty()) {
+        loaded.error = "not found";
+    } else {
         const fs::path file = fs::path(current.root) / std::string(name);
         std::error_code ec;
-        // A folder of that name opens as a stream but reads as nothing; it is not an asset.
-        if (fs::is_regular_file(file, ec)) {
-            std::ifstream in(file, std::ios::binary);
-            if (in.is_open()) {
-                std::string text{std::istreambuf_iterator<char>(in),
-                                 std::istreambuf_iterator<char>()};
-                if (!in.bad()) {
-                    return text;
-                }
-            }
+        if (fs::exists(fs::symlink_status(file, ec)) && !Inside(current.root, file)) {
+            loaded.error = "leads outside the assets folder";
+        } else {
+            TextFile::Result read = TextFile::Read(file.string(), maxBytes);
+            loaded.error = TextFile::Why(read, maxBytes);
+            loaded.text = std::move(read.text);
         }
     }
-    Log("Resources: asset \"" + std::string(name) + "\" not found");
-    return "";
+    if (!loaded.error.empty()) Log("Resources: asset \"" + Echo(name) + "\" " + loaded.error);
+    return loaded;
+}
+
+std::string Resources::LoadText(std::string_view name, size_t maxBytes) {
+    return Load(name, maxBytes).text;
 }
 
 } // namespace engine

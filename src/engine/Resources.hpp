@@ -2,6 +2,7 @@
 // Text assets by name ("Maps/12"), read from the assets folder or from texts set inline.
 // Names are checked before any file is touched, so a name can never leave the assets folder.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,18 @@ public:
     // Plain segments of [A-Za-z0-9_-]+ joined by single '/'; nothing else, so no "..", ".",
     // absolute path, backslash or empty segment.
     static bool IsValidName(std::string_view name);
-    // The asset's whole text. A refused name or a missing asset gives "" and one log line.
-    static std::string LoadText(std::string_view name);
+    // Largest asset read unless the caller says otherwise.
+    static constexpr size_t MAX_ASSET_BYTES = 1 << 20;
+    struct Loaded {
+        std::string text;
+        std::string error; // empty when loaded: "not found", "cannot be read (...)", ...
+    };
+    // The asset's whole text. Only a regular file of at most maxBytes inside the assets folder
+    // is read: a name whose resolved path (through symbolic links) leaves the folder is
+    // refused. A refused name or an asset that cannot be loaded gives error and one log line.
+    static Loaded Load(std::string_view name, size_t maxBytes = MAX_ASSET_BYTES);
+    // Load's text; "" (logged) when it cannot be loaded.
+    static std::string LoadText(std::string_view name, size_t maxBytes = MAX_ASSET_BYTES);
 
 private:
     struct State;

@@ -54,6 +54,8 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         {"1 press three 4\n", "s:1: column \"three\" is not a board position"},
         {"1 press 3 1e9\n", "s:1: row \"1e9\" is not a board position"},
         {"2 press 3 4\n1 release 3 4\n", "s:2: time 1 goes back before the previous event"},
+        // strtod takes a leading vertical tab; the echo shows it, never the raw byte.
+        {"2 press 3 4\n\v1 release 3 4\n", "s:2: time \\x0B1 goes back before the previous event"},
         {"1 press 3 4\n\n2 press 3 4\n", "s:3: press while the pointer is down since line 1"},
         {"# nothing held\n1 release 3 4\n", "s:2: release while the pointer is up"},
         {"1 key\n", "s:1: expected \"<seconds> key <name>\", got 2 fields"},
@@ -71,8 +73,7 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         EXPECT_EQ(s.error(), c.error) << c.text;
         EXPECT_TRUE(s.events().empty()) << c.text;
     }
-    EXPECT_EQ(InputScript::Load("/nonexistent/script").error(),
-              "/nonexistent/script: cannot be read");
+    EXPECT_EQ(InputScript::Load("/nonexistent/script").error(), "/nonexistent/script: not found");
 }
 
 TEST(InputScript, ReadsKeysWheelsAndWindowPixels) {
@@ -161,7 +162,8 @@ TEST(InputScript, TheGameRefusesABadScriptAndReplaysAGoodOneExactly) {
               std::string::npos)
         << bad.output;
 
-    // Presses and drags all over the board: whatever they swap, two runs swap the same.
+    // Presses and drags all over the board: whatever they swap, two runs swap the same. (Not a
+    // boss level: its popup keeps the board covered until its button.)
     std::string script;
     double t = 1.6;
     for (int i = 0; i < 30; ++i) {
@@ -180,7 +182,7 @@ TEST(InputScript, TheGameRefusesABadScriptAndReplaysAGoodOneExactly) {
     for (int run = 0; run < 2; ++run) {
         std::string out = dir.File("state" + std::to_string(run) + ".jsonl");
         test::RunResult r =
-            RunGame("--headless --level 3 --seed 9 --input " + Quote(dir.File("good.txt")) +
+            RunGame("--headless --level 4 --seed 9 --input " + Quote(dir.File("good.txt")) +
                     " --dump-state " + Quote(out) + " --at 1.5,8,16");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         dumps[run] = ReadFile(out);

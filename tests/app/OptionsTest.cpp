@@ -64,3 +64,23 @@ TEST(Options, RefusesBadArgumentsWithAReason) {
             << what << ": \"" << r.error << "\" should say " << c.reason;
     }
 }
+
+// An empty path would quietly mean the default: the player's own store, say.
+TEST(Options, EmptyPathsAreRefused) {
+    for (const char* option :
+         {"--prefs", "--assets", "--fonts", "--screenshot", "--dump-state", "--input"}) {
+        auto r = ParseOptions({option, ""});
+        EXPECT_NE(r.error.find(option), std::string::npos) << option << ": " << r.error;
+    }
+}
+
+TEST(Options, RefusedArgumentsAreEchoedEscapedAndCut) {
+    const std::string hostile = "--\x1b]0;owned\x07" + std::string(5000, 'x');
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{hostile}, std::vector<std::string>{"--at", hostile.substr(2)}}) {
+        auto r = ParseOptions(args);
+        EXPECT_NE(r.error.find("\\x1B]0;owned\\x07xxx"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("..."), std::string::npos);
+        EXPECT_LT(r.error.size(), 150u);
+    }
+}

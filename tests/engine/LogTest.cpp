@@ -79,3 +79,25 @@ TEST(LogTest, EscapeKeepsUntrustedTextOnOneLine) {
         EXPECT_EQ(EscapeForLog(c.text), c.escaped) << c.escaped;
     }
 }
+
+TEST(LogTest, EchoEscapesAndCutsOutsideInput) {
+    struct Case {
+        std::string text;
+        std::string echoed;
+    };
+    const std::string eighty(80, 'a');
+    const Case cases[] = {
+        {"Maps/12", "Maps/12"},
+        {eighty, eighty},
+        {eighty + "b", eighty + "..."},
+        {std::string(10'000'000, 'z'), std::string(80, 'z') + "..."},
+        {"\x1b[2J\x1b]0;title\x07", "\\x1B[2J\\x1B]0;title\\x07"},
+        // The cut never splits an escape: 78 plain characters leave no room for "\x1B".
+        {std::string(78, 'a') + "\x1b" + "b", std::string(78, 'a') + "..."},
+        {std::string(79, 'a') + "\n", std::string(79, 'a') + "..."},
+        {std::string(78, 'a') + "\n", std::string(78, 'a') + "\\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Echo(c.text), c.echoed) << c.echoed;
+    }
+}

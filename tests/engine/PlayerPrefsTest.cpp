@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,4 +255,130 @@ TEST_F(PlayerPrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
         lost += PlayerPrefs::GetInt("key" + std::to_string(i), -1) == i ? 0 : 1;
     }
     EXPECT_EQ(lost, 0) << "of " << last + 1 << " acknowledged writes";
+}
+
+// A damaged page in the middle of the table: the rows before it and the rows after it are
+// both carried into the fresh store.
+TEST_F(PlayerPrefsTest, DamagedTablePageKeepsTheReadableRows) {
+    constexpr int ROWS = 2000;
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    for (int i = 0; i < ROWS; ++i) {
+        PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, char('a' + i % 26)));
+    }
+    PlayerPrefs::Close(); // the last connection folds the log into the file
+    ASSERT_FALSE(fs::exists(path_ + "-wal"));
+    const auto size = static_cast<long>(fs::file_size(path_));
+    ASSERT_GT(size, 40 * 4096);
+    {
+        std::fstream file(path_, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp((size / 4096 / 2) * 4096);
+        const std::string garbage(4096, '\xA5');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.ContainsSubstring("is damaged")) << log.Lines()[0];
+    EXPECT_TRUE(log.ContainsSubstring("readable rows into a fresh store")) << log.Lines()[0];
+    int kept = 0;
+    for (int i = 0; i < ROWS; ++i) {
+        kept += PlayerPrefs::HasKey("key" + std::to_string(i)) ? 1 : 0;
+    }
+    EXPECT_TRUE(PlayerPrefs::HasKey("key0"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("key" + std::to_string(ROWS - 1)));
+    EXPECT_GT(kept, ROWS * 9 / 10);
+    EXPECT_LT(kept, ROWS);
+    EXPECT_EQ(PlayerPrefs::GetString("key1"), std::string(100, 'b'));
+    EXPECT_GT(test::ReadFile(path_ + ".damaged").size(), 0u);
+    EXPECT_FALSE(fs::exists(path_ + ".fresh"));
+    EXPECT_TRUE(PlayerPrefs::CanSave());
+
+    PlayerPrefs::Close();
+    log.Clear();
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_TRUE(log.Lines().empty()) << "the fresh store passes the check";
+}
+
+// A repair killed after the damaged file went aside leaves only the complete fresh file.
+TEST_F(PlayerPrefsTest, InterruptedRepairIsFinishedAtTheNextOpen) {
+    ASSERT_TRUE(PlayerPrefs::Open(path_ + ".fresh"));
+    PlayerPrefs::SetInt("LEVEL", 9);
+    PlayerPrefs::Close();
+    ASSERT_FALSE(fs::exists(path_));
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL"), 9);
+    EXPECT_FALSE(fs::exists(path_ + ".fresh"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PlayerPrefsTest, StoredValuesKeepTheirTypeWhenCopied) {
+    using T = PlayerPrefs::StoredType;
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetInt("i", -42);
+    PlayerPrefs::SetFloat("f", 2.5f);
+    PlayerPrefs::SetString("s", std::string("a\0b", 3));
+    const struct {
+        const char* key;
+        T type;
+        std::string bytes;
+        const char* described;
+    } cases[] = {
+        {"i", T::INTEGER, "-42", "the integer -42"},
+        {"f", T::FLOAT, "2.5", "the number 2.5"},
+        {"s", T::TEXT, std::string("a\0b", 3), "a text of 3 bytes"},
+        {"missing", T::ABSENT, "", "no value"},
+    };
+    for (const auto& c : cases) {
+        const PlayerPrefs::StoredValue v = PlayerPrefs::GetStored(c.key);
+        EXPECT_EQ(v.type, c.type) << c.key;
+        EXPECT_EQ(v.bytes, c.bytes) << c.key;
+        EXPECT_EQ(PlayerPrefs::Describe(v), c.described) << c.key;
+        EXPECT_EQ(PlayerPrefs::CopyKey(c.key, std::string(c.key) + "_copy"), c.type != T::ABSENT);
+        EXPECT_EQ(PlayerPrefs::GetStored(std::string(c.key) + "_copy"), v) << c.key;
+    }
+}
+
+// Root writes to any file whatever its mode, so a root test runs as "nobody" in a child.
+TEST_F(PlayerPrefsTest, ReadOnlyStoreSaysOnceThatNothingIsSaved) {
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetInt("LEVEL", 4);
+    PlayerPrefs::Close();
+    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) {
+            _exit(10);
+        }
+        LogCapture log;
+        if (!PlayerPrefs::Open(path_)) {
+            _exit(11);
+        }
+        if (PlayerPrefs::CanSave()) {
+            _exit(12);
+        }
+        if (PlayerPrefs::GetInt("LEVEL") != 4) {
+            _exit(13);
+        }
+        PlayerPrefs::SetInt("LEVEL", 5); // fails, with its own line
+        if (log.Lines().size() != 2 ||
+            !log.Contains("PlayerPrefs: " + path_ +
+                          " is read-only; progress cannot be saved this session")) {
+            _exit(14);
+        }
+        PlayerPrefs::Close();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(dir_.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_TRUE(PlayerPrefs::CanSave());
+    EXPECT_EQ(PlayerPrefs::GetInt("LEVEL"), 4);
 }

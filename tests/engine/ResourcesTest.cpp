@@ -99,9 +99,10 @@ TEST_F(ResourcesTest, MissingAssetGivesEmptyTextAndOneLine) {
     EXPECT_EQ(Resources::LoadText("Maps"), "");
     Resources::SetRoot("");
     EXPECT_EQ(Resources::LoadText("Maps/1"), "");
-    EXPECT_EQ(log.Lines(), std::vector<std::string>({R"(Resources: asset "Maps/404" not found)",
-                                                     R"(Resources: asset "Maps" not found)",
-                                                     R"(Resources: asset "Maps/1" not found)"}));
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>({R"(Resources: asset "Maps/404" not found)",
+                                        R"(Resources: asset "Maps" is not a regular file)",
+                                        R"(Resources: asset "Maps/1" not found)"}));
 }
 
 TEST_F(ResourcesTest, FindsTheAssetsFolderUpToTwoLevelsUp) {

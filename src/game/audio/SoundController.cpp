@@ -42,8 +42,7 @@ void SoundController::PlayClip(size_t index, const char* operation) {
     if (!SoundClips[index] || !audiosource) {
         if (!reported_[index]) {
             reported_[index] = true;
-            engine::Log("Sound: no clip for effect " + std::to_string(index) +
-                        "; it plays nothing");
+            engine::Log(std::string("Sound: no clip for ") + operation + "; it plays nothing");
         }
         return;
     }

@@ -36,19 +36,22 @@ engine::Routine GribManager::GribMapCreate(std::string MapName) {
 
 Grid<int> GribManager::MapReader(std::string mapName) {
     loadError.clear();
-    std::string text = engine::Resources::LoadText("Maps/" + mapName);
-    LevelFile file = LevelFile::Parse(mapName, text);
+    engine::Resources::Loaded loaded =
+        engine::Resources::Load("Maps/" + mapName, LevelFile::MAX_BYTES);
+    LevelFile file = LevelFile::Parse(mapName, loaded.text);
+    // A file that could not be read says so, rather than that it is empty.
+    if (!loaded.error.empty()) file.error = loaded.error;
     if (!file.error.empty()) {
         loadError = file.error;
-        engine::Log("Level file \"Maps/" + engine::EscapeForLog(mapName) +
-                    "\" refused: " + file.error);
+        engine::Log("Level file \"Maps/" + engine::Echo(mapName) + "\" refused: " + file.error);
         return Grid<int>{};
     }
     if (file.levelNumber) engine::Log("Level number - " + std::to_string(*file.levelNumber));
     GameController* gc = GameController::action;
     if (file.bossBranch) {
         engine::Log("Boss Level");
-        engine::Log("P - " + file.rawPower + " ---- Time - " + file.rawTime);
+        engine::Log("P - " + engine::Echo(file.rawPower) + " ---- Time - " +
+                    engine::Echo(file.rawTime));
         // Every third level is a boss fight, won by landing the boss power in hits.
         if (gc) gc->isBossLevel = true;
         if (gc) gc->SetLevelParams(file.bossNumber, file.bossPower, 270);

@@ -42,32 +42,85 @@ void JewelSpawner::ShowSprite(JewelObj& j, int type) {
         j.render->sprite = JewelSprite[size_t(type)];
 }
 
-void JewelSpawner::FillOnce(const Grid<int>& Map) {
-    JewelGrib = {};
-    JewelGribScript = {};
-    for (int x = 0; x < BOARD_W; ++x) {
-        int s = StartRow(x);
-        for (int y = s; y < BOARD_H; ++y)
-            if (Map[size_t(x)][size_t(y)] > 0) RJewelInstantiate(x, y);
+namespace {
+// Open cells: a jewel on one can be swapped and can join a line.
+Grid<bool> OpenCells() {
+    Grid<bool> open{};
+    if (GribManager* gm = GribManager::cell)
+        for (int x = 0; x < BOARD_W; ++x)
+            for (int y = 0; y < BOARD_H; ++y)
+                if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get())
+                    open[size_t(x)][size_t(y)] = c->cell.CellEffect == 0;
+    return open;
+}
+
+// randomjewel's rule on a grid of types.
+int DrawColour(const Grid<int>& types, int x, int y) {
+    int k = ColourCount();
+    auto type = [&](int sx, int sy) { return types[size_t(sx)][size_t(sy)]; };
+    for (int rejected = 0;; ++rejected) {
+        if (rejected > 100) return 0;
+        int t = engine::Random::Range(0, k);
+        if (x >= 2 && type(x - 1, y) == t && type(x - 2, y) == t) continue;
+        if (y >= 2 && type(x, y - 1) == t && type(x, y - 2) == t) continue;
+        return t;
     }
+}
+} // namespace
+
+void JewelSpawner::DrawFill(Grid<int>& types, const Grid<bool>& filled) {
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = 0; y < BOARD_H; ++y)
+            if (filled[size_t(x)][size_t(y)] && types[size_t(x)][size_t(y)] < 0)
+                types[size_t(x)][size_t(y)] = DrawColour(types, x, y);
+}
+
+void JewelSpawner::FillAndMake(Grid<int> types, const Grid<bool>& filled, const char* what) {
+    const Grid<int> fixed = types;
+    const Grid<bool> open = OpenCells();
+    // Without a move finder there is nothing to check a fill against: the first one stands.
+    const bool check = Supporter::sp != nullptr;
+    const bool possible = Supporter::MovePossible(filled, open);
+    for (int attempt = 1;; ++attempt) {
+        types = fixed;
+        DrawFill(types, filled);
+        if (!check || Supporter::HasMove(types, open)) break;
+        if (!possible) {
+            engine::Log(std::string(what) + ": no move is possible on this board; filled once");
+            break;
+        }
+        if (attempt >= MAX_FILL_ATTEMPTS) {
+            engine::Log(std::string(what) + ": no move after " + std::to_string(attempt) +
+                        " attempts; keeping the last board");
+            break;
+        }
+    }
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = 0; y < BOARD_H; ++y)
+            if (filled[size_t(x)][size_t(y)] && fixed[size_t(x)][size_t(y)] < 0)
+                MakeFillJewel(x, y, types[size_t(x)][size_t(y)]);
+    // The move finder keeps the move of the board that stands, as its last search left it.
+    if (check) Supporter::sp->isNoMoreMove();
 }
 
 void JewelSpawner::JewelMapCreate(const Grid<int>& Map) {
-    FillOnce(Map);
-    int attempts = 1;
-    while (Supporter::sp && !Supporter::sp->isNoMoreMove()) {
-        if (attempts >= MAX_FILL_ATTEMPTS) {
-            engine::Log("Fill: no move after " + std::to_string(attempts) +
-                        " attempts; keeping the last board");
-            return;
-        }
-        RemakeGrib();
-        FillOnce(Map);
-        ++attempts;
-    }
+    JewelGrib = {};
+    JewelGribScript = {};
+    Grid<int> types;
+    for (auto& column : types)
+        column.fill(-1);
+    Grid<bool> filled{};
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = StartRow(x); y < BOARD_H; ++y)
+            filled[size_t(x)][size_t(y)] = Map[size_t(x)][size_t(y)] > 0;
+    FillAndMake(types, filled, "Fill");
 }
 
 engine::GameObject* JewelSpawner::RJewelInstantiate(int x, int y) {
+    return MakeFillJewel(x, y, randomjewel(x, y));
+}
+
+engine::GameObject* JewelSpawner::MakeFillJewel(int x, int y, int t) {
     engine::GameObject* obj = engine::Instantiate(JewelObject);
     ObjTmp = obj;
     JewelObj* j = obj->GetComponent<JewelObj>();
@@ -77,7 +130,6 @@ engine::GameObject* JewelSpawner::RJewelInstantiate(int x, int y) {
     if (engine::GameObject* v = obj->Child(0)) v->transform().localScale = {0, 0, 1};
     JewelGrib[size_t(x)][size_t(y)] = obj;
     JewelGribScript[size_t(x)][size_t(y)] = j;
-    int t = randomjewel(x, y);
     ShowSprite(*j, t);
     j->jewel.JewelPosition = {float(x), float(y)};
     j->jewel.JewelType = t;
@@ -85,18 +137,13 @@ engine::GameObject* JewelSpawner::RJewelInstantiate(int x, int y) {
 }
 
 int JewelSpawner::randomjewel(int x, int y) {
-    int k = ColourCount();
-    auto type = [&](int sx, int sy) {
-        JewelObj* j = JewelGribScript[size_t(sx)][size_t(sy)].get();
-        return j ? j->jewel.JewelType : -1;
-    };
-    for (int rejected = 0;; ++rejected) {
-        if (rejected > 100) return 0;
-        int t = engine::Random::Range(0, k);
-        if (x >= 2 && type(x - 1, y) == t && type(x - 2, y) == t) continue;
-        if (y >= 2 && type(x, y - 1) == t && type(x, y - 2) == t) continue;
-        return t;
-    }
+    Grid<int> types;
+    for (int sx = 0; sx < BOARD_W; ++sx)
+        for (int sy = 0; sy < BOARD_H; ++sy) {
+            JewelObj* j = JewelGribScript[size_t(sx)][size_t(sy)].get();
+            types[size_t(sx)][size_t(sy)] = j ? j->jewel.JewelType : -1;
+        }
+    return DrawColour(types, x, y);
 }
 
 engine::GameObject* JewelSpawner::JewelInstantiate(int x, int y) {
@@ -181,21 +228,19 @@ void JewelSpawner::RemakeGrib() {
 
 engine::Routine JewelSpawner::Respawn() {
     GribManager* gm = GribManager::cell;
-    for (int attempt = 1;; ++attempt) {
-        RemakeGrib();
-        for (int x = 0; x < BOARD_W && gm; ++x) {
-            int s = StartRow(x);
-            for (int y = s; y < BOARD_H; ++y)
-                if (gm->Map[size_t(x)][size_t(y)] > 0 && !JewelGribScript[size_t(x)][size_t(y)])
-                    RJewelInstantiate(x, y);
+    RemakeGrib();
+    // Only the star is left: it keeps its square, and the fill draws around it.
+    Grid<int> types;
+    Grid<bool> filled{};
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = 0; y < BOARD_H; ++y) {
+            JewelObj* j = JewelGribScript[size_t(x)][size_t(y)].get();
+            types[size_t(x)][size_t(y)] = j ? j->jewel.JewelType : -1;
         }
-        if (!Supporter::sp || Supporter::sp->isNoMoreMove()) break;
-        if (attempt >= MAX_FILL_ATTEMPTS) {
-            engine::Log("Reshuffle: no move after " + std::to_string(attempt) +
-                        " attempts; keeping the last board");
-            break;
-        }
-    }
+    for (int x = 0; x < BOARD_W && gm; ++x)
+        for (int y = StartRow(x); y < BOARD_H; ++y)
+            filled[size_t(x)][size_t(y)] = gm->Map[size_t(x)][size_t(y)] > 0;
+    FillAndMake(types, filled, "Reshuffle");
     EnableAllJewel();
     co_await engine::WaitForSeconds{0.75f};
     if (Timer* t = Timer::timer) {

@@ -16,7 +16,9 @@ class JewelSpawner : public engine::Component {
 public:
     static inline constinit JewelSpawner* spawn = nullptr;
     static constexpr float BaseDistance = 1.0f;
-    // A board on which no move can ever exist would refill for ever; give up after this many.
+    // Fills are drawn on the grids alone and only the one kept gets jewel objects. A board on
+    // which no move can ever exist is filled once; one on which moves are merely rare gets
+    // this many draws before the last is kept.
     static constexpr int MAX_FILL_ATTEMPTS = 1000;
 
     Grid<engine::Ref<engine::GameObject>> JewelGrib{};
@@ -49,8 +51,15 @@ public:
     // The reshuffle of a dead board.
     engine::Routine Respawn();
 
+    // Draws fill colours (randomjewel's rule) for every square of `filled` that holds no type
+    // yet in `types` (-1), column by column from the left, each from the bottom up.
+    static void DrawFill(Grid<int>& types, const Grid<bool>& filled);
+
 private:
-    void FillOnce(const Grid<int>& Map);
+    // Draws fills for the squares of `filled` around the fixed types already in `types` until
+    // one holds a move (or none can), then makes the objects of the drawn squares.
+    void FillAndMake(Grid<int> types, const Grid<bool>& filled, const char* what);
+    engine::GameObject* MakeFillJewel(int x, int y, int type);
     void ShowSprite(JewelObj& j, int type);
 };
 

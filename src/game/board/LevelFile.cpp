@@ -1,5 +1,7 @@
 #include "game/board/LevelFile.hpp"
 
+#include "engine/Log.hpp"
+
 #include <charconv>
 
 namespace game {
@@ -16,8 +18,19 @@ std::vector<std::string_view> LevelFile::Tokens(std::string_view text) {
     return tokens;
 }
 
+namespace {
+bool IsSpace(char c) {
+    return c == ' ' || c == '\r' || c == '\v' || c == '\f';
+}
+bool IsBlank(std::string_view token) {
+    for (char c : token)
+        if (!IsSpace(c) && c != '\t') return false;
+    return true;
+}
+} // namespace
+
 std::optional<int> LevelFile::ParseInt(std::string_view token) {
-    auto space = [](char c) { return c == ' ' || c == '\r' || c == '\v' || c == '\f'; };
+    auto space = IsSpace;
     while (!token.empty() && space(token.front()))
         token.remove_prefix(1);
     while (!token.empty() && space(token.back()))
@@ -33,6 +46,8 @@ std::optional<int> LevelFile::ParseInt(std::string_view token) {
 LevelFile LevelFile::Parse(std::string_view name, std::string_view text) {
     LevelFile f;
     std::vector<std::string_view> tokens = Tokens(text);
+    while (!tokens.empty() && IsBlank(tokens.back()))
+        tokens.pop_back();
     if (text.empty()) {
         f.error = "empty or missing file";
         return f;
@@ -44,7 +59,7 @@ LevelFile LevelFile::Parse(std::string_view name, std::string_view text) {
         }
         std::optional<int> code = ParseInt(tokens[size_t(k)]);
         if (!code) {
-            f.error = "token " + std::to_string(k + 1) + " (\"" + std::string(tokens[size_t(k)]) +
+            f.error = "token " + std::to_string(k + 1) + " (\"" + engine::Echo(tokens[size_t(k)]) +
                       "\") is not an integer";
             return f;
         }
@@ -69,6 +84,16 @@ LevelFile LevelFile::Parse(std::string_view name, std::string_view text) {
         if (!power || !time || !number) {
             f.error = "boss level without its three closing integers (boss power, time, boss "
                       "number)";
+            return f;
+        }
+        if (*power < BOSS_POWER_MIN || *power > BOSS_POWER_MAX) {
+            f.error = "boss power " + std::to_string(*power) + " is not in " +
+                      std::to_string(BOSS_POWER_MIN) + ".." + std::to_string(BOSS_POWER_MAX);
+            return f;
+        }
+        if (!IsBossNumber(*number)) {
+            f.error = "boss number " + std::to_string(*number) + " is not in " +
+                      std::to_string(BOSS_NUMBER_MIN) + ".." + std::to_string(BOSS_NUMBER_MAX);
             return f;
         }
         f.rawPower = std::string(tokens[n - 3]);

@@ -39,6 +39,14 @@ public:
     void PlaySuggestionAnim();
     void StopSuggestionAnim();
 
+    // ---- The same search on plain grids, for fills that are tried before any jewel exists.
+    // Whether jewels of these types (-1: no jewel) on these cells (open: a cell without
+    // obstacle) hold a move, as isNoMoreMove would find it.
+    static bool HasMove(const Grid<int>& types, const Grid<bool>& open);
+    // Whether any colouring of the squares that get a jewel could hold a move: three open
+    // squares with jewels in a line, one of them beside a fourth open square with a jewel.
+    static bool MovePossible(const Grid<bool>& filled, const Grid<bool>& open);
+
 private:
     // The board as the search reads it, taken once per search so that the 63 jewels and their
     // candidate squares are tested without going through the grids' handles again and again.
@@ -49,11 +57,14 @@ private:
         // A cell without obstacle: a jewel may be swapped onto it.
         Grid<bool> open;
         Grid<JewelObj*> jewel;
+        Grid<bool> hasJewel;
     };
     static void Take(Board& board);
-    // The partner with which a jewel of type t standing at (jx, jy) makes a move from (x, y),
-    // or null: MoveChecker on the snapshot.
-    static JewelObj* Partner(const Board& board, int x, int y, int jx, int jy, int t);
+    // The square of the partner with which a jewel of type t standing at (jx, jy) makes a move
+    // from (x, y), or false: MoveChecker on the snapshot.
+    static bool Partner(const Board& board, int x, int y, int jx, int jy, int t,
+                        engine::Vec2& partner);
+    JewelObj* PartnerJewel(const Board& board, int x, int y, int jx, int jy, int t);
     // Whether a jewel of type t from (jx, jy) on square (px, py) stands in a line of 3 or more,
     // as the joined GetCollumn and GetRow lists of MoveChecker count it.
     static bool MakesLine(const Board& board, int px, int py, int jx, int jy, int t);

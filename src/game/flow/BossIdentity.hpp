@@ -23,6 +23,13 @@ public:
     engine::Ref<engine::SpriteRenderer> staticBackgroundObject;
     engine::Sprite backgrondSprite;
 
+    // Which of `kinds` looks a boss number shows: 1 the first, wrapping both ways, for any
+    // number (no overflow at the ends of the integer range).
+    static size_t LookIndex(int32_t bossNumber, size_t kinds) {
+        const int64_t n = (int64_t(bossNumber) - 1) % int64_t(kinds);
+        return size_t(n < 0 ? n + int64_t(kinds) : n);
+    }
+
     void ShowPlayer();
     void HidePlayer();
     // The crack overlay (CrackedGlass's parent) and the crack itself.

@@ -7,6 +7,7 @@
 #include "game/audio/MusicController.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
+#include "game/board/LevelFile.hpp"
 #include "game/board/Ulti.hpp"
 #include "game/flow/BossIdentity.hpp"
 #include "game/flow/NormalPlayerProperties.hpp"
@@ -279,8 +280,13 @@ void EffectSpawner::CharacterSetup() {
     if (gc && gc->isBossLevel) {
         if (engine::PlayerPrefs::HasKey(keys::BN)) {
             engine::Log("Bossnumber From Resume");
-            bossNumber = engine::PlayerPrefs::GetInt(keys::BN, bossNumber);
+            const int kept = engine::PlayerPrefs::GetInt(keys::BN, bossNumber);
             engine::PlayerPrefs::DeleteKey(keys::BN);
+            // A stored number the level file could not hold is damage: the file's stands.
+            if (LevelFile::IsBossNumber(kept))
+                bossNumber = kept;
+            else
+                engine::Log("Boss number " + std::to_string(kept) + " under \"BN\" ignored");
         } else {
             engine::Log("Bossnumber Fron NOT Resume");
             ShowBossLevelInfo();

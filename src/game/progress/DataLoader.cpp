@@ -41,8 +41,20 @@ const std::string& DataLoader::datadefaut() {
 }
 
 void DataLoader::FirstRun() {
-    if (engine::PlayerPrefs::GetInt(keys::ONE, 0) == 0) {
+    using Stored = engine::PlayerPrefs::StoredType;
+    // Progress is never overwritten: the default goes in only where no progress is stored at
+    // all, whatever the first-run flag says (it may be missing or unreadable while "DATA" holds
+    // a won level).
+    const Stored data = engine::PlayerPrefs::GetStored(keys::DATA).type;
+    if (data == Stored::UNREADABLE) return; // the load that follows reports it
+    if (data == Stored::ABSENT) {
         engine::PlayerPrefs::SetString(keys::DATA, datadefaut());
+        engine::PlayerPrefs::SetInt(keys::ONE, 1);
+        return;
+    }
+    if (engine::PlayerPrefs::GetInt(keys::ONE, 0) != 1) {
+        engine::Log("Progress: first-run flag \"one\" missing or not 1; kept the stored "
+                    "progress and set it to 1");
         engine::PlayerPrefs::SetInt(keys::ONE, 1);
     }
 }

@@ -43,6 +43,19 @@ std::optional<int> ReadInt(std::string_view s) {
     return v;
 }
 
+// The fields of a text as views into it: what parsing reads, without a copy of each field.
+std::vector<std::string_view> Fields(std::string_view text) {
+    std::vector<std::string_view> out;
+    out.reserve(4 * PlayerUtils::LEVELS + 1);
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == ',') {
+            out.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return out;
+}
+
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -90,7 +103,7 @@ void PlayerUtils::Save(const std::vector<Player>& Maps) {
 }
 
 std::vector<Player> PlayerUtils::Parse(const std::string& text, bool& damaged) {
-    std::vector<std::string> fields = Split(text);
+    const std::vector<std::string_view> fields = Fields(text);
     damaged = false;
     std::vector<Player> list;
     list.reserve(LEVELS);
@@ -122,23 +135,39 @@ std::vector<Player> PlayerUtils::Parse(const std::string& text, bool& damaged) {
 }
 
 std::vector<Player> PlayerUtils::Load() {
-    data = engine::PlayerPrefs::GetString(KEY_DATA, "");
+    using Stored = engine::PlayerPrefs::StoredType;
+    const engine::PlayerPrefs::StoredValue stored = engine::PlayerPrefs::GetStored(KEY_DATA);
+    // Only a text is what the game writes; a BLOB's bytes are read as the text they may hold,
+    // and anything else reads as no progress. Either way the value is kept before use.
+    const bool isText = stored.type == Stored::TEXT;
+    data = isText || stored.type == Stored::BLOB ? stored.bytes : "";
     dataSplit = Split(data);
     bool damaged = false;
     std::vector<Player> list = Parse(data, damaged);
-    if (damaged) {
-        // Keep the player's text as it was, so nothing of it is ever lost, even if a later save
-        // writes the repaired list over "DATA".
+    if (stored.type == Stored::ABSENT || stored.type == Stored::UNREADABLE) {
+        if (damaged)
+            engine::Log(std::string("Progress: no stored progress") +
+                        (stored.type == Stored::UNREADABLE ? " could be read" : "") +
+                        "; every level starts afresh");
+    } else if (damaged || !isText) {
+        // Keep the player's value exactly as it was, whatever its storage type, so nothing of
+        // it is ever lost, even when a later save writes the repaired list over "DATA".
         std::string key = keys::DATA_DAMAGED;
         for (int n = 2;
-             engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetString(key, "") != data;
-             ++n)
+             engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetStored(key) != stored; ++n)
             key = std::string(keys::DATA_DAMAGED) + "_" + std::to_string(n);
-        engine::PlayerPrefs::SetString(key, data);
-        engine::Log("Progress: stored text is damaged (" + std::to_string(dataSplit.size()) +
-                    " fields); kept every record that reads cleanly, the rest start afresh; the "
-                    "old text is saved under \"" +
-                    key + "\"");
+        const bool kept = engine::PlayerPrefs::GetStored(key) == stored ||
+                          engine::PlayerPrefs::CopyKey(KEY_DATA, key);
+        const std::string what = engine::PlayerPrefs::Describe(stored);
+        const std::string head = isText ? "Progress: stored text is damaged (" +
+                                              std::to_string(dataSplit.size()) + " fields)"
+                                        : "Progress: stored progress is " + what + ", not a text";
+        const std::string records = damaged ? "; kept every record that reads cleanly, the rest "
+                                              "start afresh"
+                                            : "; its records read cleanly";
+        engine::Log(head + records +
+                    (kept ? "; the old value (" + what + ") is saved under \"" + key + "\""
+                          : "; the old value could not be saved"));
     }
     if (!list.empty()) p = list.back();
     return list;

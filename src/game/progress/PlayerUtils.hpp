@@ -21,7 +21,8 @@ public:
     void Save(const std::vector<Player>& Maps);
     // Builds the 720 records from "DATA". A damaged text keeps every record that reads
     // cleanly, takes the default for the rest, is kept unchanged under DATA_DAMAGED and is
-    // reported with one log line.
+    // reported with one log line. A value that is not a text (a BLOB, a number, NULL) is kept
+    // the same way, with its own storage type; a BLOB's bytes are read as the text.
     std::vector<Player> Load();
 
     // The default record of a level (level 1 open, others locked, background by range).

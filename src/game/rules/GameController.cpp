@@ -54,7 +54,10 @@ engine::Routine GameController::StartSequence() {
         if (timer && timer->NoSelect) timer->NoSelect->SetActive(true);
         if (timer) timer->CanvasUp();
     } else if (timer && timer->NoSelect) {
-        timer->NoSelect->SetActive(false);
+        // The boss popup, up since the board was read, keeps the board covered (and the clock
+        // held) until its close button.
+        EffectSpawner* fx = EffectSpawner::effect;
+        if (!fx || !fx->bossInfo || !fx->bossInfo->activeSelf()) timer->NoSelect->SetActive(false);
     }
     if (timer) timer->TimeTick(true);
     GameState = Timer::PLAYING;

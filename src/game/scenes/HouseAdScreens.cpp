@@ -7,6 +7,7 @@
 #include "game/scenes/UiKit.hpp"
 
 #include <cmath>
+#include <future>
 #include <string>
 
 namespace scenes {
@@ -94,15 +95,18 @@ GameObject* FullScreenCard(GameObject* overlay, const char* name, const game::Ho
 
 } // namespace
 
-const std::vector<game::HouseAdCard>& HouseAdScreens::Cards() {
-    if (!g_cards) {
-        // Drawn once, on the first ad, and kept for the process's life like the sprite bank.
-        auto* cards = new std::vector<game::HouseAdCard>();
-        engine::Sprite mark = engine::Sprite::Make(art::AdChoicesMark(40), 2.0f);
-        engine::Sprite strip = engine::Sprite::Make(art::HouseAdStrip(960, 100), 2.0f);
-        for (int t = 0; t < art::HOUSE_AD_THEMES; ++t) {
+namespace {
+
+std::vector<game::HouseAdCard>* DrawCards() {
+    auto* cards = new std::vector<game::HouseAdCard>(size_t(art::HOUSE_AD_THEMES));
+    engine::Sprite mark = engine::Sprite::Make(art::AdChoicesMark(40), 2.0f);
+    engine::Sprite strip = engine::Sprite::Make(art::HouseAdStrip(960, 100), 2.0f);
+    // The pictures are pure functions of their theme: drawn side by side.
+    std::vector<std::future<void>> jobs;
+    for (int t = 0; t < art::HOUSE_AD_THEMES; ++t)
+        jobs.push_back(std::async(std::launch::async, [cards, t, mark, strip] {
             const CardText& text = CARD_TEXTS[t];
-            game::HouseAdCard c;
+            game::HouseAdCard& c = (*cards)[size_t(t)];
             c.headline = text.headline;
             c.body = text.body;
             c.callToAction = text.callToAction;
@@ -110,9 +114,33 @@ const std::vector<game::HouseAdCard>& HouseAdScreens::Cards() {
             c.icon = engine::Sprite::Make(art::HouseAdIcon(t, 96), 2.0f);
             c.adChoices = mark;
             c.strip = strip;
-            cards->push_back(std::move(c));
+        }));
+    for (auto& j : jobs)
+        j.get();
+    return cards;
+}
+
+constinit std::future<std::vector<game::HouseAdCard>*>* g_pending = nullptr;
+
+} // namespace
+
+void HouseAdScreens::BeginBaking() {
+    if (g_cards || g_pending) return;
+    g_pending =
+        new std::future<std::vector<game::HouseAdCard>*>(std::async(std::launch::async, DrawCards));
+}
+
+const std::vector<game::HouseAdCard>& HouseAdScreens::Cards() {
+    if (!g_cards) {
+        // Kept for the process's life, like the sprite bank: the backend caches textures on
+        // these sprites.
+        if (g_pending) {
+            g_cards = g_pending->get();
+            delete g_pending;
+            g_pending = nullptr;
+        } else {
+            g_cards = DrawCards();
         }
-        g_cards = cards;
     }
     return *g_cards;
 }

@@ -25,8 +25,11 @@ public:
     void ShowRewarded(const game::HouseAdCard& card, float seconds,
                       std::function<void()> onRewarded, std::function<void()> onClose) override;
 
-    // The cards, with their pictures drawn on first use.
+    // The cards, with their pictures; waits for BeginBaking's drawing, or draws them now.
     static const std::vector<game::HouseAdCard>& Cards();
+    // Starts drawing the cards' pictures on other threads, so the first ad does not stall a
+    // frame. Call once, early, from the main thread.
+    static void BeginBaking();
 
 private:
     engine::GameObject* Overlay();

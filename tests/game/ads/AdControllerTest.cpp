@@ -7,7 +7,9 @@
 #include "engine/GameObject.hpp"
 #include "engine/MainThread.hpp"
 #include "engine/Time.hpp"
+#include "engine/World.hpp"
 #include "support/Harness.hpp"
+#include "support/PlayHarness.hpp"
 #include "support/ScriptedAdSdk.hpp"
 
 #include <gtest/gtest.h>
@@ -216,4 +218,22 @@ TEST(AdController, LibraryEventsFromAnyThreadRunAtTheStartOfAFrameInOrderEvenWhe
     h.Seconds(0.1);
     EXPECT_EQ(order.back(), 9) << "delays run on real time, not the frozen game clock";
     engine::Time::timeScale = 1;
+}
+
+TEST(AdController, OneControllerSurvivesSceneLoadsAndKeepsItsBanner) {
+    test::ScriptedAdSdk sdk;
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    engine::Ref<AdController> first = AdController::controller;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(sdk.bannersCreated, 1) << "the level start asks for the banner";
+    h.Load("PlayScene");
+    h.Frames(2);
+    EXPECT_EQ(AdController::controller, first.get());
+    std::vector<AdController*> all;
+    for (const auto& obj : h.engine().GetWorld().Objects())
+        if (auto* c = obj->GetComponent<AdController>(); c && !obj->destroyQueued())
+            all.push_back(c);
+    EXPECT_EQ(all.size(), 1u) << "the new scene's copy removed itself";
+    EXPECT_EQ(sdk.banners.size(), 1u);
 }

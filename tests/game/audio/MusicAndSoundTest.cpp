@@ -263,7 +263,7 @@ TEST_F(MusicAndSound, AMissingClipPlaysNothingAndIsReportedOnce) {
     }
     EXPECT_EQ(Count("win"), 0);
     EXPECT_EQ(MusicSource().clip.name, "play_music") << "the play track goes on";
-    EXPECT_EQ(h_.log().Count("Sound: no clip for effect 4; it plays nothing"), 1);
+    EXPECT_EQ(h_.log().Count("Sound: no clip for Win; it plays nothing"), 1);
     EXPECT_EQ(h_.log().Count("Music: no menu track to play; the music stays as it is"), 1);
 }
 

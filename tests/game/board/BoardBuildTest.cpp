@@ -89,7 +89,7 @@ TEST(Reader, ARefusedFileLogsOnceAndBuildsNoBoard) {
     test::PlayHarness h("1\t1\t1\n", 7);
     h.Open();
     h.Seconds(2.0);
-    EXPECT_TRUE(h.log().ContainsSubstring("Level file \"Maps/7\" refused: token 4"));
+    EXPECT_TRUE(h.log().ContainsSubstring("Level file \"Maps/7\" refused: only 3 tokens"));
     EXPECT_FALSE(GribManager::cell->GribCellObj[0][8]);
     EXPECT_EQ(h.JewelAt(0, 8), nullptr);
 }

@@ -4,6 +4,8 @@
 #include "engine/Animation.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Physics2D.hpp"
+#include "engine/World.hpp"
+#include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/board/Supporter.hpp"
 #include "game/rules/GameController.hpp"
@@ -121,13 +123,55 @@ TEST(Fill, NoStarOnABossLevel) {
     EXPECT_FALSE(GameController::action->JewelStar);
 }
 
-TEST(Fill, ABoardWithoutAnyPossibleMoveGivesUpAfterItsBound) {
+TEST(Fill, ABoardWithoutAnyPossibleMoveIsFilledOnce) {
     // Two cells in a column can never hold a line of three.
     int rows[9][7] = {};
     rows[0][0] = rows[1][0] = 1;
     test::PlayHarness h(test::LevelText(rows));
     h.Open();
     h.Seconds(1.5);
-    EXPECT_TRUE(h.log().Contains("Fill: no move after 1000 attempts; keeping the last board"));
+    EXPECT_EQ(h.log().Count("Fill: no move is possible on this board; filled once"), 1u);
     EXPECT_NE(h.JewelAt(0, 8), nullptr);
+}
+
+// Every cell under ice: no jewel can ever be swapped. The fill sees it at once and makes each
+// jewel object once; a board whose moves are merely rare is retried on the grids alone.
+TEST(Fill, RetriesDrawOnTheGridsAndMakeTheObjectsOnce) {
+    int rare[9][7] = {};
+    rare[8][0] = rare[8][1] = rare[8][2] = rare[8][3] = 1; // four in the bottom row
+    const struct {
+        const char* name;
+        std::string level;
+        size_t jewels;
+        bool hasMove;
+        const char* logged;
+    } cases[] = {
+        {"all ice", test::FilledLevel(15), 63, false,
+         "Fill: no move is possible on this board; filled once"},
+        {"four in a row", test::LevelText(rare), 4, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        test::PlayHarness h(c.level);
+        h.Open();
+        h.Seconds(1.5);
+        ASSERT_NE(JewelSpawner::spawn, nullptr);
+        // Destroyed jewels stay listed until the frame ends, so this counts every one made.
+        auto jewelsMade = [] {
+            size_t n = 0;
+            for (engine::Component* component : engine::World::Current()->Components())
+                n += dynamic_cast<JewelObj*>(component) ? 1 : 0;
+            return n;
+        };
+        const size_t before = jewelsMade();
+        for (int seed = 0; seed < 3; ++seed) {
+            h.log().Clear();
+            JewelSpawner::spawn->JewelMapCreate(GribManager::cell->Map);
+            EXPECT_EQ(jewelsMade(), before + c.jewels * size_t(seed + 1)) << c.name;
+            EXPECT_EQ(!Supporter::sp->isNomove, c.hasMove) << c.name;
+            EXPECT_EQ(h.log().Lines().size(), c.logged ? 1u : 0u) << c.name;
+            if (c.logged) {
+                EXPECT_TRUE(h.log().Contains(c.logged)) << c.name;
+            }
+        }
+    }
 }

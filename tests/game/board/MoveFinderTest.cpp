@@ -197,7 +197,7 @@ TEST(MoveFinder, AReshuffleOfABoardThatCanHoldNoMoveGivesUpAtItsBound) {
     h.OpenPlayable();
     GameController::action->dropjewel();
     h.Seconds(2.0);
-    EXPECT_EQ(h.log().Count("Reshuffle: no move after 1000 attempts; keeping the last board"), 1u);
+    EXPECT_EQ(h.log().Count("Reshuffle: no move is possible on this board; filled once"), 1u);
     EXPECT_NE(h.JewelAt(0, 0), nullptr);
     EXPECT_NE(h.JewelAt(0, 1), nullptr);
     h.Seconds(0.8);

@@ -4,11 +4,14 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Tween.hpp"
 #include "game/ads/AdController.hpp"
+#include "game/ads/HouseAdSdk.hpp"
+#include "game/audio/SoundController.hpp"
 #include "game/flow/BoosterInstruction.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/flow/WatchAdBooster.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/scenes/HouseAdScreens.hpp"
 #include "support/PlayHarness.hpp"
 #include "support/ScriptedAdSdk.hpp"
 
@@ -191,8 +194,10 @@ TEST(Boosters, TheMultiColourBoosterTurnsTheTouchedJewelIntoAMultiColourJewel) {
     Playing p;
     p.gc->isMultiColorAvailable = true;
     p.gc->EnableMultiColor();
+    SoundController::Sound->played.clear();
     p.h.Tap(3, 4);
     EXPECT_EQ(p.gc->currentBooster, Booster::None);
+    EXPECT_EQ(SoundController::Sound->played, std::vector<std::string>{"JewelCrash"});
     EXPECT_FALSE(p.gc->boosterInstruction->gameObject().activeSelf()) << "the hand hides";
     p.h.Seconds(0.7);
     JewelObj* made = p.h.JewelAt(3, 4);
@@ -224,4 +229,42 @@ TEST(Boosters, AJewelUnderALockOrIceTakesNoBoosterAndTheBoosterStaysArmed) {
                 << what;
         }
     }
+}
+
+namespace {
+
+// Presses and releases a screen point (pixels, top-left origin), one frame each.
+void Click(test::Harness& h, engine::Vec2 at) {
+    h.Press(at);
+    h.Frame();
+    h.Release(at);
+    h.Frame();
+}
+
+} // namespace
+
+TEST(Boosters, InTheWindowTheHouseAdsRewardedCardGrantsFiveSecondsThroughTheButtons) {
+    HouseAdSettings settings;
+    scenes::HouseAdScreens screens;
+    HouseAdSdk house(settings, screens, 3);
+    AdSdk::Install(&house);
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    h.Seconds(1.5);       // the first video has loaded
+    Click(h, {326, 720}); // the extra-time button
+    ASSERT_TRUE(PopupOpen());
+    int before = Timer::timer->GameTime;
+    Click(h, {240, 520}); // watch
+    h.Seconds(5.1);
+    EXPECT_EQ(Timer::timer->GameTime, before + 5) << "paid out after five seconds";
+    Click(h, {422, 138}); // the card's close button
+    h.Frame();
+    EXPECT_TRUE(PopupOpen()) << "the extra-time popup stays for another video";
+    EXPECT_TRUE(h.log().Contains("GameResumed in if returns"));
+    Timer::timer->HideWatchVid();
+    h.Seconds(3.1);
+    int after = Timer::timer->GameTime;
+    h.Seconds(2.0);
+    EXPECT_EQ(Timer::timer->GameTime, after - 2) << "the clock runs again";
+    AdSdk::Install(nullptr);
 }

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 using namespace game;
 
 namespace {
@@ -104,4 +106,146 @@ TEST(Progress, TallScreenRule) {
     EXPECT_FALSE(PLayerInfo::IsTallScreen(1080, 2150));
     EXPECT_FALSE(PLayerInfo::IsTallScreen(480, 800));
     EXPECT_TRUE(PLayerInfo::IsTallScreen(720, 1600));
+}
+
+namespace {
+
+// Runs SQL straight on a store file, as an outside edit or a damaged disk would change it.
+void EditStore(const std::string& path, const std::string& sql) {
+    engine::PlayerPrefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "") << " in " << sql;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A store in which level 1 was won with 3 stars and 4321 points and level 2 is open.
+std::string WonProgress() {
+    bool damaged = false;
+    std::vector<Player> list = PlayerUtils::Parse(PlayerUtils::DefaultText(), damaged);
+    list[0].Stars = 3;
+    list[0].HightScore = 4321;
+    list[1].Locked = false;
+    std::string text;
+    for (const Player& p : list)
+        text += p.ToSaveString();
+    return text;
+}
+
+} // namespace
+
+TEST(Progress, FirstRunKeepsStoredProgressWhateverTheFlagSays) {
+    const std::string won = WonProgress();
+    const struct {
+        const char* name;
+        const char* one; // SQL for the flag's row; empty: no row
+    } cases[] = {
+        {"missing", ""},
+        {"zero", "INSERT INTO prefs VALUES ('one', 0)"},
+        {"float", "INSERT INTO prefs VALUES ('one', 1.0)"},
+        {"huge", "INSERT INTO prefs VALUES ('one', 99999999999)"},
+        {"text", "INSERT INTO prefs VALUES ('one', '1')"},
+    };
+    for (const auto& c : cases) {
+        test::Harness h;
+        test::TempDir dir;
+        const std::string path = dir.File("prefs.sqlite");
+        ASSERT_TRUE(engine::PlayerPrefs::Open(path));
+        engine::PlayerPrefs::SetString(keys::DATA, won);
+        EditStore(path, c.one);
+        ASSERT_TRUE(engine::PlayerPrefs::Open(path));
+        h.log().Clear();
+        DataLoader::FirstRun();
+        EXPECT_EQ(engine::PlayerPrefs::GetString(keys::DATA), won) << c.name;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(keys::ONE), 1) << c.name;
+        EXPECT_EQ(h.log().Lines().size(), 1u) << c.name;
+        std::vector<Player> list = DataLoader::LoadProgress();
+        EXPECT_EQ(list[0].Stars, 3) << c.name;
+        EXPECT_EQ(list[0].HightScore, 4321) << c.name;
+        EXPECT_FALSE(list[1].Locked) << c.name;
+    }
+}
+
+// The key index lost the row "one" (and only that): every lookup misses it, while the page
+// structure is sound, so only a full integrity check sees the damage.
+TEST(Progress, FirstRunAfterADamagedIndexKeepsTheProgress) {
+    test::Harness h;
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    const std::string won = WonProgress();
+    ASSERT_TRUE(engine::PlayerPrefs::Open(path));
+    engine::PlayerPrefs::SetString(keys::DATA, won);
+    engine::PlayerPrefs::SetInt(keys::ONE, 1);
+    engine::PlayerPrefs::SetInt(keys::LEVEL_COMPLETE, 1);
+    EditStore(path, "CREATE TABLE decoy (key TEXT PRIMARY KEY NOT NULL, value);"
+                    "INSERT INTO decoy VALUES ('DATA', 0);");
+    EditStore(path, "PRAGMA writable_schema=ON;"
+                    "UPDATE sqlite_schema SET rootpage = CASE name "
+                    "WHEN 'sqlite_autoindex_prefs_1' THEN (SELECT rootpage FROM sqlite_schema "
+                    "WHERE name = 'sqlite_autoindex_decoy_1') ELSE (SELECT rootpage FROM "
+                    "sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1') END "
+                    "WHERE name IN ('sqlite_autoindex_prefs_1', 'sqlite_autoindex_decoy_1');");
+    h.log().Clear();
+    ASSERT_TRUE(engine::PlayerPrefs::Open(path));
+    ASSERT_EQ(h.log().Lines().size(), 1u);
+    EXPECT_TRUE(h.log().ContainsSubstring("is damaged")) << h.log().Lines()[0];
+    EXPECT_TRUE(h.log().ContainsSubstring("carried 3 readable rows")) << h.log().Lines()[0];
+    DataLoader::FirstRun();
+    EXPECT_EQ(engine::PlayerPrefs::GetString(keys::DATA), won);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(keys::ONE), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(keys::LEVEL_COMPLETE), 1);
+    EXPECT_EQ(h.log().Lines().size(), 1u) << "the flag came across with the rest";
+}
+
+TEST(Progress, NonTextProgressIsBackedUpWithItsOwnType) {
+    const std::string won = WonProgress();
+    const struct {
+        const char* name;
+        std::string sql;
+        engine::PlayerPrefs::StoredType type;
+        std::string bytes;
+        bool progressKept;
+        std::string logged;
+    } cases[] = {
+        {"blob", "UPDATE prefs SET value = CAST(value AS BLOB) WHERE key = 'DATA'",
+         engine::PlayerPrefs::StoredType::BLOB, won, true,
+         "stored progress is a BLOB of " + std::to_string(won.size()) +
+             " bytes, not a text; its records read cleanly"},
+        {"integer", "UPDATE prefs SET value = 12345 WHERE key = 'DATA'",
+         engine::PlayerPrefs::StoredType::INTEGER, "12345", false,
+         "stored progress is the integer 12345, not a text; kept every record"},
+        {"null", "UPDATE prefs SET value = NULL WHERE key = 'DATA'",
+         engine::PlayerPrefs::StoredType::NULL_VALUE, "", false,
+         "stored progress is NULL, not a text"},
+    };
+    for (const auto& c : cases) {
+        test::Harness h;
+        test::TempDir dir;
+        const std::string path = dir.File("prefs.sqlite");
+        ASSERT_TRUE(engine::PlayerPrefs::Open(path));
+        engine::PlayerPrefs::SetString(keys::DATA, won);
+        engine::PlayerPrefs::SetInt(keys::ONE, 1);
+        EditStore(path, c.sql);
+        ASSERT_TRUE(engine::PlayerPrefs::Open(path));
+        DataLoader::FirstRun();
+        std::vector<Player> list = DataLoader::LoadProgress();
+        const engine::PlayerPrefs::StoredValue backup =
+            engine::PlayerPrefs::GetStored(keys::DATA_DAMAGED);
+        EXPECT_EQ(backup.type, c.type) << c.name;
+        EXPECT_EQ(backup.bytes, c.bytes) << c.name;
+        EXPECT_EQ(list[0].Stars, c.progressKept ? 3 : 0) << c.name;
+        ASSERT_EQ(h.log().Lines().size(), 1u) << c.name;
+        EXPECT_TRUE(h.log().ContainsSubstring(c.logged)) << h.log().Lines()[0];
+        EXPECT_TRUE(h.log().ContainsSubstring("is saved under \"DATA_DAMAGED\""))
+            << h.log().Lines()[0];
+        // The next save writes a text; the backup stays as it was.
+        PlayerUtils().Save(list);
+        EXPECT_EQ(engine::PlayerPrefs::GetStored(keys::DATA_DAMAGED), backup) << c.name;
+        h.log().Clear();
+        DataLoader::LoadProgress();
+        EXPECT_TRUE(h.log().Lines().empty()) << c.name;
+    }
 }

@@ -1,3 +1,4 @@
+#include "game/audio/SoundController.hpp"
 #include "game/scenes/play/PlayParts.hpp"
 
 #include "engine/Time.hpp"
@@ -15,6 +16,10 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace {
+
+void ClickSound() {
+    if (game::SoundController::Sound) game::SoundController::Sound->Click();
+}
 
 // The corner badge of an extra's button: "1" while one is available, else the video badge
 // that says a video earns one. The extra-time button always wears the video badge.
@@ -91,14 +96,17 @@ void BuildBoosterRow(game::Timer* timer, game::GameController* gc) {
     engine::Ref<game::GameController> ctl = gc;
     auto* multi = ExtraButton(row, "MultiColorBooster", -168, 76, bank.iconMulti,
                               BoosterBadge::Kind::MultiColor, [ctl] {
+                                  ClickSound();
                                   if (ctl) ctl->EnableMultiColor();
                               });
     auto* raw =
         ExtraButton(row, "RowBooster", 168, 76, bank.iconRow, BoosterBadge::Kind::Raw, [ctl] {
+            ClickSound();
             if (ctl) ctl->EnableRawBooster();
         });
     ExtraButton(row, "ExtraTimeBooster", 86, 66, bank.offerTime, BoosterBadge::Kind::ExtraTime,
                 [ctl] {
+                    ClickSound();
                     if (ctl) ctl->EnableExtraTimeBooster();
                 });
 

@@ -42,7 +42,7 @@ public:
         auto* id = GetComponent<game::BossIdentity>();
         auto* r = GetComponent<engine::SpriteRenderer>();
         if (!id || !r) return;
-        r->sprite = SpriteBank::Get().bosses[size_t(((id->BossNumber - 1) % 5 + 5) % 5)];
+        r->sprite = SpriteBank::Get().bosses[game::BossIdentity::LookIndex(id->BossNumber, 5)];
     }
 };
 
@@ -91,7 +91,7 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
         auto* r = g.GetComponent<engine::SpriteRenderer>();
         auto* b = g.GetComponent<game::BossIdentity>();
         if (r && b) {
-            size_t n = size_t(((b->BossNumber - 1) % 5 + 5) % 5);
+            size_t n = game::BossIdentity::LookIndex(b->BossNumber, 5);
             r->sprite = t < 0.3f ? SpriteBank::Get().bossesHurt[n] : SpriteBank::Get().bosses[n];
         }
         g.transform().localPosition = {-1.6f + 0.08f * std::sin(t * 60), 5.9f, 0};

@@ -1,9 +1,8 @@
 #include "game/scenes/play/PlayParts.hpp"
 
-#include "engine/Application.hpp"
 #include "engine/UI.hpp"
-#include "game/audio/SoundMusicButtonControll.hpp"
 #include "game/flow/Timer.hpp"
+#include "game/scenes/SoundMusicToggles.hpp"
 #include "game/scenes/UiKit.hpp"
 
 namespace scenes::play {
@@ -24,17 +23,6 @@ public:
         if (game::Timer::timer) game::Timer::timer->InPause();
     }
 };
-
-// A button face with an icon on it; returns the icon's image.
-engine::Image* ToggleButton(GameObject* parent, const char* name, Vec2 pos,
-                            const engine::Sprite& icon, std::function<void()> onClick) {
-    engine::Button* b = ui::MakeButton(name, parent, {0.5f, 0.5f}, pos, {104, 80},
-                                       SpriteBank::Get().button, std::move(onClick));
-    auto* glyph = ui::MakeBox("Icon", &b->gameObject(), {0.5f, 0.5f}, {0, 0}, {64, 64});
-    engine::Image* image = ui::AddImage(glyph, icon);
-    image->raycastTarget = false;
-    return image;
-}
 
 } // namespace
 
@@ -58,12 +46,7 @@ void BuildPausePanel(game::Timer* timer) {
         box, "Home", {0, -60}, "Home", [timer] { timer->Home(); }, 220);
     // The toggles live on the canvas, which is always active, so the stored settings reach the
     // players when the play screen starts, not only when the panel first opens.
-    auto* toggles = canvas->AddComponent<game::SoundMusicButtonControll>();
-    toggles->MoreGamesUrl = engine::Application::Setting("more_games_url");
-    toggles->Music = ToggleButton(box, "MusicButton", {-56, -140}, bank.toggleIcons[0],
-                                  [toggles] { toggles->BMusic(); });
-    toggles->Sound = ToggleButton(box, "SoundButton", {56, -140}, bank.toggleIcons[2],
-                                  [toggles] { toggles->BSound(); });
+    BuildSoundMusicToggles(canvas, box, {-56, -140}, {56, -140});
     panel->SetActive(false);
     timer->PauseUI = panel;
 }

@@ -1,3 +1,4 @@
+#include "game/audio/SoundController.hpp"
 #include "game/scenes/play/PlayParts.hpp"
 
 #include "engine/UI.hpp"
@@ -40,6 +41,7 @@ void BuildWatchAdPopup(game::Timer* timer) {
     auto* watch = ui::LabelledButton(
         box, "Watch", {0, -140}, "    Watch video",
         [offerRef] {
+            if (game::SoundController::Sound) game::SoundController::Sound->Click();
             if (offerRef) offerRef->StartPlayingAd();
         },
         240);
@@ -48,6 +50,7 @@ void BuildWatchAdPopup(game::Timer* timer) {
 
     engine::Ref<game::Timer> timerRef = timer;
     ui::MakeButton("Close", box, {1, 1}, {-26, -26}, {48, 48}, bank.iconClose, [timerRef] {
+        if (game::SoundController::Sound) game::SoundController::Sound->Click();
         if (timerRef) timerRef->HideWatchVid();
     });
     popup->SetActive(false);

@@ -1,3 +1,4 @@
+#include "game/audio/SoundController.hpp"
 #include "game/scenes/play/PlayParts.hpp"
 
 #include "game/flow/Timer.hpp"
@@ -14,6 +15,7 @@ void BuildWinShareButton(game::Timer* timer, game::GameController* gc) {
     auto* share = ui::LabelledButton(
         box, "Share", {0, -110}, "     Share",
         [ctl] {
+            if (game::SoundController::Sound) game::SoundController::Sound->Click();
             if (ctl) ctl->onShareTouched();
         },
         170);

@@ -1,0 +1,25 @@
+#include "game/scenes/SaveNotice.hpp"
+
+#include "engine/GameObject.hpp"
+#include "engine/UI.hpp"
+#include "game/scenes/UiKit.hpp"
+
+namespace scenes {
+
+namespace {
+constexpr float NOTICE_SECONDS = 6.0f;
+} // namespace
+
+void ShowSaveNotice() {
+    auto* canvas = ui::MakeCanvas("SaveNotice", 50);
+    engine::DontDestroyOnLoad(canvas);
+    auto* strip = ui::MakeBox("Strip", canvas, {0.5f, 1.0f}, {0, -70}, {460, 64});
+    auto* back = strip->AddComponent<engine::Image>();
+    back->color = engine::Color::Hex(0x0A0F1E, 0.8f);
+    // A notice, not a dialog: presses go through to the screen below.
+    back->raycastTarget = false;
+    ui::Caption(strip, {0, 0}, {440, 56}, "Progress cannot be saved this session", 20, 0xFFE9A8);
+    engine::Destroy(canvas, NOTICE_SECONDS);
+}
+
+} // namespace scenes

@@ -1,0 +1,118 @@
+// The game started as a program: outside files that are not what they claim (a folder, a FIFO,
+// a device, a file that cannot be read) are refused at once, never waited on or read whole.
+
+#include "support/Harness.hpp"
+#include "support/PlayHarness.hpp"
+#include "support/Process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test::Quote;
+using test::RunResult;
+
+// Runs the game at most 20 s (a start-up that blocks is killed and fails), capturing what it
+// writes to stderr; `prefix` runs it (setpriv, env). The assets folder is the caller's.
+RunResult RunGame(const std::string& arguments, const std::string& prefix = "") {
+    return test::RunCommand(prefix + "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen " +
+                            "timeout -s KILL 20 " + Quote(GF_GAME_EXE) + " " + arguments +
+                            " 2>&1 >/dev/null");
+}
+
+// An assets folder holding level 7 only.
+struct Assets {
+    test::TempDir dir;
+    Assets() {
+        fs::create_directories(dir.path() / "Maps");
+        std::ofstream(dir.File("Maps/7")) << test::FilledLevel(1);
+    }
+    std::string Args() const { return "--assets " + Quote(dir.path().string()); }
+};
+
+} // namespace
+
+TEST(App, SpecialFilesAsInputScriptsAreRefused) {
+    Assets assets;
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::ofstream(dir.File("huge")) << std::string(33 * 1024 * 1024, '#');
+    const struct {
+        std::string input;
+        const char* reason;
+    } cases[] = {
+        {dir.path().string(), "is not a regular file"},
+        {dir.File("fifo"), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {dir.File("huge"), "is larger than"},
+        {dir.File("missing"), "not found"},
+    };
+    for (const auto& c : cases) {
+        RunResult r =
+            RunGame(assets.Args() + " --headless --level 7 --frames 3 --input " + Quote(c.input));
+        EXPECT_EQ(r.exitCode, 2) << c.input << ": " << r.output;
+        EXPECT_NE(r.output.find(c.input + ": " + c.reason), std::string::npos) << r.output;
+    }
+    for (const char* option : {"--prefs", "--assets", "--input"}) {
+        RunResult r = RunGame(assets.Args() + " --headless --level 7 --frames 3 " + option + " ''");
+        EXPECT_EQ(r.exitCode, 2) << option << ": " << r.output;
+    }
+}
+
+TEST(App, SettingsThatAreNoRegularFileLeaveTheDefaults) {
+    Assets assets;
+    ASSERT_EQ(mkfifo(assets.dir.File("settings.cfg").c_str(), 0600), 0);
+    RunResult fifo = RunGame(assets.Args() + " --headless --level 7 --frames 3");
+    EXPECT_EQ(fifo.exitCode, 0) << fifo.output;
+    EXPECT_NE(fifo.output.find("settings.cfg is not a regular file; built-in settings apply"),
+              std::string::npos)
+        << fifo.output;
+    fs::remove(assets.dir.File("settings.cfg"));
+    std::ofstream(assets.dir.File("settings.cfg")) << std::string(100'000, '#');
+    RunResult big = RunGame(assets.Args() + " --headless --level 7 --frames 3");
+    EXPECT_EQ(big.exitCode, 0) << big.output;
+    EXPECT_NE(big.output.find("settings.cfg is larger than 65536 bytes"), std::string::npos)
+        << big.output;
+}
+
+TEST(App, LevelFilesThatCannotBeLoadedSaySo) {
+    Assets assets;
+    test::TempDir outside;
+    std::ofstream(outside.File("7")) << test::FilledLevel(1);
+    fs::remove(assets.dir.File("Maps/7"));
+    fs::create_symlink(outside.File("7"), assets.dir.File("Maps/7"));
+    RunResult link = RunGame(assets.Args() + " --headless --level 7 --frames 3");
+    EXPECT_EQ(link.exitCode, 1) << link.output;
+    EXPECT_NE(link.output.find("level file Maps/7 leads outside the assets folder"),
+              std::string::npos)
+        << link.output;
+
+    RunResult missing = RunGame(assets.Args() + " --headless --level 8 --frames 3");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("level file Maps/8 not found"), std::string::npos)
+        << missing.output;
+
+    // Root reads any file whatever its mode: run the game as "nobody" then.
+    fs::remove(assets.dir.File("Maps/7"));
+    std::ofstream(assets.dir.File("Maps/7")) << test::FilledLevel(1);
+    ASSERT_EQ(chmod(assets.dir.File("Maps/7").c_str(), 0), 0);
+    chmod(assets.dir.path().c_str(), 0755);
+    chmod(assets.dir.File("Maps").c_str(), 0755);
+    const std::string asNobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 "
+                                                  "--clear-groups "
+                                                : "";
+    RunResult unreadable = RunGame(assets.Args() + " --headless --level 7 --frames 3", asNobody);
+    EXPECT_EQ(unreadable.exitCode, 1) << unreadable.output;
+    EXPECT_NE(unreadable.output.find("level file Maps/7 cannot be read (Permission denied)"),
+              std::string::npos)
+        << unreadable.output;
+}
