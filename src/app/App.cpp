@@ -16,6 +16,7 @@
 #include "game/board/LevelFile.hpp"
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/progress/PrefKeys.hpp"
 #include "game/scenes/HouseAdScreens.hpp"
 #include "game/scenes/SaveNotice.hpp"
 #include "game/scenes/Scenes.hpp"
@@ -68,7 +69,7 @@ void SetUpPrefs(const Options& o) {
 }
 
 // Chooses the first scene and the level to play; "" and a message when the level is refused.
-std::string ChooseStart(const Options& o, std::string& error) {
+std::string ChooseStart(const Options& o, std::string& error, bool& bossLevel) {
     if (o.showcase) return "Showcase";
     if (o.scene == "home") return "HomeScene";
     if (o.scene == "map") {
@@ -92,6 +93,7 @@ std::string ChooseStart(const Options& o, std::string& error) {
         error = "level file Maps/" + file + " refused: " + parsed.error;
         return "";
     }
+    bossLevel = parsed.bossBranch;
     if (classic)
         game::PLayerInfo::PlayClassic(level);
     else
@@ -148,14 +150,15 @@ int Main(int argc, char** argv) {
     engine::Engine engine;
     scenes::RegisterAll(engine);
     std::string startError;
-    std::string first = ChooseStart(o, startError);
+    bool bossLevel = false;
+    std::string first = ChooseStart(o, startError, bossLevel);
     if (first.empty()) {
         std::cerr << "glimmerfizz: " << startError << "\n";
         engine::PlayerPrefs::Close();
         return 1;
     }
     // The pictures take longest to make: draw them while the window opens.
-    scenes::SpriteBank::BeginBaking();
+    scenes::SpriteBank::BeginBaking(bossLevel);
     if (engine::Application::Setting("ads_enabled") != "0") scenes::HouseAdScreens::BeginBaking();
     sound::SoundBank::BeginRendering();
     auto onReady = [&] {
@@ -192,6 +195,9 @@ int Main(int argc, char** argv) {
         h.height = o.height;
         h.frames = o.frames;
         h.fontDir = o.fontDir;
+        h.step = 1.0 / o.hz;
+        h.jitter = o.hzJitter;
+        h.jitterSeed = o.seed.value_or(1);
         if (!o.screenshotPath.empty()) {
             h.screenshotPath = o.screenshotPath;
             h.screenshotAt = o.at.front();
@@ -203,6 +209,9 @@ int Main(int argc, char** argv) {
         w.width = o.width;
         w.height = o.height;
         w.fontDir = o.fontDir;
+        // A stored cap outside what --fps accepts is ignored rather than obeyed.
+        const int stored = engine::PlayerPrefs::GetInt(game::keys::MAX_FPS, 0);
+        w.maxFps = o.fps ? *o.fps : (stored >= 10 && stored <= 1000 ? stored : 0);
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     engine::PlayerPrefs::Close();

@@ -46,6 +46,10 @@ std::string UsageText() {
            "  --dump-state FILE    write the screen's state at each --at moment (JSON lines)\n"
            "  --input FILE         replay timed events (seconds press|move|release [px] x y,\n"
            "                       seconds key NAME, seconds wheel DY)\n"
+           "  --fps N              in a window, draw at most N frames per second (10..1000;\n"
+           "                       default: the display's refresh rate, or the MaxFps setting)\n"
+           "  --hz N|jitter        headless steps of 1/N s (1..1000, default 60), or random\n"
+           "                       steps of 4..40 ms\n"
            "  --export-audio DIR   write every sound effect and 60 s of each music loop as WAV\n"
            "                       files into DIR, then exit\n"
            "  --help               show this text\n";
@@ -130,6 +134,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 720)
                 return fail("--level needs a level number from 1 to 720");
             o.level = n;
+        } else if (a == "--fps") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 10 || n > 1000)
+                return fail("--fps needs frames per second from 10 to 1000");
+            o.fps = n;
+        } else if (a == "--hz") {
+            int n = 0;
+            if (value(v) && v == "jitter") {
+                o.hzJitter = true;
+            } else if (!v.empty() && ParseNumber(v, n) && n >= 1 && n <= 1000) {
+                o.hz = n;
+                o.hzJitter = false;
+            } else {
+                return fail("--hz needs steps per second from 1 to 1000, or \"jitter\"");
+            }
         } else if (a == "--classic") {
             int stage = 1;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {

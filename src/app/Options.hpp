@@ -26,6 +26,9 @@ struct Options {
     bool showcase = false;
     std::string exportAudioDir; // --export-audio DIR: write the sounds as WAV files and exit
     bool help = false;
+    std::optional<int> fps; // --fps N: window frames per second at most
+    double hz = 60;         // --hz N: headless steps of 1/N s
+    bool hzJitter = false;  // --hz jitter: headless steps of 4..40 ms at random
 };
 
 struct ParseResult {

@@ -116,3 +116,27 @@ TEST(App, LevelFilesThatCannotBeLoadedSaySo) {
               std::string::npos)
         << unreadable.output;
 }
+
+TEST(App, AReadOnlyStoreIsReportedOnceAtStart) {
+    Assets assets;
+    test::TempDir dir;
+    const std::string store = dir.File("prefs.sqlite");
+    RunResult first =
+        RunGame(assets.Args() + " --headless --level 7 --frames 3 --prefs " + Quote(store));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(chmod(store.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    chmod(assets.dir.path().c_str(), 0755);
+    chmod(assets.dir.File("Maps").c_str(), 0755);
+    chmod(assets.dir.File("Maps/7").c_str(), 0644);
+    const std::string asNobody =
+        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    RunResult r = RunGame(
+        assets.Args() + " --headless --level 7 --frames 30 --prefs " + Quote(store), asNobody);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string line = "is read-only; progress cannot be saved this session";
+    const size_t at = r.output.find(line);
+    EXPECT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << "said once";
+}

@@ -1,13 +1,19 @@
 #include "backend/sdl/SdlApp.hpp"
 
+#include "backend/sdl/FramePacer.hpp"
 #include "backend/sdl/SdlAudioDevice.hpp"
 #include "backend/sdl/SdlRenderDevice.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
+#include "engine/FrameRecorder.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 
 #include <SDL.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -22,8 +28,6 @@ constexpr float DEFAULT_DPI = 160.0f;
 constexpr double FIRST_FRAME_SECONDS = 1.0 / 60.0;
 // A stall (a debugger, a dragged window) must never jump the game clock.
 constexpr double MAX_FRAME_SECONDS = 0.1;
-// Pace for a renderer without vsync, so a software window does not spin a core.
-constexpr double PACED_FRAME_SECONDS = 1.0 / 60.0;
 // While in the background, how often to look at the quit request between events.
 constexpr int PAUSED_WAIT_MS = 100;
 
@@ -236,10 +240,60 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return renderer;
 }
 
-bool HasVsync(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 &&
-           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+// ---- Frame pacing
+
+double DisplayHz(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return double(mode.refresh_rate);
+}
+
+double SecondsNow() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+// Events after which the window's pixels may be gone or the wrong size: draw the next frame
+// even if the game's picture did not change.
+bool LosesWindowPixels(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+        return true;
+    if (event.type != SDL_WINDOWEVENT) return false;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first frame uploaded every picture it shows and freed their pixels (SdlRenderDevice);
+// give that memory back to the system rather than keep it pooled for the rest of the run.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Sleeps until the deadline. A still screen sleeps on the event queue, so a tap is handled at
+// once; an animating one sleeps without waking, so its frames stay evenly spaced.
+void WaitUntil(double deadline, bool wakeOnEvent) {
+    const double remaining = deadline - SecondsNow();
+    if (remaining <= 0) return;
+    // Whole milliseconds, rounded down: a frame a fraction of a millisecond early is harmless on
+    // a schedule that does not drift, and spinning out the rest would cost more than it buys.
+    const int ms = int(remaining * 1000.0);
+    if (ms <= 0) return;
+    if (wakeOnEvent) {
+        SDL_WaitEventTimeout(nullptr, ms);
+    } else {
+        SDL_Delay(Uint32(ms));
+    }
 }
 
 } // namespace
@@ -278,14 +332,16 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         engine::SetLogSink(previousSink, previousSinkUser);
         return 1;
     }
-    const bool vsync = HasVsync(renderer);
     engine::Application::SetUrlOpener(&OpenUrlWithSdl);
     engine::Application::SetClipboardWriter(&WriteClipboardWithSdl);
 
     {
         auto renderDevice = std::make_unique<SdlRenderDevice>(renderer, options.fontDir);
         auto audioDevice = std::make_unique<SdlAudioDevice>();
-        engine.SetRenderDevice(renderDevice.get());
+        // Frames that change nothing on screen are neither drawn nor presented.
+        engine::FrameRecorder recorder(renderDevice.get());
+        engine.SetRenderDevice(&recorder);
+        FramePacer pacer(DisplayHz(window), double(options.maxFps));
         engine.SetAudioDevice(audioDevice->Available() ? audioDevice.get() : nullptr);
 
         Loop loop{engine, window, renderer};
@@ -297,13 +353,16 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         double elapsed = 0;
         while (loop.running && !engine::Application::QuitRequested()) {
             SDL_Event event;
-            while (SDL_PollEvent(&event) != 0)
+            while (SDL_PollEvent(&event) != 0) {
+                if (LosesWindowPixels(event)) recorder.Invalidate();
                 HandleEvent(loop, event);
+            }
             if (!loop.running || engine::Application::QuitRequested()) break;
 
             // In the background the game is frozen, as a phone would freeze it.
             if (loop.paused) {
                 SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
+                pacer.Restart();
                 continue;
             }
 
@@ -320,12 +379,11 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             elapsed += dt;
             if (afterFrame) afterFrame(elapsed);
 
-            if (!vsync) {
-                const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
-                if (spent < PACED_FRAME_SECONDS) {
-                    SDL_Delay(Uint32((PACED_FRAME_SECONDS - spent) * 1000.0));
-                }
-            }
+            const bool drawn = recorder.LastFrameDrawn();
+            if (drawn && recorder.FramesDrawn() == 1) ReturnFreedMemory();
+            const double next =
+                pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);
+            WaitUntil(next, !drawn);
         }
 
         engine.SetRenderDevice(nullptr);

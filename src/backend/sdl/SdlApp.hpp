@@ -16,6 +16,8 @@ struct WindowOptions {
     int height = 800;
     // "" = $GLIMMERFIZZ_FONT_DIR, else the system's DejaVu folder.
     std::string fontDir;
+    // Frames per second at most; 0 = the display's refresh rate (60 when unknown).
+    int maxFps = 0;
 };
 
 // Opens the window and runs frames until the window closes or the app asks to quit.

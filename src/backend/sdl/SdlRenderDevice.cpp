@@ -70,6 +70,10 @@ SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bool presentOnEnd)
     : renderer_(renderer), fontDir_(ResolveFontDir(std::move(fontDir))),
       presentOnEnd_(presentOnEnd) {
+    SDL_RendererInfo info{};
+    keepsFrame_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                  std::string_view(info.name) == "software";
+    releasePixels_ = keepsFrame_ && presentOnEnd_;
     if (TTF_Init() == 0) {
         ttfReady_ = true;
     } else {
@@ -79,6 +83,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bo
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (layer_ != nullptr) SDL_DestroyTexture(layer_);
     for (TextLine& line : textLru_)
         DropLine(line);
     for (auto& [key, font] : fonts_) {
@@ -94,6 +99,7 @@ void SdlRenderDevice::BeginFrame(engine::Color clear) {
     ++frame_;
     CloseIdleFonts();
     if (renderer_ == nullptr) return;
+    region_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -168,10 +174,26 @@ void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
     }
 }
 
+void SdlRenderDevice::BeginRegion(engine::Color clear, const engine::Rect& region) {
+    if (renderer_ == nullptr) return;
+    const int left = int(std::floor(region.x));
+    const int top = int(std::floor(region.y));
+    const SDL_Rect rect{left, top, std::max(0, int(std::ceil(region.x + region.w)) - left),
+                        std::max(0, int(std::ceil(region.y + region.h)) - top)};
+    region_ = rect;
+    SDL_RenderSetClipRect(renderer_, &rect);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // SDL_RenderClear would ignore the clip and wipe the whole frame.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &rect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
     if (renderer_ == nullptr) return;
     if (!box) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, region_ ? &*region_ : nullptr);
         return;
     }
     // Whole pixels that the rectangle touches, so a fractional edge still shows its partial row.
@@ -180,24 +202,71 @@ void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
     const int right = int(std::ceil(box->x + box->w));
     const int bottom = int(std::ceil(box->y + box->h));
     // An empty rectangle is a real clip that hides everything, not "no clip".
-    const SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_Rect inRegion{};
+    if (region_) {
+        if (SDL_IntersectRect(&rect, &*region_, &inRegion) == SDL_FALSE)
+            inRegion = {left, top, 0, 0};
+        rect = inRegion;
+    }
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void SdlRenderDevice::EndFrame() {
     if (renderer_ == nullptr) return;
+    region_.reset();
     if (presentOnEnd_) {
+        const Uint64 start = SDL_GetPerformanceCounter();
         SDL_RenderPresent(renderer_);
+        lastPresentSeconds_ =
+            double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
     } else {
         // The frame stays in the target; make sure every queued command has reached it.
         SDL_RenderFlush(renderer_);
     }
 }
 
+bool SdlRenderDevice::BeginLayer(engine::Color clear) {
+    if (renderer_ == nullptr || layerFailed_) return false;
+    int width = 0;
+    int height = 0;
+    // Asked before the target is set: with a target set SDL reports the target's size.
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
+        return false;
+    if (layer_ == nullptr || width != layerWidth_ || height != layerHeight_) {
+        if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+        layer_ = SDL_RenderTargetSupported(renderer_)
+                     ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, width, height)
+                     : nullptr;
+        if (layer_ == nullptr) {
+            // Drawing straight to the screen still works; only the saving is lost.
+            layerFailed_ = true;
+            engine::Log(std::string("Render: no layer texture (") + SDL_GetError() +
+                        "), every frame is drawn whole");
+            return false;
+        }
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        layerWidth_ = width;
+        layerHeight_ = height;
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+    BeginFrame(clear);
+    return true;
+}
+
+void SdlRenderDevice::EndLayer() {
+    if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlRenderDevice::DrawLayer() {
+    if (renderer_ == nullptr || layer_ == nullptr) return;
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+}
+
 bool SdlRenderDevice::SavePng(const std::string& path) {
     if (renderer_ == nullptr) {
-        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::EscapeForLog(path) +
-                    "\"");
+        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::Echo(path) + "\"");
         return false;
     }
     int width = 0;
@@ -218,8 +287,8 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
                                                               pitch, SDL_PIXELFORMAT_RGBA32);
     const bool saved = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!saved) {
-        engine::Log("Screenshot: cannot write \"" + engine::EscapeForLog(path) + "\" (" +
-                    IMG_GetError() + ")");
+        engine::Log("Screenshot: cannot write \"" + engine::Echo(path) + "\" (" + IMG_GetError() +
+                    ")");
     }
     SDL_FreeSurface(surface);
     return saved;
@@ -232,6 +301,13 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
         return found->second;
     }
     const engine::Bitmap& bitmap = *sprite.bitmap;
+    if (bitmap.PixelsReleased()) {
+        // Another window's device uploaded and freed them; this one cannot draw the sprite.
+        engine::Log("Render: the pixels of sprite " + std::to_string(sprite.id) +
+                    " were freed after another upload, it is skipped");
+        spriteTextures_.emplace(sprite.id, nullptr);
+        return nullptr;
+    }
     assert(bitmap.pixels.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4 &&
            "Bitmap pixels must hold width * height * 4 bytes: build it with Bitmap(w, h)");
     // RGBA32 is the format whose bytes in memory are r, g, b, a on any endianness, as in Bitmap.
@@ -249,6 +325,9 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     } else {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        // A software texture is plain memory that no device reset takes away: the picture need
+        // not be kept twice.
+        if (releasePixels_) bitmap.ReleasePixels();
     }
     // A failure is remembered too, so it is logged once rather than every frame.
     spriteTextures_.emplace(sprite.id, texture);
@@ -280,8 +359,8 @@ TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
     TTF_Font* font = TTF_OpenFont(path.c_str(), sizePx);
     if (font == nullptr) {
         fontFailed_[bold ? 1 : 0] = true;
-        engine::Log("Text: cannot open font \"" + engine::EscapeForLog(path) + "\" (" +
-                    TTF_GetError() + "), text is skipped");
+        engine::Log("Text: cannot open font \"" + engine::Echo(path) + "\" (" + TTF_GetError() +
+                    "), text is skipped");
         return nullptr;
     }
     // Each outline width gets its own font object: changing it on a shared one would throw

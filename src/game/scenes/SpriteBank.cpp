@@ -11,7 +11,15 @@
 #include "game/art/Ui.hpp"
 #include "game/progress/PLayerInfo.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <future>
+#include <thread>
 #include <vector>
 
 namespace scenes {
@@ -22,6 +30,8 @@ constexpr int ppu = SpriteBank::PPU;
 
 constinit SpriteBank* g_bank = nullptr;
 constinit std::future<SpriteBank*>* g_pending = nullptr;
+constinit std::future<engine::Sprite>* g_crack = nullptr;
+constinit std::future<SpriteBank::BossArt*>* g_bossArt = nullptr;
 
 engine::Sprite World(engine::Bitmap b) {
     return engine::Sprite::Make(std::move(b), SpriteBank::PPU);
@@ -31,11 +41,39 @@ engine::Sprite Ui(engine::Bitmap b) {
     return engine::Sprite::Make(std::move(b), 2.0f);
 }
 
+// Workers drawing pictures at once, at most: each holds a picture's working canvas, so more
+// would raise the peak memory more than they shorten the start.
+constexpr unsigned MAX_BAKERS = 4;
+
+// The workers' drawing canvases are gone; hand the memory they held back to the system instead
+// of keeping it in their allocator pools for the rest of the run.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Runs every job, spread over a few threads (this one among them).
+void RunJobs(const std::vector<std::function<void()>>& jobs) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i]();
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < std::min(cores, MAX_BAKERS); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 // The pictures are pure functions of their arguments, so they are drawn side by side on the
 // machine's cores before the first frame; the game itself stays on one thread.
 void Bake(SpriteBank& s) {
-    std::vector<std::future<void>> jobs;
-    auto job = [&jobs](auto fn) { jobs.push_back(std::async(std::launch::async, fn)); };
+    std::vector<std::function<void()>> jobs;
+    auto job = [&jobs](auto fn) { jobs.emplace_back(fn); };
 
     s.jewels.resize(art::JEWEL_COLOURS);
     for (int c = 0; c < art::JEWEL_COLOURS; ++c)
@@ -98,10 +136,6 @@ void Bake(SpriteBank& s) {
         s.offerMulti = Ui(art::OfferLogo(art::OfferKind::MultiColour, 200));
         s.offerRow = Ui(art::OfferLogo(art::OfferKind::Row, 200));
     });
-    for (int b = 0; b < 5; ++b) {
-        job([&s, b] { s.bosses[size_t(b)] = World(art::Boss(b + 1, 144)); });
-        job([&s, b] { s.bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, 144)); });
-    }
     job([&s] { s.player = World(art::Player(112)); });
     job([&s] {
         const art::IconKind kinds[4] = {art::IconKind::Music, art::IconKind::MusicOff,
@@ -109,8 +143,6 @@ void Bake(SpriteBank& s) {
         for (size_t i = 0; i < 4; ++i)
             s.toggleIcons[i] = Ui(art::Icon(kinds[i], 96));
     });
-    job([&s] { s.crackedGlass = Ui(art::CrackedGlass(480, 800)); });
-    job([&s] { s.bubble = Ui(art::Bubble(400, 220)); });
     job([&s] {
         s.mapSprites[0] = World(art::MapButton(art::MapButtonKind::Locked, ppu));
         s.mapSprites[1] = World(art::MapButton(art::MapButtonKind::Open, ppu));
@@ -141,8 +173,23 @@ void Bake(SpriteBank& s) {
     });
     // The backdrop the first screen shows.
     job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
-    for (auto& j : jobs)
-        j.get();
+    RunJobs(jobs);
+    ReturnFreedMemory();
+}
+
+SpriteBank::BossArt* BakeBossArt() {
+    auto* boss = new SpriteBank::BossArt();
+    std::vector<std::function<void()>> jobs;
+    // The slowest first, so the workers finish together.
+    jobs.emplace_back([boss] { boss->bubble = Ui(art::Bubble(400, 220)); });
+    for (int b = 4; b >= 0; --b) {
+        jobs.emplace_back([boss, b] { boss->bosses[size_t(b)] = World(art::Boss(b + 1, 144)); });
+        jobs.emplace_back(
+            [boss, b] { boss->bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, 144)); });
+    }
+    RunJobs(jobs);
+    ReturnFreedMemory();
+    return boss;
 }
 
 } // namespace
@@ -155,13 +202,52 @@ const engine::Sprite& SpriteBank::Background(int index) const {
     return backgrounds[i];
 }
 
-void SpriteBank::BeginBaking() {
+const engine::Sprite& SpriteBank::CrackedGlass() const {
+    if (!crackedGlass) {
+        if (g_crack) {
+            crackedGlass = g_crack->get();
+            delete g_crack;
+            g_crack = nullptr;
+        } else {
+            crackedGlass = Ui(art::CrackedGlass(480, 800));
+        }
+    }
+    return crackedGlass;
+}
+
+void SpriteBank::PrepareBossArt() const {
+    if (bossArt || g_bossArt) return;
+    g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt));
+}
+
+const SpriteBank::BossArt& SpriteBank::Boss() const {
+    if (!bossArt) {
+        if (g_bossArt) {
+            bossArt = g_bossArt->get();
+            delete g_bossArt;
+            g_bossArt = nullptr;
+        } else {
+            bossArt = BakeBossArt();
+        }
+    }
+    return *bossArt;
+}
+
+void SpriteBank::PrepareCrackedGlass() const {
+    if (crackedGlass || g_crack) return;
+    g_crack = new std::future<engine::Sprite>(
+        std::async(std::launch::async, [] { return Ui(art::CrackedGlass(480, 800)); }));
+}
+
+void SpriteBank::BeginBaking(bool withBossArt) {
     if (g_bank || g_pending) return;
     g_pending = new std::future<SpriteBank*>(std::async(std::launch::async, [] {
         auto* bank = new SpriteBank();
         Bake(*bank);
         return bank;
     }));
+    if (withBossArt && !g_bossArt)
+        g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt));
 }
 
 const SpriteBank& SpriteBank::Get() {

@@ -29,10 +29,23 @@ struct SpriteBank {
     // Backdrop 0..3 (others read as 0), drawn on first use.
     const engine::Sprite& Background(int index) const;
     engine::Sprite selector, spark, ring, glow, shard, bombBurst, bolt, miniStar;
-    std::array<engine::Sprite, 5> bosses, bossesHurt; // boss 1..5 at 0..4
+    engine::Sprite player;
+    // The pictures only boss levels show; together they take longer to draw than all the
+    // others, so they are drawn only for boss levels.
+    struct BossArt {
+        std::array<engine::Sprite, 5> bosses, bossesHurt; // boss 1..5 at 0..4
+        engine::Sprite bubble;
+    };
+    // PrepareBossArt starts drawing them in the background (a boss level is coming); Boss()
+    // waits for that, or draws them there and then.
+    void PrepareBossArt() const;
+    const BossArt& Boss() const;
+    // The screen crack a boss throws: a screen-sized picture, likewise drawn only once a boss
+    // appears (PrepareCrackedGlass) or when first shown.
+    void PrepareCrackedGlass() const;
+    const engine::Sprite& CrackedGlass() const;
     // The music and sound toggles' faces: music on, music off, sound on, sound off.
     std::array<engine::Sprite, 4> toggleIcons;
-    engine::Sprite player, crackedGlass, bubble;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
     engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow, iconHome;
@@ -55,11 +68,14 @@ struct SpriteBank {
 
     static const SpriteBank& Get();
     // Starts drawing every picture on other threads, so the window can open meanwhile; Get()
-    // waits for it. Call once, early, from the main thread.
-    static void BeginBaking();
+    // waits for it. withBossArt: the first screen is a boss level, draw its pictures too.
+    // Call once, early, from the main thread.
+    static void BeginBaking(bool withBossArt = false);
 
 private:
     mutable std::array<engine::Sprite, 4> backgrounds;
+    mutable engine::Sprite crackedGlass;
+    mutable const BossArt* bossArt = nullptr;
 };
 
 } // namespace scenes
