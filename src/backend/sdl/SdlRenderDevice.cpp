@@ -21,9 +21,9 @@ constexpr const char* BOLD_FONT = "DejaVuSans-Bold.ttf";
 constexpr int MAX_FONT_PX = 512;
 // Open fonts kept beyond those in use: text that grows or shrinks (a popup scaling in) asks for
 // a new pixel size every frame, and each open font holds its own face and glyph cache.
-constexpr size_t MAX_IDLE_FONTS = 12;
+constexpr size_t MAX_IDLE_FONTS = 6;
 // Frames a font may go unused before it counts as idle.
-constexpr uint64_t FONT_IDLE_FRAMES = 3;
+constexpr uint64_t FONT_IDLE_FRAMES = 1;
 
 std::string ResolveFontDir(std::string fontDir) {
     if (fontDir.empty()) {
