@@ -2,6 +2,7 @@
 // to the mixer, and the memory sound adds to a running game.
 
 #include "backend/sdl/SdlAudioDevice.hpp"
+#include "engine/Jobs.hpp"
 #include "engine/Log.hpp"
 #include "game/sound/Effects.hpp"
 #include "game/sound/MusicStream.hpp"
@@ -14,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <future>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -40,15 +41,16 @@ void BM_SynthesiseAllEffectsOneCore(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAllEffectsOneCore)->Unit(benchmark::kMillisecond);
 
-// The same, one worker thread per effect, as the game renders them while its window opens.
+// The same on the start-up workers, as the game renders them while its window opens.
 void BM_SynthesiseAllEffectsOnWorkers(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<std::future<engine::PcmData>> jobs;
+        std::vector<engine::PcmData> out(sound::EFFECT_COUNT);
+        std::vector<std::function<void()>> jobs;
         for (int i = 0; i < sound::EFFECT_COUNT; ++i)
-            jobs.push_back(std::async(
-                std::launch::async, [i] { return sound::RenderEffect(sound::Effect(i), 44100); }));
-        for (auto& j : jobs)
-            benchmark::DoNotOptimize(j.get().samples.data());
+            jobs.emplace_back(
+                [&out, i] { out[size_t(i)] = sound::RenderEffect(sound::Effect(i)); });
+        engine::RunJobs(jobs);
+        benchmark::DoNotOptimize(out.data());
     }
 }
 BENCHMARK(BM_SynthesiseAllEffectsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();

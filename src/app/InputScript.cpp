@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace app {
 
@@ -65,18 +66,21 @@ const char* KindName(InputScript::Event::Kind kind) {
     return "move";
 }
 
-struct KeyName {
-    const char* name;
-    engine::KeyCode code;
-};
-constexpr KeyName KEY_NAMES[] = {
-    {"escape", engine::KeyCode::Escape},     {"return", engine::KeyCode::Return},
-    {"space", engine::KeyCode::Space},       {"left", engine::KeyCode::Left},
-    {"right", engine::KeyCode::Right},       {"up", engine::KeyCode::Up},
-    {"down", engine::KeyCode::Down},         {"pageup", engine::KeyCode::PageUp},
-    {"pagedown", engine::KeyCode::PageDown}, {"home", engine::KeyCode::Home},
-    {"end", engine::KeyCode::End},
-};
+// The key names a script may use.
+std::optional<engine::KeyCode> KeyNamed(const std::string& name) {
+    using engine::KeyCode;
+    static constexpr struct {
+        const char* name;
+        KeyCode key;
+    } KEYS[] = {
+        {"escape", KeyCode::Escape}, {"return", KeyCode::Return}, {"space", KeyCode::Space},
+        {"left", KeyCode::Left},     {"right", KeyCode::Right},   {"up", KeyCode::Up},
+        {"down", KeyCode::Down},     {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown},
+        {"home", KeyCode::Home},     {"end", KeyCode::End},       {"tab", KeyCode::Tab}};
+    for (const auto& k : KEYS)
+        if (name == k.name) return k.key;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -100,11 +104,48 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
 
         std::vector<std::string> tokens = Tokens(line);
         if (tokens.empty() || tokens[0][0] == '#') continue;
+        if (tokens.size() == 3 && tokens[1] == "key") {
+            Event e;
+            e.line = lineNumber;
+            e.kind = Event::Kind::Key;
+            if (!ParseNumber(tokens[0], e.time) || e.time < 0)
+                return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
+            if (e.time < lastTime)
+                return refuse("time " + tokens[0] + " goes back before the previous event");
+            auto key = KeyNamed(tokens[2]);
+            if (!key)
+                return refuse("unknown key " + Quoted(tokens[2]) +
+                              " (escape, return, space, left, right, up, down, pageup, "
+                              "pagedown, home, end or tab)");
+            e.key = *key;
+            lastTime = e.time;
+            script.events_.push_back(e);
+            continue;
+        }
+        if (tokens.size() >= 2 && tokens[1] == "wheel") {
+            Event e;
+            e.line = lineNumber;
+            e.kind = Event::Kind::Wheel;
+            if (tokens.size() != 3)
+                return refuse("expected \"<seconds> wheel <dy>\", got " +
+                              std::to_string(tokens.size()) + " fields");
+            if (!ParseNumber(tokens[0], e.time) || e.time < 0)
+                return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
+            if (e.time < lastTime)
+                return refuse("time " + engine::Echo(tokens[0]) +
+                              " goes back before the previous event");
+            double dy = 0;
+            if (!ParseNumber(tokens[2], dy) || std::fabs(dy) > WHEEL_LIMIT)
+                return refuse("wheel " + Quoted(tokens[2]) + " is not a number of notches");
+            e.x = float(dy);
+            lastTime = e.time;
+            script.events_.push_back(e);
+            continue;
+        }
         Event e;
         e.line = lineNumber;
-        const bool keyOrWheel = tokens.size() >= 2 && (tokens[1] == "key" || tokens[1] == "wheel");
         e.pixels = tokens.size() == 5 && tokens[2] == "px";
-        if (!keyOrWheel && tokens.size() != 4 && !e.pixels)
+        if (tokens.size() != 4 && !e.pixels)
             return refuse("expected \"<seconds> press|move|release <x> <y>\", got " +
                           std::to_string(tokens.size()) + " fields");
         if (!ParseNumber(tokens[0], e.time) || e.time < 0)
@@ -112,38 +153,6 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
         if (e.time < lastTime)
             return refuse("time " + engine::Echo(tokens[0]) +
                           " goes back before the previous event");
-        if (tokens[1] == "key") {
-            if (tokens.size() != 3)
-                return refuse("expected \"<seconds> key <name>\", got " +
-                              std::to_string(tokens.size()) + " fields");
-            e.kind = Event::Kind::Key;
-            bool known = false;
-            for (const KeyName& k : KEY_NAMES)
-                if (tokens[2] == k.name) {
-                    e.key = int(k.code);
-                    known = true;
-                }
-            if (!known)
-                return refuse("unknown key " + Quoted(tokens[2]) +
-                              " (escape, return, space, left, right, up, down, pageup, "
-                              "pagedown, home or end)");
-            lastTime = e.time;
-            script.events_.push_back(e);
-            continue;
-        }
-        if (tokens[1] == "wheel") {
-            if (tokens.size() != 3)
-                return refuse("expected \"<seconds> wheel <dy>\", got " +
-                              std::to_string(tokens.size()) + " fields");
-            double dy = 0;
-            if (!ParseNumber(tokens[2], dy) || std::fabs(dy) > WHEEL_LIMIT)
-                return refuse("wheel " + Quoted(tokens[2]) + " is not a number of notches");
-            e.kind = Event::Kind::Wheel;
-            e.x = float(dy);
-            lastTime = e.time;
-            script.events_.push_back(e);
-            continue;
-        }
         if (tokens[1] == "press")
             e.kind = Event::Kind::Press;
         else if (tokens[1] == "move")
@@ -193,7 +202,7 @@ void InputScript::FeedUntil(double time) {
     while (next_ < events_.size() && events_[next_].time <= time + DUE_EPSILON) {
         const Event& e = events_[next_++];
         if (e.kind == Event::Kind::Key) {
-            engine::Input::FeedKey(engine::KeyCode(e.key));
+            engine::Input::FeedKey(e.key);
             continue;
         }
         if (e.kind == Event::Kind::Wheel) {

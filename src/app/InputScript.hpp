@@ -4,11 +4,14 @@
 //
 // One event a line: "<seconds> press <x> <y>", "<seconds> move <x> <y>" or
 // "<seconds> release <x> <y>", with x and y in board squares (column, row; fractions allowed)
-// and times that never go back. The pointer is held from a press to its release. Blank lines
-// and lines starting with '#' are skipped. Beside board squares, any screen can be scripted:
-// "<seconds> press|move|release px <x> <y>" in window pixels (top-left origin),
-// "<seconds> key <name>" (escape, return, space, left, right, up, down, pageup, pagedown, home,
-// end) and "<seconds> wheel <dy>" (notches, positive away from the player).
+// and times that never go back. The pointer is held from a press to its release. A key press
+// is "<seconds> key <name>" with name escape, return, space, left, right, up, down, pageup,
+// pagedown, home, end or tab. Beside board squares any screen can be scripted: press, move and
+// release also take window pixels, "<seconds> press|move|release px <x> <y>" (top-left
+// origin), and "<seconds> wheel <dy>" turns the mouse wheel (notches, positive away from the
+// player). Blank lines and lines starting with '#' are skipped.
+
+#include "engine/Input.hpp"
 
 #include <cstddef>
 #include <string>
@@ -25,8 +28,8 @@ public:
         Kind kind = Kind::Move;
         float x = 0, y = 0; // board squares, or window pixels when `pixels`; Wheel: x = notches
         bool pixels = false;
-        int key = 0;  // Key: the engine's key code
-        int line = 0; // where it stands in the script
+        int line = 0;                                  // where it stands in the script
+        engine::KeyCode key = engine::KeyCode::Escape; // for Kind::Key
     };
 
     // Parses a script's text; `name` names it in the refusal. A refused script holds no event

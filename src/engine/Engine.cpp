@@ -66,6 +66,10 @@ void Engine::FeedApplicationPause(bool paused) {
     world_->SetApplicationPaused(paused);
 }
 
+void Engine::FeedApplicationFocus(bool hasFocus) {
+    world_->SetApplicationFocus(hasFocus);
+}
+
 void Engine::Frame(float dt) {
     world_->Frame(dt);
 }

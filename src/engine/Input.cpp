@@ -9,8 +9,10 @@ namespace {
 enum class EventKind : uint8_t { Down, Move, Up, Key, Wheel };
 struct Event {
     EventKind kind;
-    Vec2 pos; // pointer events: the position; Key: x = the key code; Wheel: x = notches
+    Vec2 pos;
+    KeyCode key = KeyCode::Escape;
 };
+constexpr size_t KEY_COUNT = size_t(KeyCode::BackTab) + 1;
 
 // Events arrive between frames; a frame rarely sees more than a handful.
 constexpr size_t MAX_EVENTS = 256;
@@ -20,7 +22,7 @@ struct State {
     bool held = false;
     bool pressed = false;
     bool released = false;
-    std::array<bool, KEY_CODES> keys{};
+    std::array<bool, KEY_COUNT> keys{};
     float wheel = 0;
     bool overUi = false;
     Vec2 topLeftPos{0, 0};
@@ -28,11 +30,11 @@ struct State {
 };
 constinit State g_input{};
 
-void Push(EventKind kind, Vec2 pos) {
+void Push(EventKind kind, Vec2 pos, KeyCode key = KeyCode::Escape) {
     if (g_input.queued < MAX_EVENTS) {
-        g_input.queue[g_input.queued++] = {kind, pos};
+        g_input.queue[g_input.queued++] = {kind, pos, key};
     } else if (kind == EventKind::Move) {
-        g_input.queue[MAX_EVENTS - 1] = {kind, pos}; // keep the newest position
+        g_input.queue[MAX_EVENTS - 1] = {kind, pos, key}; // keep the newest position
     }
 }
 
@@ -51,14 +53,16 @@ Vec2 Input::mousePosition() {
     return g_input.position;
 }
 bool Input::GetKeyDown(KeyCode key) {
-    size_t i = size_t(key);
-    return i < g_input.keys.size() && g_input.keys[i];
+    return g_input.keys[size_t(key)];
 }
-float Input::mouseScrollDelta() {
-    return g_input.wheel;
+void Input::UseKey(KeyCode key) {
+    g_input.keys[size_t(key)] = false;
 }
 bool Input::PointerOverUI() {
     return g_input.overUi;
+}
+float Input::mouseScrollDelta() {
+    return g_input.wheel;
 }
 
 void Input::FeedPointerDown(Vec2 screenPx) {
@@ -71,18 +75,18 @@ void Input::FeedPointerUp(Vec2 screenPx) {
     Push(EventKind::Up, screenPx);
 }
 void Input::FeedBackKey() {
-    FeedKey(KeyCode::Escape);
+    Push(EventKind::Key, {}, KeyCode::Escape);
 }
 void Input::FeedKey(KeyCode key) {
-    Push(EventKind::Key, {float(int(key)), 0});
+    Push(EventKind::Key, {}, key);
 }
 void Input::FeedWheel(float notches) {
-    Push(EventKind::Wheel, {notches, 0});
+    Push(EventKind::Wheel, {notches, 0}); // the notches ride in the position's x
 }
 
 void Input::BeginFrame(float screenHeight) {
     g_input.pressed = g_input.released = false;
-    g_input.keys.fill(false);
+    g_input.keys = {};
     g_input.wheel = 0;
     for (size_t i = 0; i < g_input.queued; ++i) {
         const Event& e = g_input.queue[i];
@@ -101,7 +105,7 @@ void Input::BeginFrame(float screenHeight) {
             g_input.topLeftPos = e.pos;
             break;
         case EventKind::Key:
-            if (size_t k = size_t(e.pos.x); k < g_input.keys.size()) g_input.keys[k] = true;
+            g_input.keys[size_t(e.key)] = true;
             break;
         case EventKind::Wheel:
             g_input.wheel += e.pos.x;

@@ -58,9 +58,8 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         {"2 press 3 4\n\v1 release 3 4\n", "s:2: time \\x0B1 goes back before the previous event"},
         {"1 press 3 4\n\n2 press 3 4\n", "s:3: press while the pointer is down since line 1"},
         {"# nothing held\n1 release 3 4\n", "s:2: release while the pointer is up"},
-        {"1 key\n", "s:1: expected \"<seconds> key <name>\", got 2 fields"},
-        {"1 key tab\n", "s:1: unknown key \"tab\" (escape, return, space, left, right, up, down, "
-                        "pageup, pagedown, home or end)"},
+        {"1 key f1\n", "s:1: unknown key \"f1\" (escape, return, space, left, right, up, down, "
+                       "pageup, pagedown, home, end or tab)"},
         {"1 wheel 2 3\n", "s:1: expected \"<seconds> wheel <dy>\", got 4 fields"},
         {"1 wheel up\n", "s:1: wheel \"up\" is not a number of notches"},
         {"1 press px -4 10\n", "s:1: x \"-4\" is not a window pixel"},
@@ -87,8 +86,8 @@ TEST(InputScript, ReadsKeysWheelsAndWindowPixels) {
     const auto& e = s.events();
     ASSERT_EQ(e.size(), 6u);
     EXPECT_EQ(e[0].kind, Kind::Key);
-    EXPECT_EQ(e[0].key, int(engine::KeyCode::Escape));
-    EXPECT_EQ(e[1].key, int(engine::KeyCode::PageDown));
+    EXPECT_EQ(e[0].key, engine::KeyCode::Escape);
+    EXPECT_EQ(e[1].key, engine::KeyCode::PageDown);
     EXPECT_EQ(e[2].kind, Kind::Wheel);
     EXPECT_FLOAT_EQ(e[2].x, -2.5f);
     for (size_t i = 3; i < 6; ++i)

@@ -1,6 +1,7 @@
 #include "backend/sdl/SdlRenderDevice.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/SpriteDetail.hpp"
 
 #include <SDL_image.h>
 
@@ -95,11 +96,25 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (ttfReady_) TTF_Quit();
 }
 
+void SdlRenderDevice::DropReplacedTextures() {
+    if (engine::SpriteDetail::Generation() == detailGeneration_) return;
+    detailGeneration_ = engine::SpriteDetail::Generation();
+    for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
+        if (engine::SpriteDetail::Find(it->first) == nullptr) {
+            ++it;
+            continue;
+        }
+        if (it->second != nullptr) SDL_DestroyTexture(it->second);
+        it = spriteTextures_.erase(it);
+    }
+}
+
 void SdlRenderDevice::BeginFrame(engine::Color clear) {
     ++frame_;
     CloseIdleFonts();
     if (renderer_ == nullptr) return;
     region_.reset();
+    DropReplacedTextures();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -300,7 +315,8 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     if (auto found = spriteTextures_.find(sprite.id); found != spriteTextures_.end()) {
         return found->second;
     }
-    const engine::Bitmap& bitmap = *sprite.bitmap;
+    const engine::Bitmap* sharper = engine::SpriteDetail::Find(sprite.id);
+    const engine::Bitmap& bitmap = sharper ? *sharper : *sprite.bitmap;
     if (bitmap.PixelsReleased()) {
         // Another window's device uploaded and freed them; this one cannot draw the sprite.
         engine::Log("Render: the pixels of sprite " + std::to_string(sprite.id) +

@@ -83,6 +83,8 @@ private:
     };
 
     SDL_Texture* TextureFor(const engine::Sprite& sprite);
+    // Sprites that got sharper copies since the last frame are uploaded again.
+    void DropReplacedTextures();
     TTF_Font* FontFor(bool bold, int sizePx, int outlinePx);
     // Closes fonts unused for a while once more than a few are open (at a frame's start, when
     // no font is in use).
@@ -109,6 +111,7 @@ private:
     std::optional<SDL_Rect> region_; // BeginRegion's rectangle until EndFrame
 
     std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;
+    uint64_t detailGeneration_ = 0;
     std::map<FontKey, TTF_Font*> fonts_;
     std::map<FontKey, uint64_t> fontUsed_; // the frame each font was last asked for
     uint64_t frame_ = 0;

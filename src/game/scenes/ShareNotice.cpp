@@ -31,9 +31,9 @@ public:
 
 void ShowNotice(const std::string& text) {
     // The last notice, if it still exists, gives way to the new one.
-    if (engine::GameObject* old = engine::GameObject::Find("Notice")) engine::Destroy(old);
+    if (engine::GameObject* old = engine::GameObject::Find("ShareNotice")) engine::Destroy(old);
     const SpriteBank& bank = SpriteBank::Get();
-    auto* canvas = ui::MakeCanvas("Notice", 60);
+    auto* canvas = ui::MakeCanvas("ShareNotice", 60);
     engine::DontDestroyOnLoad(canvas);
     auto* group = canvas->AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
