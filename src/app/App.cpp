@@ -15,12 +15,14 @@
 #include "game/ads/DesktopIntentBridge.hpp"
 #include "game/ads/HouseAdSdk.hpp"
 #include "game/board/LevelFile.hpp"
+#include "game/progress/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/scenes/HouseAdScreens.hpp"
 #include "game/scenes/SaveNotice.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/ShareNotice.hpp"
+#include "game/scenes/SplashScene.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/screen/PictureDetail.hpp"
 #include "game/sound/SoundBank.hpp"
@@ -71,6 +73,14 @@ void SetUpPrefs(const Options& o) {
 // Chooses the first scene and the level to play; "" and a message when the level is refused.
 std::string ChooseStart(const Options& o, std::string& error, bool& bossLevel) {
     if (o.showcase) return "Showcase";
+    if (o.scene == "home") return "HomeScene";
+    if (o.scene == "map") {
+        // Straight onto the map, as from the home screen: no star-marker move is pending.
+        game::CameraMovement::StarPointMoveIndex = -1;
+        return "MapScene";
+    }
+    // No level asked for: the player's own start, the splash and then the home screen.
+    if (!o.level && !o.classicStage) return scenes::SPLASH_SCENE;
     bool classic = o.classicStage.has_value();
     int level = classic ? *o.classicStage : o.level.value_or(1);
     std::string file = classic ? "classic" : std::to_string(level);
@@ -184,7 +194,7 @@ int Main(int argc, char** argv) {
         if (!o.headless && o.screenshotPath.empty() && o.frames > 0 && ++framesRun >= o.frames)
             engine::Application::Quit();
         while (dump.is_open() && nextDump < o.at.size() && t + 1e-9 >= o.at[nextDump]) {
-            dump << PlayStateJson(o.at[nextDump]) << "\n";
+            dump << StateJson(o.at[nextDump]) << "\n";
             dump.flush();
             ++nextDump;
         }

@@ -32,6 +32,7 @@ std::string UsageText() {
     return "Usage: glimmerfizz [options]\n"
            "  --level N            open the play screen of level N (1..720)\n"
            "  --classic [STAGE]    open classic mode (stage 1 unless given)\n"
+           "  --scene home|map     open the home screen or the level map directly\n"
            "  --showcase           open the art showcase\n"
            "  --size WxH           window size in pixels (default 480x800)\n"
            "  --seed N             seed the random source (default: from the clock)\n"
@@ -42,8 +43,9 @@ std::string UsageText() {
            "  --frames N           stop after N frames\n"
            "  --screenshot FILE    render the frame at the first --at moment to a PNG file\n"
            "  --at T1[,T2,...]     moments in seconds for --screenshot and --dump-state\n"
-           "  --dump-state FILE    write the play screen's state at each --at moment (JSON lines)\n"
-           "  --input FILE         replay timed pointer events (seconds press|move|release x y)\n"
+           "  --dump-state FILE    write the screen's state at each --at moment (JSON lines)\n"
+           "  --input FILE         replay timed events (seconds press|move|release [px] x y,\n"
+           "                       seconds key NAME, seconds wheel DY)\n"
            "  --fps N              in a window, draw at most N frames per second (10..1000;\n"
            "                       default: the display's refresh rate, or the MaxFps setting)\n"
            "  --hz N|jitter        headless steps of 1/N s (1..1000, default 60), or random\n"
@@ -126,6 +128,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 start = comma + 1;
             }
             std::sort(o.at.begin(), o.at.end());
+        } else if (a == "--scene") {
+            if (!value(o.scene) || (o.scene != "home" && o.scene != "map"))
+                return fail("--scene needs home or map");
         } else if (a == "--export-audio") {
             if (!value(o.exportAudioDir)) return fail("--export-audio needs a folder");
         } else if (a == "--level") {
@@ -163,6 +168,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if ((!o.screenshotPath.empty() || !o.dumpStatePath.empty()) && o.at.empty())
         return fail("--screenshot and --dump-state need --at SECONDS");
     if (o.level && o.classicStage) return fail("--level and --classic cannot be combined");
+    if (!o.scene.empty() && (o.level || o.classicStage))
+        return fail("--scene cannot be combined with --level or --classic");
     return r;
 }
 

@@ -24,6 +24,7 @@ struct Options {
     std::string inputPath;
     std::optional<int> level;        // --level N
     std::optional<int> classicStage; // --classic [STAGE]
+    std::string scene;               // --scene home|map: open that screen directly
     bool showcase = false;
     std::string exportAudioDir; // --export-audio DIR: write the sounds as WAV files and exit
     bool help = false;

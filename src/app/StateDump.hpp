@@ -12,4 +12,11 @@ namespace app {
 // play screen is not loaded. Layout rectangles are window pixels with a top-left origin.
 std::string PlayStateJson(double time);
 
+// The state of whichever screen is on, as one JSON line for --dump-state: always "t" and
+// "scene" (the scene's name). The play screen adds PlayStateJson's fields; the level map adds
+// "cameraY", "LASTPOS", "LASTPOSX", "StarPoint" ([x, y] of the star marker), "isPopup",
+// "popupLevel" (or null), "enableclick" and "buttons" ([{"level", "locked", "stars"}] of the
+// buttons on screen); the home screen adds "quitDialog" (shown or not).
+std::string StateJson(double time);
+
 } // namespace app

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 
-enum class EventKind : uint8_t { Down, Move, Up, Key };
+enum class EventKind : uint8_t { Down, Move, Up, Key, Wheel };
 struct Event {
     EventKind kind;
     Vec2 pos;
@@ -23,6 +23,7 @@ struct State {
     bool pressed = false;
     bool released = false;
     std::array<bool, KEY_COUNT> keys{};
+    float wheel = 0;
     bool overUi = false;
     Vec2 topLeftPos{0, 0};
     Vec2 position{0, 0}; // bottom-left origin
@@ -60,6 +61,9 @@ void Input::UseKey(KeyCode key) {
 bool Input::PointerOverUI() {
     return g_input.overUi;
 }
+float Input::mouseScrollDelta() {
+    return g_input.wheel;
+}
 
 void Input::FeedPointerDown(Vec2 screenPx) {
     Push(EventKind::Down, screenPx);
@@ -76,10 +80,14 @@ void Input::FeedBackKey() {
 void Input::FeedKey(KeyCode key) {
     Push(EventKind::Key, {}, key);
 }
+void Input::FeedWheel(float notches) {
+    Push(EventKind::Wheel, {notches, 0}); // the notches ride in the position's x
+}
 
 void Input::BeginFrame(float screenHeight) {
     g_input.pressed = g_input.released = false;
     g_input.keys = {};
+    g_input.wheel = 0;
     for (size_t i = 0; i < g_input.queued; ++i) {
         const Event& e = g_input.queue[i];
         switch (e.kind) {
@@ -98,6 +106,9 @@ void Input::BeginFrame(float screenHeight) {
             break;
         case EventKind::Key:
             g_input.keys[size_t(e.key)] = true;
+            break;
+        case EventKind::Wheel:
+            g_input.wheel += e.pos.x;
             break;
         }
     }

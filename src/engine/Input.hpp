@@ -40,6 +40,8 @@ public:
     static void UseKey(KeyCode key);
     // True when this frame's press landed on a UI element that takes pointer presses.
     static bool PointerOverUI();
+    // Wheel notches turned this frame; positive away from the player (scroll up).
+    static float mouseScrollDelta();
 
     // ---- What backends and the test harness feed. Positions are screen pixels, origin top-left.
     static void FeedPointerDown(Vec2 screenPx);
@@ -47,6 +49,7 @@ public:
     static void FeedPointerUp(Vec2 screenPx);
     static void FeedBackKey();
     static void FeedKey(KeyCode key);
+    static void FeedWheel(float notches);
 
     // ---- Engine internals.
     // Frame step 1: applies the queued events. screenHeight converts to the bottom-left origin.

@@ -332,24 +332,115 @@ float ScrollView::ContentY() const {
     return content ? content->anchoredPosition().y : 0.0f;
 }
 
-void ScrollView::SetContentY(float y) {
+void ScrollView::MoveContent(float y) {
     if (!content) return;
-    float lo = std::min(minY, maxY), hi = std::max(minY, maxY);
-    float clamped = std::clamp(y, lo, hi);
-    if (clamped != y) velocity_ = 0;
-    content->SetAnchoredPosition({content->anchoredPosition().x, clamped});
-    if (onValueChanged) onValueChanged(clamped);
+    content->SetAnchoredPosition({content->anchoredPosition().x, y});
+    if (onValueChanged) onValueChanged(y);
+}
+
+void ScrollView::SetContentY(float y) {
+    velocity_ = 0;
+    gliding_ = false;
+    MoveContent(std::clamp(y, Lo(), Hi()));
+}
+
+void ScrollView::ScrollTo(float y) {
+    velocity_ = 0;
+    gliding_ = true;
+    target_ = std::clamp(y, Lo(), Hi());
+}
+
+bool ScrollView::moving() const {
+    float y = ContentY();
+    return gliding_ || velocity_ != 0 || y < Lo() || y > Hi();
+}
+
+void ScrollView::BeginDrag() {
+    dragging_ = true;
+    gliding_ = false;
+    dragRaw_ = ContentY();
+}
+
+void ScrollView::DragBy(float dy) {
+    dragRaw_ += dy;
+    float y = std::clamp(dragRaw_, Lo(), Hi());
+    float over = dragRaw_ - y;
+    if (over != 0) {
+        // Past an end the content follows ever more reluctantly, up to the limit.
+        float limit = std::max(overscrollLimit, 1.0f);
+        float give = limit * (1 - 1 / (std::fabs(over) * 0.55f / limit + 1));
+        y += over > 0 ? give : -give;
+    }
+    MoveContent(y);
+}
+
+void ScrollView::ReadWheelAndKeys() {
+    float step = 0;
+    bool jump = false;
+    float jumpTo = 0;
+    if (float notches = Input::mouseScrollDelta(); notches != 0) {
+        auto* rt = GetComponent<RectTransform>();
+        Vec2 p = Input::mousePosition();
+        Vec2 topDown{p.x, float(Screen::height) - p.y};
+        if (!rt || rt->ScreenRect().Contains(topDown)) step -= notches * wheelStep;
+    }
+    if (keyboard) {
+        if (Input::GetKeyDown(KeyCode::Down)) step += lineStep;
+        if (Input::GetKeyDown(KeyCode::Up)) step -= lineStep;
+        if (Input::GetKeyDown(KeyCode::PageDown) || Input::GetKeyDown(KeyCode::PageUp)) {
+            auto* rt = GetComponent<RectTransform>();
+            float page = 0.9f * (rt ? rt->CanvasRect().h : 700.0f);
+            step += Input::GetKeyDown(KeyCode::PageDown) ? page : -page;
+        }
+        if (Input::GetKeyDown(KeyCode::Home)) {
+            jump = true;
+            jumpTo = Lo();
+        }
+        if (Input::GetKeyDown(KeyCode::End)) {
+            jump = true;
+            jumpTo = Hi();
+        }
+    }
+    if (dragging_ || (step == 0 && !jump)) return;
+    // Steps in a row add up, so a quick series of notches travels as far as it promised.
+    float from = gliding_ ? target_ : std::clamp(ContentY(), Lo(), Hi());
+    ScrollTo(jump ? jumpTo : from + step);
 }
 
 void ScrollView::Update() {
-    if (dragging_ || std::fabs(velocity_) < 1.0f) {
-        if (!dragging_) velocity_ = 0;
+    ReadWheelAndKeys();
+    if (dragging_ || !content) return;
+    // Scrolling uses real time: the map scrolls the same under a paused game clock.
+    float dt = Time::unscaledDeltaTime;
+    float y = ContentY();
+    if (gliding_) {
+        float next = y + (target_ - y) * (1 - std::exp(-dt * 14.0f));
+        if (std::fabs(target_ - next) < 0.5f) {
+            next = target_;
+            gliding_ = false;
+        }
+        MoveContent(next);
         return;
     }
-    // Coasting uses real time: the map scrolls the same under a paused game clock.
-    float dt = Time::unscaledDeltaTime;
+    float lo = Lo(), hi = Hi();
+    if (y < lo || y > hi) {
+        // Past an end: a fling is braked hard and a spring pulls the content back.
+        float edge = y < lo ? lo : hi;
+        velocity_ *= std::exp(-dt * 18.0f);
+        float next = y + velocity_ * dt + (edge - y) * (1 - std::exp(-dt * 12.0f));
+        if (std::fabs(next - edge) < 0.5f && std::fabs(velocity_) < 40.0f) {
+            next = edge;
+            velocity_ = 0;
+        }
+        MoveContent(next);
+        return;
+    }
+    if (std::fabs(velocity_) < 1.0f) {
+        velocity_ = 0;
+        return;
+    }
     velocity_ *= std::pow(decelerationRate, dt);
-    SetContentY(ContentY() + velocity_ * dt);
+    MoveContent(y + velocity_ * dt);
 }
 
 // ---------------------------------------------------------------- event system
@@ -377,6 +468,8 @@ bool UiSystem::PointerDown() {
     if (ScrollView* sv = FindUp<ScrollView>(&hit.graphic->gameObject())) {
         w->uiScroll = Ref<Component>(sv);
         sv->velocity_ = 0;
+        sv->gliding_ = false;
+        if (sv->passPressesToWorld && !w->uiPressed) return false;
     }
     return true;
 }
@@ -389,13 +482,13 @@ void UiSystem::PointerHeld() {
     if (sv) {
         // A press that travels becomes a drag of the scroll view and no longer a click.
         if (!sv->dragging_ && std::fabs(pos.y - w->uiDownPos.y) > 10.0f * w->uiScale / 1.5f) {
-            sv->dragging_ = true;
+            sv->BeginDrag();
             if (auto* b = static_cast<Button*>(w->uiPressed.get())) b->pressed_ = false;
             w->uiPressed.reset();
         }
         if (sv->dragging_) {
             float dy = (pos.y - w->uiLastPos.y) / w->uiScale;
-            sv->SetContentY(sv->ContentY() + dy);
+            sv->DragBy(dy);
             float dt = std::max(Time::unscaledDeltaTime, 1e-4f);
             sv->velocity_ = Lerp(sv->velocity_, dy / dt, 0.5f);
         }

@@ -138,27 +138,54 @@ private:
     float value_ = 0;
 };
 
-// Vertical scrolling of a content rectangle under a viewport (this object's rectangle).
+// Vertical scrolling of a content rectangle under a viewport (this object's rectangle), as a
+// phone scrolls: a drag follows the finger, a fling keeps gliding and slows down, a pull past
+// either end gives way a little and springs back. The mouse wheel over the viewport and the keys
+// Up, Down, PageUp, PageDown, Home and End glide it too.
 class ScrollView : public Component {
 public:
     RectTransform* content = nullptr;
-    // Anchored y of the content at either end of the scroll range.
+    // Anchored y of the content at either end of the scroll range; the smaller one is the top.
     float minY = 0;
     float maxY = 0;
     float decelerationRate = 0.135f; // velocity kept per second of coasting
+    // The farthest a drag can pull the content past an end, in canvas units.
+    float overscrollLimit = 140;
+    // Canvas units per wheel notch and per arrow key; a page is 90% of the viewport's height.
+    float wheelStep = 120;
+    float lineStep = 143;
+    bool keyboard = true;
+    // Presses on the viewport also reach the world's colliders under it (buttons drawn in the
+    // world that scroll with the view), so a press there can be both a tap and a drag.
+    bool passPressesToWorld = false;
     std::function<void(float anchoredY)> onValueChanged;
 
     float ContentY() const;
+    // Jumps to y, clamped to the range, and stops any motion.
     void SetContentY(float y);
+    // Glides to y, clamped to the range.
+    void ScrollTo(float y);
     bool dragging() const { return dragging_; }
     float velocity() const { return velocity_; }
+    // Coasting, springing back or gliding.
+    bool moving() const;
 
     void Update() override;
 
 private:
     friend class UiSystem;
+    void MoveContent(float y);
+    void BeginDrag();
+    void DragBy(float dy);
+    void ReadWheelAndKeys();
+    float Lo() const { return minY < maxY ? minY : maxY; }
+    float Hi() const { return minY < maxY ? maxY : minY; }
+
     bool dragging_ = false;
     float velocity_ = 0;
+    float dragRaw_ = 0;    // where the finger would have put the content without the ends
+    bool gliding_ = false; // towards target_
+    float target_ = 0;
 };
 
 // The UI's frame steps: the press before the world sees it, and drawing after the world.

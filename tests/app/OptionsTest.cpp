@@ -22,6 +22,8 @@ TEST(Options, AcceptsTheDocumentedForms) {
     c = ParseOptions({"--classic", "3", "--headless"});
     EXPECT_EQ(*c.options.classicStage, 3);
     EXPECT_TRUE(c.options.headless);
+    for (const char* scene : {"home", "map"})
+        EXPECT_EQ(ParseOptions({"--scene", scene}).options.scene, scene);
     // Frame rates: a window cap, headless steps fixed or jittered (the last one given counts).
     auto f = ParseOptions({"--fps", "30", "--hz", "144"});
     ASSERT_EQ(f.error, "");
@@ -61,6 +63,9 @@ TEST(Options, RefusesBadArgumentsWithAReason) {
         {{"--prefs"}, "--prefs needs a file path"},
         {{"--prefs", "--headless"}, "--prefs needs a file path"},
         {{"--export-audio"}, "--export-audio needs a folder"},
+        {{"--scene", "play"}, "--scene needs home or map"},
+        {{"--scene"}, "--scene needs home or map"},
+        {{"--scene", "map", "--level", "3"}, "cannot be combined"},
         {{"--fps", "9"}, "from 10 to 1000"},
         {{"--fps", "60.5"}, "from 10 to 1000"},
         {{"--fps"}, "from 10 to 1000"},

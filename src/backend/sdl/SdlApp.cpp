@@ -188,6 +188,12 @@ void HandleEvent(Loop& loop, const SDL_Event& event) {
         }
         if (auto key = GameKeyOf(event.key)) engine::Input::FeedKey(*key);
         break;
+    case SDL_MOUSEWHEEL: {
+        float notches = float(event.wheel.y);
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0) engine::Input::FeedWheel(notches);
+        break;
+    }
     // SDL also turns touches into mouse events; the finger events below already carry them.
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {

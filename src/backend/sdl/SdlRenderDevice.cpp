@@ -20,6 +20,11 @@ constexpr const char* REGULAR_FONT = "DejaVuSans.ttf";
 constexpr const char* BOLD_FONT = "DejaVuSans-Bold.ttf";
 // A runaway size must not stall the frame rasterising one giant glyph.
 constexpr int MAX_FONT_PX = 512;
+// Open fonts kept beyond those in use: text that grows or shrinks (a popup scaling in) asks for
+// a new pixel size every frame, and each open font holds its own face and glyph cache.
+constexpr size_t MAX_IDLE_FONTS = 6;
+// Frames a font may go unused before it counts as idle.
+constexpr uint64_t FONT_IDLE_FRAMES = 1;
 
 std::string ResolveFontDir(std::string fontDir) {
     if (fontDir.empty()) {
@@ -105,6 +110,8 @@ void SdlRenderDevice::DropReplacedTextures() {
 }
 
 void SdlRenderDevice::BeginFrame(engine::Color clear) {
+    ++frame_;
+    CloseIdleFonts();
     if (renderer_ == nullptr) return;
     region_.reset();
     DropReplacedTextures();
@@ -343,9 +350,25 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     return texture;
 }
 
+void SdlRenderDevice::CloseIdleFonts() {
+    if (fonts_.size() <= MAX_IDLE_FONTS) return;
+    // Rendered lines keep their textures; only the next new line in that size reopens it.
+    for (auto it = fonts_.begin(); it != fonts_.end() && fonts_.size() > MAX_IDLE_FONTS;) {
+        auto used = fontUsed_.find(it->first);
+        if (used != fontUsed_.end() && used->second + FONT_IDLE_FRAMES >= frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second != nullptr) TTF_CloseFont(it->second);
+        if (used != fontUsed_.end()) fontUsed_.erase(used);
+        it = fonts_.erase(it);
+    }
+}
+
 TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
     if (!ttfReady_ || fontFailed_[bold ? 1 : 0]) return nullptr;
     const FontKey key{bold, sizePx, outlinePx};
+    fontUsed_[key] = frame_;
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
 
     const std::string path = fontDir_ + (bold ? BOLD_FONT : REGULAR_FONT);

@@ -63,6 +63,7 @@ public:
     // The folder DejaVuSans.ttf and DejaVuSans-Bold.ttf are read from.
     const std::string& FontDir() const { return fontDir_; }
     size_t CachedTextCount() const { return textLru_.size(); }
+    size_t OpenFontCount() const { return fonts_.size(); }
 
 private:
     // One rendered line: white glyphs, tinted per draw, and the outline beneath when asked for.
@@ -85,6 +86,9 @@ private:
     // Sprites that got sharper copies since the last frame are uploaded again.
     void DropReplacedTextures();
     TTF_Font* FontFor(bool bold, int sizePx, int outlinePx);
+    // Closes fonts unused for a while once more than a few are open (at a frame's start, when
+    // no font is in use).
+    void CloseIdleFonts();
     const TextLine* LineFor(std::string_view line, bool bold, int sizePx, int outlinePx);
     void DropLine(TextLine& line);
     void DrawLine(const TextLine& line, float x, float y, const engine::TextStyle& style);
@@ -109,6 +113,8 @@ private:
     std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;
     uint64_t detailGeneration_ = 0;
     std::map<FontKey, TTF_Font*> fonts_;
+    std::map<FontKey, uint64_t> fontUsed_; // the frame each font was last asked for
+    uint64_t frame_ = 0;
     std::list<TextLine> textLru_; // most recently drawn first
     std::unordered_map<std::string, std::list<TextLine>::iterator> textIndex_;
     std::vector<SDL_Vertex> scratch_;

@@ -14,7 +14,7 @@
 #include "game/rules/GameController.hpp"
 #include "game/rules/KeyboardPlay.hpp"
 #include "game/rules/SpawnController.hpp"
-#include "game/scenes/AudioPlayers.hpp"
+#include "game/scenes/Persistent.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/play/PlayParts.hpp"
@@ -49,10 +49,9 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 
 void BuildPlayScene() {
     const SpriteBank& bank = SpriteBank::Get();
-    // First, so they are awake before the controllers that call them.
-    BuildAudioPlayers();
-    // Survives scene loads; a later copy removes itself.
-    GameObject::Create("AdController")->AddComponent<game::AdController>();
+    // Navigation, music, sound and ads; each survives scene loads, later copies remove
+    // themselves.
+    BuildPersistentControllers();
 
     auto* camObj = GameObject::Create("Main Camera");
     camObj->transform().localPosition = {0, 0, -10};

@@ -9,6 +9,7 @@
 #include "game/art/Effects.hpp"
 #include "game/art/Frame.hpp"
 #include "game/art/Jewels.hpp"
+#include "game/art/LevelMap.hpp"
 #include "game/art/Ui.hpp"
 #include "game/progress/PLayerInfo.hpp"
 
@@ -125,6 +126,7 @@ void Bake(SpriteBank& s, float detail, bool withBackdrop) {
     job([&] { s.iconClose = Ui(art::Icon(art::IconKind::Close, px(96))); });
     job([&] { s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, px(96))); });
     job([&] { s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, px(96))); });
+    job([&] { s.iconHome = Ui(art::Icon(art::IconKind::Home, px(96))); });
     job([&] {
         s.hand = Ui(art::Hand(px(160)));
         s.arrow = Ui(art::Arrow(px(96)));
@@ -143,6 +145,41 @@ void Bake(SpriteBank& s, float detail, bool withBackdrop) {
                                         art::IconKind::Sound, art::IconKind::SoundOff};
         for (size_t i = 0; i < 4; ++i)
             s.toggleIcons[i] = Ui(art::Icon(kinds[i], px(96)));
+    });
+    job([&] {
+        s.mapSprites[0] = World(art::MapButton(art::MapButtonKind::Locked, ppu));
+        s.mapSprites[1] = World(art::MapButton(art::MapButtonKind::Open, ppu));
+        s.mapSprites[2] = World(art::MapButton(art::MapButtonKind::Won, ppu));
+        // Star slots 0.3 units wide.
+        const int star = px(40);
+        s.mapSprites[3] = engine::Sprite::Make(art::StarIcon(star, true), float(star) / 0.3f);
+        s.mapSprites[4] = engine::Sprite::Make(art::StarIcon(star, false), float(star) / 0.3f);
+        // 0.6 units wide, drawn well below its point: the marker's star stands at 0.62 above
+        // the point it is given, and rows are 1.5 apart, so the star is moved down to sit on
+        // the chosen button's rim instead of over the stars of the row above.
+        const int marker = px(72);
+        s.starMarker =
+            engine::Sprite::Make(art::StarMarker(marker), float(marker) / 0.6f, {0.5f, 1.45f});
+        // The path is a broad soft band: half again the base detail at most keeps its tiles
+        // small on big screens.
+        const int pathPx = int(std::lround(64.0f * std::min(d.detail, 1.5f)));
+        for (int k = 0; k < 3; ++k)
+            s.mapPath[size_t(k)] =
+                engine::Sprite::Make(art::MapPathTile(pathPx, art::PathTileKind(k)), float(pathPx));
+    });
+    job([&s] {
+        // Low resolution is plenty for soft gradients: the textures are filtered when drawn.
+        constexpr int PX = 12;
+        const float span = SpriteBank::MAP_BACKDROP_HEIGHT * SpriteBank::MAP_BACKDROPS;
+        s.mapBackdrops.resize(size_t(SpriteBank::MAP_BACKDROPS));
+        for (int i = 0; i < SpriteBank::MAP_BACKDROPS; ++i) {
+            float from = float(i) * SpriteBank::MAP_BACKDROP_HEIGHT / span;
+            float to = float(i + 1) * SpriteBank::MAP_BACKDROP_HEIGHT / span;
+            s.mapBackdrops[size_t(i)] = engine::Sprite::Make(
+                art::MapBackdrop(from, to, int(SpriteBank::MAP_BACKDROP_WIDTH) * PX,
+                                 int(SpriteBank::MAP_BACKDROP_HEIGHT) * PX),
+                float(PX));
+        }
     });
     // The backdrop the first screen shows.
     if (withBackdrop) job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });

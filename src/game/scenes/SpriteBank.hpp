@@ -48,10 +48,23 @@ struct SpriteBank {
     std::array<engine::Sprite, 4> toggleIcons;
     // UI (pixels per canvas unit 2: drawn at twice the reference size).
     engine::Sprite panel, button, barFrame, timeFill, energyFill, starFilled, starEmpty;
-    engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow;
+    engine::Sprite iconPause, iconPlay, iconClose, iconMulti, iconRow, iconHome;
     // Boosters and rewarded extras; sharing.
     engine::Sprite hand, arrow, offerTime, offerMulti, offerRow, videoBadge, iconClock, iconShare;
 
+    // The level map (world sprites): button faces locked, open, won, then the earned star and
+    // the empty star slot, as the map indexes them; the marker, one path tile (6 x 3 units)
+    // and the backdrop stretches from the map's top down, MAP_BACKDROP_HEIGHT units each.
+    // Wide enough for a window half again as wide as tall, high enough above level 1 for a
+    // narrow one.
+    static constexpr float MAP_BACKDROP_WIDTH = 16;
+    static constexpr float MAP_BACKDROP_HEIGHT = 12;
+    static constexpr float MAP_TOP = 12;
+    static constexpr int MAP_BACKDROPS = 20;
+    std::array<engine::Sprite, 5> mapSprites;
+    engine::Sprite starMarker;
+    std::array<engine::Sprite, 3> mapPath; // the first tile, the middle ones, the last
+    std::vector<engine::Sprite> mapBackdrops;
     // Pictures are drawn with at most this many times the base pixels.
     static constexpr float MAX_DETAIL = 3;
 

@@ -1,6 +1,8 @@
 #include "game/scenes/UiKit.hpp"
 
+#include "engine/Renderer.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/screen/CameraFit.hpp"
 
 namespace scenes::ui {
 
@@ -51,6 +53,45 @@ engine::Button* MakeButton(const std::string& name, GameObject* parent, Vec2 anc
     auto* b = obj->AddComponent<engine::Button>();
     b->onClick = std::move(onClick);
     return b;
+}
+
+GameObject* MakeTouchArea(const std::string& name, GameObject* parent) {
+    auto* obj = GameObject::Create(name, parent);
+    obj->AddComponent<engine::RectTransform>()->Stretch();
+    obj->AddComponent<TouchArea>();
+    return obj;
+}
+
+GameObject* MakeDialog(const std::string& name, int sortingOrder, Vec2 size, float dim) {
+    auto* canvas = MakeCanvas(name + "UI", sortingOrder);
+    auto* root = GameObject::Create(name, canvas);
+    root->AddComponent<engine::RectTransform>()->Stretch();
+    MakeDimmer("Dim", root, dim);
+    auto* box = MakeBox("Box", root, {0.5f, 0.5f}, {0, 0}, size);
+    AddImage(box, SpriteBank::Get().panel);
+    return box;
+}
+
+engine::Image* MakeFillBar(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* frame = MakeBox(name, parent, {0.5f, 0.5f}, position, size);
+    AddImage(frame, bank.barFrame);
+    auto* fill = AddImage(MakeBox("Fill", frame, {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 7}),
+                          bank.timeFill);
+    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0);
+    return fill;
+}
+
+void MakeMenuBackdrop() {
+    auto* background = GameObject::Create("Background");
+    auto* bg = background->AddComponent<engine::SpriteRenderer>();
+    bg->sprite = SpriteBank::Get().Background(0);
+    bg->sortingOrder = -100;
+    auto* camObj = GameObject::Create("Main Camera");
+    camObj->transform().localPosition = {0, 0, -10};
+    camObj->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x140E3A);
+    camObj->AddComponent<game::CameraFit>()->cover = background;
 }
 
 GameObject* MakeDimmer(const std::string& name, GameObject* parent, float alpha) {

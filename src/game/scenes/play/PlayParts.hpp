@@ -62,6 +62,8 @@ engine::GameObject* MakeGlassFlash();
 // One builder per part of the screen.
 void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawner* fx);
 void BuildFirstLevelPopup(game::GameController* gc);
+// The first-level popup's words for the mode and level being started.
+std::string FirstLevelText();
 engine::GameObject* BuildStarEffect(engine::GameObject* effects, engine::GameObject* board);
 void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit);
 void BuildBossInfoPopup(game::EffectSpawner* fx);
