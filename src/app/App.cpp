@@ -1,6 +1,7 @@
 #include "app/App.hpp"
 
 #include "app/InputScript.hpp"
+#include "app/InstallPaths.hpp"
 #include "app/Options.hpp"
 #include "app/StateDump.hpp"
 #include "backend/headless/HeadlessApp.hpp"
@@ -21,6 +22,7 @@
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/ShareNotice.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/screen/PictureDetail.hpp"
 #include "game/sound/SoundBank.hpp"
 #include "game/sound/Wav.hpp"
 
@@ -42,7 +44,7 @@ std::string FromEnv(const char* name) {
 
 void SetUpAssets(const Options& o) {
     std::string dir = !o.assetsDir.empty() ? o.assetsDir : FromEnv("GLIMMERFIZZ_ASSETS");
-    if (dir.empty()) dir = engine::Resources::FindAssetsDir(backend::ExecutableDir());
+    if (dir.empty()) dir = InstallPaths::AssetsDir(backend::ExecutableDir());
     if (dir.empty()) engine::Log("Assets: no assets folder found; use --assets DIR");
     engine::Resources::SetRoot(dir);
     if (!dir.empty()) engine::Application::LoadSettings(dir + "/settings.cfg");
@@ -105,6 +107,10 @@ int Main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
+    if (o.version) {
+        std::cout << "glimmerfizz " << engine::Application::version << "\n";
+        return 0;
+    }
     if (!o.exportAudioDir.empty()) {
         const bool written = sound::ExportAudio(o.exportAudioDir);
         if (written) std::cout << "Sounds written to " << o.exportAudioDir << "\n";
@@ -126,6 +132,10 @@ int Main(int argc, char** argv) {
         engine::Random::SeedFromClock();
     SetUpAssets(o);
     SetUpPrefs(o);
+    // An installed game finds DejaVu where the distribution keeps it.
+    std::string fontDir = o.fontDir;
+    if (fontDir.empty() && FromEnv("GLIMMERFIZZ_FONT_DIR").empty())
+        fontDir = InstallPaths::FontDir(backend::ExecutableDir());
 
     // Desktop ads are our own house ads; sharing copies the invitation to the clipboard. Both
     // outlive the engine, whose objects hold their ad views.
@@ -148,7 +158,7 @@ int Main(int argc, char** argv) {
         return 1;
     }
     // The pictures take longest to make: draw them while the window opens.
-    scenes::SpriteBank::BeginBaking(bossLevel);
+    scenes::SpriteBank::BeginBaking(bossLevel, game::PictureDetail::For(o.width, o.height));
     if (engine::Application::Setting("ads_enabled") != "0") scenes::HouseAdScreens::BeginBaking();
     sound::SoundBank::BeginRendering();
     auto onReady = [&] {
@@ -168,6 +178,8 @@ int Main(int argc, char** argv) {
     size_t nextDump = 0;
     long framesRun = 0;
     auto afterFrame = [&](double t) {
+        // Sharper pictures drawn for a grown window go on screen as soon as they are ready.
+        scenes::SpriteBank::FinishRebake();
         // --frames in a window: quit after that many presented frames.
         if (!o.headless && o.screenshotPath.empty() && o.frames > 0 && ++framesRun >= o.frames)
             engine::Application::Quit();
@@ -184,7 +196,7 @@ int Main(int argc, char** argv) {
         h.width = o.width;
         h.height = o.height;
         h.frames = o.frames;
-        h.fontDir = o.fontDir;
+        h.fontDir = fontDir;
         h.step = 1.0 / o.hz;
         h.jitter = o.hzJitter;
         h.jitterSeed = o.seed.value_or(1);
@@ -198,7 +210,11 @@ int Main(int argc, char** argv) {
         backend::WindowOptions w;
         w.width = o.width;
         w.height = o.height;
-        w.fontDir = o.fontDir;
+        w.fontDir = fontDir;
+        w.rememberPlacement = !o.sizeGiven;
+        w.onSizeSettled = [](int width, int height) {
+            scenes::SpriteBank::Rebake(game::PictureDetail::For(width, height));
+        };
         // A stored cap outside what --fps accepts is ignored rather than obeyed.
         const int stored = engine::PlayerPrefs::GetInt(game::keys::MAX_FPS, 0);
         w.maxFps = o.fps ? *o.fps : (stored >= 10 && stored <= 1000 ? stored : 0);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace app {
 
@@ -52,10 +53,28 @@ const char* KindName(InputScript::Event::Kind kind) {
         return "press";
     case InputScript::Event::Kind::Release:
         return "release";
+    case InputScript::Event::Kind::Key:
+        return "key";
     case InputScript::Event::Kind::Move:
         break;
     }
     return "move";
+}
+
+// The key names a script may use.
+std::optional<engine::KeyCode> KeyNamed(const std::string& name) {
+    using engine::KeyCode;
+    static constexpr struct {
+        const char* name;
+        KeyCode key;
+    } KEYS[] = {
+        {"escape", KeyCode::Escape}, {"return", KeyCode::Return}, {"space", KeyCode::Space},
+        {"left", KeyCode::Left},     {"right", KeyCode::Right},   {"up", KeyCode::Up},
+        {"down", KeyCode::Down},     {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown},
+        {"home", KeyCode::Home},     {"end", KeyCode::End},       {"tab", KeyCode::Tab}};
+    for (const auto& k : KEYS)
+        if (name == k.name) return k.key;
+    return std::nullopt;
 }
 
 } // namespace
@@ -80,6 +99,24 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
 
         std::vector<std::string> tokens = Tokens(line);
         if (tokens.empty() || tokens[0][0] == '#') continue;
+        if (tokens.size() == 3 && tokens[1] == "key") {
+            Event e;
+            e.line = lineNumber;
+            e.kind = Event::Kind::Key;
+            if (!ParseNumber(tokens[0], e.time) || e.time < 0)
+                return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
+            if (e.time < lastTime)
+                return refuse("time " + tokens[0] + " goes back before the previous event");
+            auto key = KeyNamed(tokens[2]);
+            if (!key)
+                return refuse("unknown key " + Quoted(tokens[2]) +
+                              " (escape, return, space, left, right, up, down, pageup, "
+                              "pagedown, home, end or tab)");
+            e.key = *key;
+            lastTime = e.time;
+            script.events_.push_back(e);
+            continue;
+        }
         if (tokens.size() != 4)
             return refuse("expected \"<seconds> press|move|release <x> <y>\", got " +
                           std::to_string(tokens.size()) + " fields");
@@ -131,6 +168,10 @@ InputScript InputScript::Load(const std::string& path) {
 void InputScript::FeedUntil(double time) {
     while (next_ < events_.size() && events_[next_].time <= time + DUE_EPSILON) {
         const Event& e = events_[next_++];
+        if (e.kind == Event::Kind::Key) {
+            engine::Input::FeedKey(e.key);
+            continue;
+        }
         game::JewelSpawner* sp = game::JewelSpawner::spawn;
         engine::Camera* cam = engine::Camera::main;
         if (!sp || !sp->JewelParent || !cam) {
@@ -152,6 +193,8 @@ void InputScript::FeedUntil(double time) {
             break;
         case Event::Kind::Release:
             engine::Input::FeedPointerUp(topLeft);
+            break;
+        case Event::Kind::Key:
             break;
         }
     }

@@ -4,8 +4,11 @@
 //
 // One event a line: "<seconds> press <x> <y>", "<seconds> move <x> <y>" or
 // "<seconds> release <x> <y>", with x and y in board squares (column, row; fractions allowed)
-// and times that never go back. The pointer is held from a press to its release. Blank lines
-// and lines starting with '#' are skipped.
+// and times that never go back. The pointer is held from a press to its release. A key press
+// is "<seconds> key <name>" with name escape, return, space, left, right, up, down, pageup,
+// pagedown, home, end or tab. Blank lines and lines starting with '#' are skipped.
+
+#include "engine/Input.hpp"
 
 #include <cstddef>
 #include <string>
@@ -17,11 +20,12 @@ namespace app {
 class InputScript {
 public:
     struct Event {
-        enum class Kind { Press, Move, Release };
+        enum class Kind { Press, Move, Release, Key };
         double time = 0; // seconds since the game started
         Kind kind = Kind::Move;
-        float x = 0, y = 0; // board squares
-        int line = 0;       // where it stands in the script
+        float x = 0, y = 0;                            // board squares
+        int line = 0;                                  // where it stands in the script
+        engine::KeyCode key = engine::KeyCode::Escape; // for Kind::Key
     };
 
     // Parses a script's text; `name` names it in the refusal. A refused script holds no event

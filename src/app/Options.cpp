@@ -50,6 +50,7 @@ std::string UsageText() {
            "                       steps of 4..40 ms\n"
            "  --export-audio DIR   write every sound effect and 60 s of each music loop as WAV\n"
            "                       files into DIR, then exit\n"
+           "  --version            print the version and exit\n"
            "  --help               show this text\n";
 }
 
@@ -72,6 +73,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--showcase") {
@@ -85,6 +88,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--size must be WxH, e.g. 480x800 (120x160 to 8192x8192)");
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");

@@ -10,6 +10,8 @@ namespace app {
 struct Options {
     int width = 480;
     int height = 800;
+    // --size was given: the window opens at that size, not where the player left it.
+    bool sizeGiven = false;
     std::optional<uint64_t> seed;
     std::string prefsPath; // "" = $GLIMMERFIZZ_PREFS, else the per-user folder
     std::string assetsDir; // "" = $GLIMMERFIZZ_ASSETS, else next to the executable
@@ -25,6 +27,7 @@ struct Options {
     bool showcase = false;
     std::string exportAudioDir; // --export-audio DIR: write the sounds as WAV files and exit
     bool help = false;
+    bool version = false;
     std::optional<int> fps; // --fps N: window frames per second at most
     double hz = 60;         // --hz N: headless steps of 1/N s
     bool hzJitter = false;  // --hz jitter: headless steps of 4..40 ms at random

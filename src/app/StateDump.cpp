@@ -1,5 +1,6 @@
 #include "app/StateDump.hpp"
 
+#include "engine/Time.hpp"
 #include "game/ads/AdController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
@@ -7,6 +8,7 @@
 #include "game/flow/WatchAdBooster.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/screen/ScreenLayout.hpp"
 
 #include <cstdio>
 
@@ -68,7 +70,7 @@ std::string PlayStateJson(double time) {
     std::snprintf(extras, sizeof extras,
                   ", \"currentBooster\": %d, \"isMultiColorAvailable\": %s, \"isRawAvailable\": %s"
                   ", \"whichBoosterType\": %d, \"admobOn\": %s, \"isRewardAd\": %s"
-                  ", \"isIntrShowing\": %s, \"isBottomBannerShowing\": %s, \"onShareTouch\": %s}",
+                  ", \"isIntrShowing\": %s, \"isBottomBannerShowing\": %s, \"onShareTouch\": %s",
                   gc ? int(gc->currentBooster) : 0, flag(gc && gc->isMultiColorAvailable),
                   flag(gc && gc->isRawAvailable),
                   offer ? offer->whichBoosterType : WatchAdBooster::REWARD_NONE,
@@ -76,6 +78,9 @@ std::string PlayStateJson(double time) {
                   flag(ads && ads->isIntrShowing), flag(ads && ads->isBottomBannerShowing),
                   flag(ads && ads->onShareTouch));
     out += extras;
+    out += ", \"window\": [" + std::to_string(engine::Screen::width) + ", " +
+           std::to_string(engine::Screen::height) +
+           "], \"layout\": " + ScreenLayout::Json(ScreenLayout::Collect()) + "}";
     return out;
 }
 

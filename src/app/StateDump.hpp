@@ -7,8 +7,9 @@ namespace app {
 
 // {"t": ..., "GameState": ..., "GameTime": ..., "Score": ..., "CellNotEmpty": ..., "isStar": ...,
 //  "Map": [[9 codes of column 0], ... 7 columns], "squares": [{"x","y","CellType","CellEffect",
-//  "jewel": {"JewelType","JewelPower"} or null}, ...]}; "{}"-like fields read 0 when the play
-// screen is not loaded.
+//  "jewel": {"JewelType","JewelPower"} or null}, ...], "window": [w, h], "layout": {"board":
+//  [x, y, w, h], "topBar": ..., "<button or panel>": ...}}; "{}"-like fields read 0 when the
+// play screen is not loaded. Layout rectangles are window pixels with a top-left origin.
 std::string PlayStateJson(double time);
 
 } // namespace app

@@ -52,6 +52,8 @@ public:
 
     // The app went to (true) or came back from (false) the background.
     void FeedApplicationPause(bool paused);
+    // The window lost (false) or regained (true) the focus: another window is in front.
+    void FeedApplicationFocus(bool hasFocus);
 
     // Runs one whole frame; dt is the real time since the last frame in seconds.
     void Frame(float dt);

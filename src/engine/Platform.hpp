@@ -74,6 +74,9 @@ public:
     // Seconds into the voice's clip (within the current pass of a loop); 0 when it is not
     // playing. A muted voice keeps advancing.
     virtual double Position(int voice) const = 0;
+    // The app went to (true) or came back from (false) the background: every voice holds
+    // where it is until then, as the game itself does.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 } // namespace engine

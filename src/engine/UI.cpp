@@ -169,6 +169,7 @@ T* FindUp(GameObject* obj) {
 // ---------------------------------------------------------------- Canvas and RectTransform
 
 float Canvas::ScaleFactor() const {
+    if (scaleFactor > 0) return scaleFactor;
     float w = float(std::max(Screen::width, 1)), h = float(std::max(Screen::height, 1));
     float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
     return std::exp2(Lerp(lw, lh, matchWidthOrHeight));
@@ -443,6 +444,107 @@ void UiSystem::Render(RenderDevice& device) {
             },
             [](const Node&) {});
         device.SetClip(std::nullopt);
+    }
+    // The keyboard focus ring, over everything.
+    if (Button* b = FocusedButton()) {
+        Rect r = b->GetComponent<RectTransform>()->ScreenRect();
+        float t = std::max(2.0f, std::round(float(Screen::height) / 300));
+        Color gold = Color::Hex(0xFFD54A);
+        DrawContext ctx;
+        ctx.device = &device;
+        const Rect sides[] = {{r.x - t, r.y - t, r.w + 2 * t, t},
+                              {r.x - t, r.y + r.h, r.w + 2 * t, t},
+                              {r.x - t, r.y, t, r.h},
+                              {r.x + r.w, r.y, t, r.h}};
+        for (const Rect& side : sides)
+            ctx.SpriteRect(nullptr, side, gold, 1);
+    }
+}
+
+// ---------------------------------------------------------------- keyboard focus
+
+namespace {
+
+// The button a press at the centre of its rectangle would reach, or null.
+bool Reachable(Button& b) {
+    auto* rt = b.GetComponent<RectTransform>();
+    if (!rt || !b.interactable || !b.isActiveAndEnabled()) return false;
+    Rect r = rt->ScreenRect();
+    if (r.w <= 0 || r.h <= 0) return false;
+    Vec2 centre{r.x + r.w / 2, float(Screen::height) - (r.y + r.h / 2)};
+    Hit hit = RaycastAll(centre);
+    if (!hit.graphic || !hit.interactable) return false;
+    return FindUp<Button>(&hit.graphic->gameObject()) == &b;
+}
+
+} // namespace
+
+std::vector<Button*> UiSystem::FocusableButtons() {
+    struct Item {
+        Button* button;
+        Rect rect;
+    };
+    std::vector<Item> items;
+    for (Canvas* canvas : RootCanvases()) {
+        std::vector<Button*> buttons;
+        canvas->gameObject().GetComponentsInChildren(buttons);
+        for (Button* b : buttons)
+            if (Reachable(*b)) items.push_back({b, b->GetComponent<RectTransform>()->ScreenRect()});
+    }
+    // Reading order: rows from the top (centres within a few pixels share a row), then left
+    // to right.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        float ay = a.rect.y + a.rect.h / 2, by = b.rect.y + b.rect.h / 2;
+        if (std::fabs(ay - by) > 8) return ay < by;
+        return a.rect.x < b.rect.x;
+    });
+    std::vector<Button*> out;
+    out.reserve(items.size());
+    for (const Item& i : items)
+        out.push_back(i.button);
+    return out;
+}
+
+Button* UiSystem::FocusedButton() {
+    World* w = World::Current();
+    if (!w) return nullptr;
+    auto* b = static_cast<Button*>(w->uiFocused.get());
+    return b && Reachable(*b) ? b : nullptr;
+}
+
+void UiSystem::KeyboardStep() {
+    World* w = World::Current();
+    if (!w) return;
+    if (Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Left) ||
+        Input::GetKeyDown(KeyCode::Right) || Input::GetKeyDown(KeyCode::Up) ||
+        Input::GetKeyDown(KeyCode::Down))
+        w->uiFocused.reset();
+    bool forward = Input::GetKeyDown(KeyCode::Tab), backward = Input::GetKeyDown(KeyCode::BackTab);
+    if (forward || backward) {
+        std::vector<Button*> list = FocusableButtons();
+        Button* current = FocusedButton();
+        auto at = std::find(list.begin(), list.end(), current);
+        Button* next = nullptr;
+        if (!list.empty()) {
+            if (at == list.end())
+                next = forward ? list.front() : list.back();
+            else if (forward)
+                next = (at + 1 == list.end()) ? list.front() : *(at + 1);
+            else
+                next = (at == list.begin()) ? list.back() : *(at - 1);
+        }
+        w->uiFocused = Ref<Component>(next);
+        Input::UseKey(KeyCode::Tab);
+        Input::UseKey(KeyCode::BackTab);
+    }
+    Button* focused = FocusedButton();
+    if (focused && (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space))) {
+        Input::UseKey(KeyCode::Return);
+        Input::UseKey(KeyCode::Space);
+        if (focused->onClick) {
+            auto fn = focused->onClick; // the handler may destroy the button
+            fn();
+        }
     }
 }
 

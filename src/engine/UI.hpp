@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,12 @@ public:
     Vec2 referenceResolution{480, 800};
     // 0 = scale with width, 1 = with height, between: a blend in log space.
     float matchWidthOrHeight = 0.5f;
+    // Screen pixels per canvas unit set by a scaler component; 0 = from the reference resolution.
+    float scaleFactor = 0;
+    // Sprite pixels per canvas unit a scaler asks for (kept for sprites drawn on this canvas).
+    float referencePixelsPerUnit = 100;
+    // Placed in the world instead of over the screen; scalers treat such canvases apart.
+    bool worldSpace = false;
 
     Canvas() { kinds_ |= KindCanvas | KindNoUpdate; }
     // Screen pixels per canvas unit.
@@ -164,6 +171,17 @@ public:
     static void Render(RenderDevice& device);
     // The UI element (its Graphic) under a screen point (bottom-left origin), or null.
     static Graphic* Raycast(Vec2 screenPoint);
+
+    // ---- Keyboard focus, for playing without a mouse.
+    // Frame step after input: Tab and Shift+Tab move a ring between the buttons a press could
+    // reach now (a dialog's dimmer hides the buttons under it), top to bottom, left to right;
+    // Enter or Space presses the focused button and is then used up. A pointer press or an
+    // arrow key puts the ring away.
+    static void KeyboardStep();
+    // The focused button, or null when the ring is away or its button cannot be reached.
+    static Button* FocusedButton();
+    // The buttons Tab walks through, in its order.
+    static std::vector<Button*> FocusableButtons();
 };
 
 } // namespace engine

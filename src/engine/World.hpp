@@ -88,6 +88,7 @@ public:
     // to the main thread, or the pointer held down.
     bool NeedsEveryFrame() const;
     void SetApplicationPaused(bool paused);
+    void SetApplicationFocus(bool hasFocus);
     void SetScreen(int width, int height, float dpi);
 
     // Tweens live here so they die with the engine; Tween's functions reach them.
@@ -95,6 +96,7 @@ public:
     // The UI event system's press in progress.
     Ref<Component> uiPressed; // a Button
     Ref<Component> uiScroll;  // a ScrollView
+    Ref<Component> uiFocused; // the Button the keyboard focus ring is on
     Vec2 uiDownPos, uiLastPos;
     float uiScale = 1;
 

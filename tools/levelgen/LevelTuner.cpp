@@ -35,6 +35,9 @@ void SetKnob(int level, LevelKnobs& k, int value) {
 LevelKnobs FirstGuess(int level) {
     LevelKnobs k = CampaignTuning::Untuned(level);
     if (level <= 10) return k;
+    // A level tuned before starts where it was left, so a second run refines the first.
+    const LevelKnobs tuned = CampaignTuning::Knobs(level);
+    if (tuned.difficulty != k.difficulty || tuned.bossPower != k.bossPower) return tuned;
     const int target = CampaignCurve::TargetPassRate(level);
     if (CampaignCurve::IsBossLevel(level))
         k.bossPower = 1000 + (1000 - target) * 3 / 2;
@@ -167,15 +170,19 @@ void LevelTuner::Update(int level, LevelState& s, const Measured& measured) cons
         // Outside: step further each time the same side is missed. Bosses scale, plans add.
         s.step = s.step == 0 ? 1 : s.step * 2;
         const int direction = pass > target ? 1 : -1;
-        if (boss && direction > 0) {
+        // A level resumed from the table starts close to its target: smaller steps.
+        const double bossStep = s.resumed ? 0.04 : 0.15;
+        const int planStep = s.resumed ? 120 : 250;
+        if (boss && direction > 0 && !s.resumed) {
             // The boss fell early: scale its health by the time the fight took, and more.
             const int used = std::max(20, 270 - measured.secondsLeft);
-            const double factor = std::max(1.0 + 0.15 * s.step, 270.0 / used);
+            const double factor = std::max(1.0 + bossStep * s.step, 270.0 / used);
             next = int(std::lround(knob * factor)) + 1;
         } else if (boss) {
-            next = int(std::lround(knob / (1.0 + 0.15 * s.step))) - 1;
+            const double factor = std::pow(1.0 + bossStep * s.step, direction);
+            next = int(std::lround(knob * factor)) + direction;
         } else {
-            next = knob + direction * 250 * s.step;
+            next = knob + direction * planStep * s.step;
         }
     }
     SetKnob(level, s.knobs, next);
@@ -188,6 +195,8 @@ bool LevelTuner::Run(std::ostream& log) {
         all.push_back(level);
         LevelState& s = states_[level];
         s.knobs = FirstGuess(level);
+        s.resumed = s.knobs.difficulty != CampaignTuning::Untuned(level).difficulty ||
+                    s.knobs.bossPower != CampaignTuning::Untuned(level).bossPower;
         s.best = s.knobs;
     }
     std::vector<int> pending = all, changed = all;

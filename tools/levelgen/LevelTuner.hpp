@@ -50,6 +50,8 @@ private:
         int easyKnob = -1, easyPass = -1, hardKnob = -1, hardPass = -1;
         int step = 0;
         bool settled = false;
+        // Started from the tuned table rather than from a first guess.
+        bool resumed = false;
         // The measurement closest to the target so far.
         LevelKnobs best;
         int bestMiss = 1 << 30;

@@ -2,7 +2,9 @@
 
 #include "backend/sdl/FramePacer.hpp"
 #include "backend/sdl/SdlAudioDevice.hpp"
+#include "backend/sdl/SdlKeys.hpp"
 #include "backend/sdl/SdlRenderDevice.hpp"
+#include "backend/sdl/SdlWindowState.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
 #include "engine/FrameRecorder.hpp"
@@ -63,7 +65,36 @@ struct Loop {
     // Set when the clock must restart, so time spent away is not played back as one frame.
     bool restartClock = true;
     std::optional<SDL_FingerID> finger;
+    // The last placement as a plain window, kept while fullscreen for the next start.
+    WindowGeometry windowed;
+    // When the drawable size last changed; 0 once the settled size has been announced.
+    Uint64 resizedAtMs = 0;
 };
+
+// A resize is over once the size has held this long (a drag sends a stream of sizes).
+constexpr Uint64 SIZE_SETTLE_MS = 300;
+
+void AnnounceSettledSize(Loop& loop, const WindowOptions& options) {
+    if (loop.resizedAtMs == 0 || SDL_GetTicks64() - loop.resizedAtMs < SIZE_SETTLE_MS) return;
+    loop.resizedAtMs = 0;
+    if (options.onSizeSettled) options.onSizeSettled(loop.outputWidth, loop.outputHeight);
+}
+
+// The placement the window would come back to: its size and place while it is a plain window.
+void TrackPlacement(Loop& loop) {
+    const Uint32 flags = SDL_GetWindowFlags(loop.window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    SDL_GetWindowPosition(loop.window, &loop.windowed.x, &loop.windowed.y);
+    SDL_GetWindowSize(loop.window, &loop.windowed.w, &loop.windowed.h);
+}
+
+// Another window in front is not the background: the game keeps drawing, and only the
+// components that care (a level being played pauses) hear of it.
+void HandleFocusEvent(Loop& loop, const SDL_WindowEvent& window) {
+    if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) loop.engine.FeedApplicationFocus(false);
+    if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) loop.engine.FeedApplicationFocus(true);
+}
 
 void UpdateScreen(Loop& loop) {
     int width = 0;
@@ -77,6 +108,8 @@ void UpdateScreen(Loop& loop) {
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) {
         dpi = DEFAULT_DPI;
     }
+    if (width != loop.outputWidth || height != loop.outputHeight)
+        loop.resizedAtMs = std::max<Uint64>(SDL_GetTicks64(), 1);
     loop.outputWidth = width;
     loop.outputHeight = height;
     loop.engine.SetScreen(width, height, dpi);
@@ -101,6 +134,8 @@ void SetPaused(Loop& loop, bool paused) {
     // Restoring a maximised window also reports "restored"; only real changes reach the game.
     if (loop.paused == paused) return;
     loop.paused = paused;
+    // Going to the background also takes the focus away, whatever the platform reports first.
+    if (paused) loop.engine.FeedApplicationFocus(false);
     loop.engine.FeedApplicationPause(paused);
     if (!paused) loop.restartClock = true;
 }
@@ -115,6 +150,17 @@ void HandleWindowEvent(Loop& loop, const SDL_WindowEvent& window) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateScreen(loop);
+        // A size left over from a fullscreen switch already undone is no placement.
+        if (int w = 0, h = 0;
+            SDL_GetWindowSize(loop.window, &w, &h), w == window.data1 && h == window.data2)
+            TrackPlacement(loop);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        TrackPlacement(loop);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        HandleFocusEvent(loop, window);
         break;
     default:
         break;
@@ -136,10 +182,12 @@ void HandleEvent(Loop& loop, const SDL_Event& event) {
         HandleWindowEvent(loop, event.window);
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0 &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-            engine::Input::FeedBackKey();
+        if (IsFullscreenToggle(event.key)) {
+            if (!IsFullscreen(loop.window)) TrackPlacement(loop);
+            ToggleFullscreen(loop.window);
+            break;
         }
+        if (auto key = GameKeyOf(event.key)) engine::Input::FeedKey(*key);
         break;
     // SDL also turns touches into mouse events; the finger events below already carry them.
     case SDL_MOUSEBUTTONDOWN:
@@ -291,9 +339,13 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         return 1;
     }
     const std::string title(engine::Application::productName);
-    SDL_Window* window = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
-        std::max(1, options.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowGeometry place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED),
+                         std::max(1, options.width), std::max(1, options.height), false};
+    if (options.rememberPlacement)
+        if (auto stored = LoadWindowGeometry(); stored && IsOnSomeDisplay(*stored)) place = *stored;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window != nullptr && place.fullscreen) ToggleFullscreen(window);
     SDL_Renderer* renderer = nullptr;
     if (window == nullptr) {
         engine::Log(std::string("SDL: could not open the window (") + SDL_GetError() + ")");
@@ -319,6 +371,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         engine.SetAudioDevice(audioDevice->Available() ? audioDevice.get() : nullptr);
 
         Loop loop{engine, window, renderer};
+        loop.windowed = place;
+        TrackPlacement(loop);
         UpdateScreen(loop);
         if (onReady) onReady();
 
@@ -333,6 +387,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
                 HandleEvent(loop, event);
             }
             if (!loop.running || engine::Application::QuitRequested()) break;
+            AnnounceSettledSize(loop, options);
 
             // In the background the game is frozen, as a phone would freeze it.
             if (loop.paused) {
@@ -366,6 +421,10 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
 
         engine.SetRenderDevice(nullptr);
         engine.SetAudioDevice(nullptr);
+        if (options.rememberPlacement) {
+            loop.windowed.fullscreen = IsFullscreen(window);
+            SaveWindowGeometry(loop.windowed);
+        }
     }
 
     engine::Application::SetUrlOpener(nullptr);

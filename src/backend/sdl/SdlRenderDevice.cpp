@@ -1,6 +1,7 @@
 #include "backend/sdl/SdlRenderDevice.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/SpriteDetail.hpp"
 
 #include <SDL_image.h>
 
@@ -90,9 +91,23 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (ttfReady_) TTF_Quit();
 }
 
+void SdlRenderDevice::DropReplacedTextures() {
+    if (engine::SpriteDetail::Generation() == detailGeneration_) return;
+    detailGeneration_ = engine::SpriteDetail::Generation();
+    for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
+        if (engine::SpriteDetail::Find(it->first) == nullptr) {
+            ++it;
+            continue;
+        }
+        if (it->second != nullptr) SDL_DestroyTexture(it->second);
+        it = spriteTextures_.erase(it);
+    }
+}
+
 void SdlRenderDevice::BeginFrame(engine::Color clear) {
     if (renderer_ == nullptr) return;
     region_.reset();
+    DropReplacedTextures();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -259,8 +274,7 @@ void SdlRenderDevice::DrawLayer() {
 
 bool SdlRenderDevice::SavePng(const std::string& path) {
     if (renderer_ == nullptr) {
-        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::EscapeForLog(path) +
-                    "\"");
+        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::Echo(path) + "\"");
         return false;
     }
     int width = 0;
@@ -281,8 +295,8 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
                                                               pitch, SDL_PIXELFORMAT_RGBA32);
     const bool saved = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!saved) {
-        engine::Log("Screenshot: cannot write \"" + engine::EscapeForLog(path) + "\" (" +
-                    IMG_GetError() + ")");
+        engine::Log("Screenshot: cannot write \"" + engine::Echo(path) + "\" (" + IMG_GetError() +
+                    ")");
     }
     SDL_FreeSurface(surface);
     return saved;
@@ -294,7 +308,8 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     if (auto found = spriteTextures_.find(sprite.id); found != spriteTextures_.end()) {
         return found->second;
     }
-    const engine::Bitmap& bitmap = *sprite.bitmap;
+    const engine::Bitmap* sharper = engine::SpriteDetail::Find(sprite.id);
+    const engine::Bitmap& bitmap = sharper ? *sharper : *sprite.bitmap;
     if (bitmap.PixelsReleased()) {
         // Another window's device uploaded and freed them; this one cannot draw the sprite.
         engine::Log("Render: the pixels of sprite " + std::to_string(sprite.id) +
@@ -337,8 +352,8 @@ TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
     TTF_Font* font = TTF_OpenFont(path.c_str(), sizePx);
     if (font == nullptr) {
         fontFailed_[bold ? 1 : 0] = true;
-        engine::Log("Text: cannot open font \"" + engine::EscapeForLog(path) + "\" (" +
-                    TTF_GetError() + "), text is skipped");
+        engine::Log("Text: cannot open font \"" + engine::Echo(path) + "\" (" + TTF_GetError() +
+                    "), text is skipped");
         return nullptr;
     }
     // Each outline width gets its own font object: changing it on a shared one would throw

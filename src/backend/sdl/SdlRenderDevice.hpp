@@ -82,6 +82,8 @@ private:
     };
 
     SDL_Texture* TextureFor(const engine::Sprite& sprite);
+    // Sprites that got sharper copies since the last frame are uploaded again.
+    void DropReplacedTextures();
     TTF_Font* FontFor(bool bold, int sizePx, int outlinePx);
     const TextLine* LineFor(std::string_view line, bool bold, int sizePx, int outlinePx);
     void DropLine(TextLine& line);
@@ -105,6 +107,7 @@ private:
     std::optional<SDL_Rect> region_; // BeginRegion's rectangle until EndFrame
 
     std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;
+    uint64_t detailGeneration_ = 0;
     std::map<FontKey, TTF_Font*> fonts_;
     std::list<TextLine> textLru_; // most recently drawn first
     std::unordered_map<std::string, std::list<TextLine>::iterator> textIndex_;

@@ -52,11 +52,23 @@ struct SpriteBank {
     // Boosters and rewarded extras; sharing.
     engine::Sprite hand, arrow, offerTime, offerMulti, offerRow, videoBadge, iconClock, iconShare;
 
+    // Pictures are drawn with at most this many times the base pixels.
+    static constexpr float MAX_DETAIL = 3;
+
     static const SpriteBank& Get();
     // Starts drawing every picture on other threads, so the window can open meanwhile; Get()
     // waits for it. withBossArt: the first screen is a boss level, draw its pictures too.
-    // Call once, early, from the main thread.
-    static void BeginBaking(bool withBossArt = false);
+    // detail multiplies every picture's pixels (1 = PPU per board square), for a screen that
+    // shows them larger. Call once, early, from the main thread.
+    static void BeginBaking(bool withBossArt = false, float detail = 1);
+    // The detail the pictures are drawn at (or being drawn at).
+    static float Detail();
+    // Draws the pictures again at a higher detail on other threads, for a window that grew;
+    // nothing when they are already that sharp or a redraw is under way.
+    static void Rebake(float detail);
+    // Hands a finished redraw to the backend (the sprites keep their ids and sizes; their
+    // pixels become sharper). wait blocks until it is done. True when one was handed over.
+    static bool FinishRebake(bool wait = false);
 
 private:
     mutable std::array<engine::Sprite, 4> backgrounds;

@@ -9,7 +9,11 @@ using engine::Vec2;
 
 GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
     auto* obj = GameObject::Create(name);
-    obj->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+    auto* canvas = obj->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    // Canvases follow the screen's height; MultiResolution and Resolution on the parts take
+    // care of screens wider or narrower than 3:5.
+    canvas->matchWidthOrHeight = 1;
     return obj;
 }
 

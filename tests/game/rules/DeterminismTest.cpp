@@ -50,7 +50,7 @@ bool Settled(const test::PlayHarness& h) {
 } // namespace
 
 TEST(GoldenGame, ASeededScriptedGameEndsOnItsStoredBoard) {
-    // Level 40 has holes, layers, ice and locks.
+    // Level 40 has spires, layers, ice and locks.
     test::PlayHarness h(ReadLevel("40"), 40, 1, 2024);
     h.OpenPlayable();
     int swaps = 0;
@@ -66,7 +66,10 @@ TEST(GoldenGame, ASeededScriptedGameEndsOnItsStoredBoard) {
     ASSERT_TRUE(h.RunUntil([&] { return Settled(h); }, 10.0));
     EXPECT_GE(swaps, 12);
     std::string state = app::PlayStateJson(0);
+    // The game's state only: where the window puts things is no part of the game.
+    if (size_t at = state.find(", \"window\""); at != std::string::npos)
+        state = state.substr(0, at) + "}";
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016" PRIx64, Fnv1a(state));
-    EXPECT_EQ(std::string(hash), "cfb6c6a090fc3c7c") << state;
+    EXPECT_EQ(std::string(hash), "91a193f519c5dfb7") << state;
 }

@@ -3,6 +3,7 @@
 #include "engine/UI.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::play {
 
@@ -32,6 +33,7 @@ void BuildBossInfoPopup(game::EffectSpawner* fx) {
     info->AddComponent<engine::RectTransform>()->Stretch();
     ui::MakeDimmer("Dim", info, 0.45f);
     auto* bubble = ui::MakeBox("Bubble", info, {0.5f, 0.5f}, {0, 20}, {400, 220});
+    bubble->AddComponent<game::Resolution>();
     ui::AddImage(bubble, engine::Sprite{});
     bubble->AddComponent<BubbleLook>();
     auto* text =

@@ -24,14 +24,14 @@ public:
     engine::Ref<game::CameraFit> fit;
     void OnEnable() override {
         if (!fit) return;
-        fit->region = {7.8f, 15.0f};
-        fit->offset = {0, 0.8f};
+        fit->region = BOSS_REGION;
+        fit->offset = BOSS_REGION_CENTRE;
         fit->Fit();
     }
     void OnDisable() override {
         if (!fit) return;
-        fit->region = {7.8f, 13.34f};
-        fit->offset = {0, 0};
+        fit->region = PLAY_REGION;
+        fit->offset = PLAY_REGION_CENTRE;
     }
 };
 

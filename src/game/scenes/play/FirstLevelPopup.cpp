@@ -3,6 +3,7 @@
 #include "engine/UI.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::play {
 
@@ -19,6 +20,7 @@ void BuildFirstLevelPopup(game::GameController* gc) {
     popup->AddComponent<engine::RectTransform>()->Stretch();
     MakeDimmer("Dim", popup, 0.55f);
     auto* box = MakeBox("Box", popup, {0.5f, 0.5f}, {0, 0}, {400, 330});
+    box->AddComponent<game::Resolution>();
     AddImage(box, bank.panel);
     MakeLabel("Title", box, {0.5f, 1}, {0, -44}, {360, 40}, "How to play", 28,
               engine::Color::Hex(0xFFE9A8))
