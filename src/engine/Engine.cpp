@@ -74,6 +74,10 @@ void Engine::Frame(float dt) {
     world_->Frame(dt);
 }
 
+bool Engine::NeedsEveryFrame() const {
+    return world_->NeedsEveryFrame();
+}
+
 World& Engine::GetWorld() {
     return *world_;
 }

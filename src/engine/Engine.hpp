@@ -57,6 +57,11 @@ public:
 
     // Runs one whole frame; dt is the real time since the last frame in seconds.
     void Frame(float dt);
+    // Whether the next frame may be late without any effect but its lateness while the clock
+    // stands still (time scale 0): false when something advances with every frame (a routine
+    // waiting for the next frame or its end, a component to start, a scene to load, work
+    // posted to the main thread, the pointer held down).
+    bool NeedsEveryFrame() const;
 
     World& GetWorld();
 

@@ -463,6 +463,15 @@ void World::Frame(float dt) {
     CompactLists();
 }
 
+bool World::NeedsEveryFrame() const {
+    if (!startQueue_.empty() || scenePending_ || !MainThread::Empty() || Input::GetMouseButton(0))
+        return true;
+    return std::any_of(routines_.begin(), routines_.end(), [](const auto& s) {
+        return !s->finished && (s->wait == RoutineState::Wait::NextFrame ||
+                                s->wait == RoutineState::Wait::EndOfFrame);
+    });
+}
+
 void World::DispatchPointer() {
     Input::SetPointerOverUI(false);
     if (Input::GetMouseButtonDown(0)) {

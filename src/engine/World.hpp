@@ -83,6 +83,10 @@ public:
 
     // ---- Frame
     void Frame(float dt);
+    // Whether something advances with every frame whatever the clock says: a routine waiting
+    // for the next frame or the end of one, a component to start, a scene to load, work posted
+    // to the main thread, or the pointer held down.
+    bool NeedsEveryFrame() const;
     void SetApplicationPaused(bool paused);
     void SetApplicationFocus(bool hasFocus);
     void SetScreen(int width, int height, float dpi);

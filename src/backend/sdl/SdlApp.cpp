@@ -10,6 +10,7 @@
 #include "engine/FrameRecorder.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/Time.hpp"
 
 #include <SDL.h>
 
@@ -296,6 +297,17 @@ void ReturnFreedMemory() {
 #endif
 }
 
+// A screen that stood still this many frames, under a stopped clock (time scale 0, a pause
+// panel), runs the game only this often: nothing waits for time then, and an event still wakes
+// it at once. Below MAX_FRAME_SECONDS, so the real time between frames is kept whole.
+constexpr int STILL_FRAMES_BEFORE_IDLE = 30;
+constexpr double STOPPED_CLOCK_FRAME_SECONDS = 0.09;
+
+bool MayIdle(const engine::Engine& engine, int stillFrames) {
+    return stillFrames >= STILL_FRAMES_BEFORE_IDLE && engine::Time::timeScale == 0 &&
+           !engine.NeedsEveryFrame();
+}
+
 // Sleeps until the deadline. A still screen sleeps on the event queue, so a tap is handled at
 // once; an animating one sleeps without waking, so its frames stay evenly spaced.
 void WaitUntil(double deadline, bool wakeOnEvent) {
@@ -372,6 +384,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
 
         const double frequency = double(SDL_GetPerformanceFrequency());
         Uint64 lastCounter = 0;
+        int stillFrames = 0;
         double elapsed = 0;
         while (loop.running && !engine::Application::QuitRequested()) {
             SDL_Event event;
@@ -404,8 +417,11 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
 
             const bool drawn = recorder.LastFrameDrawn();
             if (drawn && recorder.FramesDrawn() == 1) ReturnFreedMemory();
-            const double next =
+            stillFrames = drawn ? 0 : stillFrames + 1;
+            double next =
                 pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);
+            if (MayIdle(engine, stillFrames))
+                next = std::max(next, SecondsNow() + STOPPED_CLOCK_FRAME_SECONDS);
             WaitUntil(next, !drawn);
         }
 
