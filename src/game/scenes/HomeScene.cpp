@@ -6,6 +6,7 @@
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/home/HomeParts.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes {
 
@@ -24,10 +25,12 @@ void BuildHomeScene() {
 
     auto* canvas = MakeCanvas("HomeUI", 0);
     auto* logo = MakeBox("Logo", canvas, {0.5f, 1}, {0, -150}, {360, 100});
+    logo->AddComponent<game::Resolution>();
     for (int i = 0; i < 5; ++i)
         AddImage(MakeBox("Jewel", logo, {0.5f, 0.5f}, {float(i - 2) * 66, 10}, {60, 60}),
                  bank.jewels[size_t(i)]);
     auto* title = MakeBox("Title", canvas, {0.5f, 1}, {0, -230}, {440, 80});
+    title->AddComponent<game::Resolution>();
     Caption(title, {0, 0}, {440, 80}, "Glimmerfizz", 56);
     home->menuPanel = home::BuildMenuPanel(canvas, home);
     home::BuildQuitDialog(home);

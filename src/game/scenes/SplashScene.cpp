@@ -4,6 +4,7 @@
 #include "game/scenes/Persistent.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes {
 
@@ -18,6 +19,7 @@ void BuildSplashScene() {
 
     auto* canvas = MakeCanvas("SplashUI", 0);
     auto* logo = MakeBox("Logo", canvas, {0.5f, 0.5f}, {0, 150}, {360, 120});
+    logo->AddComponent<game::Resolution>();
     for (int i = 0; i < 3; ++i)
         AddImage(MakeBox("Jewel", logo, {0.5f, 0.5f}, {float(i - 1) * 84, 20}, {76, 76}),
                  bank.jewels[size_t(i * 2)]);

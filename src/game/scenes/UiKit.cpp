@@ -2,7 +2,9 @@
 
 #include "engine/Renderer.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/screen/AutoStretchSprite.hpp"
 #include "game/screen/CameraFit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::ui {
 
@@ -69,6 +71,8 @@ GameObject* MakeDialog(const std::string& name, int sortingOrder, Vec2 size, flo
     MakeDimmer("Dim", root, dim);
     auto* box = MakeBox("Box", root, {0.5f, 0.5f}, {0, 0}, size);
     AddImage(box, SpriteBank::Get().panel);
+    // Dialogs shrink on screens narrower than 3:5.
+    box->AddComponent<game::Resolution>();
     return box;
 }
 
@@ -84,14 +88,17 @@ engine::Image* MakeFillBar(const std::string& name, GameObject* parent, Vec2 pos
 }
 
 void MakeMenuBackdrop() {
-    auto* background = GameObject::Create("Background");
-    auto* bg = background->AddComponent<engine::SpriteRenderer>();
-    bg->sprite = SpriteBank::Get().Background(0);
-    bg->sortingOrder = -100;
     auto* camObj = GameObject::Create("Main Camera");
     camObj->transform().localPosition = {0, 0, -10};
     camObj->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x140E3A);
-    camObj->AddComponent<game::CameraFit>()->cover = background;
+    camObj->AddComponent<game::CameraFit>();
+    // The backdrop rides with the camera and covers its whole view, also while a window resizes.
+    auto* background = GameObject::Create("Background", camObj);
+    background->transform().localPosition = {0, 0, 60};
+    auto* bg = background->AddComponent<engine::SpriteRenderer>();
+    bg->sprite = SpriteBank::Get().Background(0);
+    bg->sortingOrder = -100;
+    background->AddComponent<game::AutoStretchSprite>()->ExecuteOnUpdate = true;
 }
 
 GameObject* MakeDimmer(const std::string& name, GameObject* parent, float alpha) {

@@ -8,6 +8,7 @@
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/home/HomeParts.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::home {
 
@@ -27,6 +28,7 @@ GameObject* BuildMenuPanel(GameObject* canvas, game::Home* home) {
     using game::ButtonActionController;
     auto* panel = MakeBox("MenuPanel", canvas, {0.5f, 0.5f}, {MENU_START_X, -120}, {380, 400});
     AddImage(panel, SpriteBank::Get().panel);
+    panel->AddComponent<game::Resolution>();
 
     LabelledButton(
         panel, "LevelButton", {0, 120}, "Play levels", [] { ButtonActionController::SelectMap(1); },

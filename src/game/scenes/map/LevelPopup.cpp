@@ -4,6 +4,7 @@
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/map/MapParts.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::map {
 
@@ -14,7 +15,10 @@ void BuildLevelPopup(game::CameraMovement* cam) {
     using namespace ui;
     auto* canvas = MakeCanvas("PopupUI", 4);
     // Children in the order the camera reads them: 1-3 stars, 5 best score, 7 level number.
-    auto* popup = MakeBox("PopUp", canvas, {0.5f, 0.5f}, {0, 0}, {400, 420});
+    // The popup's own scale is the show tween's; a holder around it fits narrow screens.
+    auto* fit = MakeBox("PopUpFit", canvas, {0.5f, 0.5f}, {0, 0}, {400, 420});
+    fit->AddComponent<game::Resolution>();
+    auto* popup = MakeBox("PopUp", fit, {0.5f, 0.5f}, {0, 0}, {400, 420});
     popup->AddComponent<game::LevelPopupEvent>();
     auto* back = MakeBox("Back", popup, {0.5f, 0.5f}, {0, 0}, {400, 420}); // 0
     AddImage(back, bank.panel);
