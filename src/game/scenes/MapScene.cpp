@@ -5,6 +5,7 @@
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/DataLoader.hpp"
 #include "game/progress/MapCulling.hpp"
+#include "game/progress/MapKeyboard.hpp"
 #include "game/scenes/Persistent.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
@@ -55,6 +56,16 @@ void BuildMapScene() {
     loader->culling = culling;
     for (size_t i = 0; i < loader->MapSprite.size(); ++i)
         loader->MapSprite[i] = bank.mapSprites[i];
+
+    // The keyboard's ring over the chosen level button.
+    auto* ring = GameObject::Create("KeyRing");
+    auto* ringSprite = ring->AddComponent<engine::SpriteRenderer>();
+    ringSprite->sprite = bank.selector;
+    ringSprite->color = engine::Color::Hex(0x7FE7FF);
+    ringSprite->sortingOrder = ORDER_MARKER;
+    ring->transform().localScale = {1.2f, 1.2f, 1};
+    ring->SetActive(false);
+    camObj->AddComponent<game::MapKeyboard>()->Ring = ring;
 
     BuildMapTopBar();
     // Blocks taps on the map while the buttons are built and while the popup is open.
