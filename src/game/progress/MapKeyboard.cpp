@@ -23,6 +23,24 @@ int MapKeyboard::LastOpen() {
     return last;
 }
 
+bool MapKeyboard::IsOpen(int level) {
+    std::vector<Player>* list = DataLoader::MyData;
+    return !list ||
+           (level >= 1 && size_t(level) <= list->size() && !(*list)[size_t(level - 1)].Locked);
+}
+
+int MapKeyboard::NextOpen(int from, int step, int last) {
+    // The open level nearest to from + step, looking on in the step's direction first; locked
+    // levels are passed over, and with none open that way the ring stays.
+    int target = std::clamp(from + step, 1, last);
+    int dir = step > 0 ? 1 : -1;
+    for (int l = target; l >= 1 && l <= last; l += dir)
+        if (IsOpen(l)) return l;
+    for (int l = target - dir; l != from && l >= 1 && l <= last; l -= dir)
+        if (IsOpen(l)) return l;
+    return from;
+}
+
 void MapKeyboard::Update() {
     // The finger lifts after a frame held down, as a quick tap does.
     if (releaseAt_ && --releaseIn_ <= 0) {
@@ -43,7 +61,7 @@ void MapKeyboard::Update() {
                  {KeyCode::Home, -720}, {KeyCode::End, 720}};
     for (const auto& m : moves) {
         if (!Input::GetKeyDown(m.key)) continue;
-        level_ = level_ == 0 ? last : std::clamp(level_ + m.step, 1, last);
+        level_ = level_ == 0 ? last : NextOpen(level_, m.step, last);
         Show();
         return;
     }

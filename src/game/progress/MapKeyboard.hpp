@@ -24,6 +24,8 @@ public:
 private:
     // The highest level that is open (1 when the progress is not loaded).
     static int LastOpen();
+    static bool IsOpen(int level);
+    static int NextOpen(int from, int step, int last);
     void Show();
 
     int level_ = 0;

@@ -21,11 +21,11 @@ using engine::KeyCode;
 using game::CameraMovement;
 
 TEST(MapKeyboard, RingWalksTheOpenLevelsAndEnterOpensTheRingedOne) {
-    // Levels 1..40 won, 41 open.
+    // Levels 1..41 open but 39 (as if a player's progress had a gap).
     std::vector<game::Player> list;
     for (int level = 1; level <= 720; ++level) {
         game::Player p = game::PlayerUtils::DefaultRecord(level);
-        if (level <= 41) p.Locked = false;
+        if (level <= 41 && level != 39) p.Locked = false;
         list.push_back(p);
     }
     test::NavHarness h;
@@ -46,8 +46,9 @@ TEST(MapKeyboard, RingWalksTheOpenLevelsAndEnterOpensTheRingedOne) {
         int level;
     } steps[] = {{KeyCode::Down, 41}, // the first key rings the last open level
                  {KeyCode::Down, 41}, // nothing beyond it
-                 {KeyCode::Left, 40}, {KeyCode::Up, 35},  {KeyCode::PageUp, 10}, {KeyCode::Home, 1},
-                 {KeyCode::Right, 2}, {KeyCode::End, 41}, {KeyCode::PageUp, 16}};
+                 {KeyCode::Left, 40}, {KeyCode::Left, 38}, // the locked level is passed over
+                 {KeyCode::Up, 33},   {KeyCode::PageUp, 8}, {KeyCode::Home, 1},
+                 {KeyCode::Right, 2}, {KeyCode::End, 41},   {KeyCode::PageUp, 16}};
     for (const Step& s : steps) {
         Input::FeedKey(s.key);
         h.Frames(2);
