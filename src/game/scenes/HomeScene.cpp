@@ -30,6 +30,7 @@ void BuildHomeScene() {
     auto* title = MakeBox("Title", canvas, {0.5f, 1}, {0, -230}, {440, 80});
     Caption(title, {0, 0}, {440, 80}, "Glimmerfizz", 56);
     home->menuPanel = home::BuildMenuPanel(canvas, home);
+    home::BuildShareButton(canvas);
     home::BuildQuitDialog(home);
 }
 
