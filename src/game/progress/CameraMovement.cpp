@@ -1,4 +1,5 @@
 #include "game/progress/CameraMovement.hpp"
+#include "game/ads/NativeAdManager.hpp"
 
 #include "engine/Application.hpp"
 #include "engine/Input.hpp"
@@ -166,6 +167,7 @@ void CameraMovement::PopUpShow(Player* _map) {
         if (auto* t = level->GetComponent<engine::Text>()) t->text = TwoDigits(map->Level);
     if (LevelNotice) LevelNotice->SetActive(false);
     PopUp->SetActive(true);
+    if (nativeAdManager) nativeAdManager->CreateNativeAd();
     PopUp->transform().localScale = {0, 0, 1};
     engine::Tween::Cancel(PopUp.get());
     engine::Ref<CameraMovement> self = this;
@@ -176,6 +178,7 @@ void CameraMovement::PopUpShow(Player* _map) {
 
 void CameraMovement::PopupDone() {
     engine::Log("OnComplete Popup Show Ad");
+    if (nativeAdManager) nativeAdManager->NativeAdShow();
 }
 
 void CameraMovement::FreezeMap() {
@@ -186,6 +189,7 @@ void CameraMovement::FreezeMap() {
 
 void CameraMovement::UnfreezeMap() {
     ClickSound();
+    if (nativeAdManager) nativeAdManager->DestroyingNativeAd();
     if (PopUp) {
         engine::Tween::Cancel(PopUp.get());
         PopUp->SetActive(false);

@@ -5,6 +5,7 @@
 #include "engine/Component.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Sprite.hpp"
+#include "game/ads/NativeAdManager.hpp"
 #include "game/progress/Player.hpp"
 
 #include <array>
@@ -37,6 +38,8 @@ public:
     engine::Ref<engine::ScrollView> scroll; // the scroll view whose content is `container`
     engine::Ref<engine::RectTransform> container;
     engine::Ref<engine::GameObject> PopUp;
+    // The popup's native ad panel.
+    engine::Ref<NativeAdManager> nativeAdManager;
     // Child 0 carries the "StarPoint" clip.
     engine::Ref<engine::GameObject> StarPoint;
     std::array<engine::Sprite, 2> star; // popup stars: 0 earned, 1 not

@@ -33,6 +33,7 @@ void BuildHomeScene() {
     title->AddComponent<game::Resolution>();
     Caption(title, {0, 0}, {440, 80}, "Glimmerfizz", 56);
     home->menuPanel = home::BuildMenuPanel(canvas, home);
+    home::BuildShareButton(canvas);
     home::BuildQuitDialog(home);
 }
 

@@ -16,5 +16,7 @@ inline constexpr float MENU_START_X = -560;
 engine::GameObject* BuildMenuPanel(engine::GameObject* canvas, game::Home* home);
 // "Are you sure, you want to quit?" with its yes and no.
 void BuildQuitDialog(game::Home* home);
+// The invitation to share the game, under the menu.
+void BuildShareButton(engine::GameObject* canvas);
 
 } // namespace scenes::home

@@ -1,6 +1,7 @@
 #include "engine/UI.hpp"
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/LevelPopupEvent.hpp"
+#include "game/scenes/NativeAdPanel.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/map/MapParts.hpp"
@@ -49,6 +50,9 @@ void BuildLevelPopup(game::CameraMovement* cam) {
     Caption(notice, {0, 0}, {350, 36}, "This level could not be loaded.", 18, 0xFFE0D0, false);
     notice->SetActive(false);
     cam->LevelNotice = notice;
+
+    // The native ad panel, under the popup's box, made when the popup opens.
+    cam->nativeAdManager = AddNativeAdManager(popup, popup, {0.5f, 0}, {0, -90}, {440, 140});
 
     popup->transform().localScale = {0, 0, 1};
     popup->SetActive(false);
