@@ -151,6 +151,10 @@ std::string StateJson(double time) {
     if (scene == "HomeScene")
         out += std::string(", \"quitDialog\": ") +
                Bool(engine::GameObject::Find("PopupAlert") != nullptr);
+    // Every screen ends with where its parts are, as the play screen does.
+    out += ", \"window\": [" + std::to_string(engine::Screen::width) + ", " +
+           std::to_string(engine::Screen::height) +
+           "], \"layout\": " + game::ScreenLayout::Json(game::ScreenLayout::Collect());
     return out + "}";
 }
 

@@ -16,7 +16,8 @@ std::string PlayStateJson(double time);
 // "scene" (the scene's name). The play screen adds PlayStateJson's fields; the level map adds
 // "cameraY", "LASTPOS", "LASTPOSX", "StarPoint" ([x, y] of the star marker), "isPopup",
 // "popupLevel" (or null), "enableclick" and "buttons" ([{"level", "locked", "stars"}] of the
-// buttons on screen); the home screen adds "quitDialog" (shown or not).
+// buttons on screen); the home screen adds "quitDialog" (shown or not). Every screen then
+// ends with "window" and "layout", as PlayStateJson gives them.
 std::string StateJson(double time);
 
 } // namespace app

@@ -69,4 +69,42 @@ TEST(ScreenshotLayout, EveryButtonAndTheBoardLieInsideTheWindow) {
     }
 }
 
+TEST(ScreenshotLayout, HomeAndMapButtonsLieInsideTheWindow) {
+    struct Size {
+        int w, h;
+    } sizes[] = {{480, 800}, {720, 1280}, {1080, 2160}, {1440, 2160}, {1536, 2048}, {1280, 720}};
+    test::TempDir dir;
+    for (const char* scene : {"home", "map"}) {
+        for (Size s : sizes) {
+            std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);
+            SCOPED_TRACE(std::string(scene) + " " + name);
+            std::string png = dir.File(name + ".png"), dump = dir.File(name + ".jsonl");
+            ASSERT_EQ(test::RunGame("--seed 3 --scene " + std::string(scene) + " --size " + name +
+                                    " --screenshot " + test::Quote(png) + " --dump-state " +
+                                    test::Quote(dump) + " --at 3")
+                          .exitCode,
+                      0);
+            EXPECT_GT(std::filesystem::file_size(png), 10000u);
+            std::string line = test::ReadFile(dump);
+            size_t at = line.find("\"layout\": {");
+            ASSERT_NE(at, std::string::npos);
+            std::string layout = line.substr(at);
+            static const std::regex entry(
+                R"re("([^"]+)": \[(-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\])re");
+            int listed = 0;
+            for (std::sregex_iterator it(layout.begin(), layout.end(), entry), stop; it != stop;
+                 ++it) {
+                const std::smatch& m = *it;
+                float x = std::stof(m[2]), y = std::stof(m[3]), w = std::stof(m[4]),
+                      h = std::stof(m[5]);
+                EXPECT_TRUE(w > 0 && h > 0 && x >= 0 && y >= 0 && x + w <= float(s.w) + 0.5f &&
+                            y + h <= float(s.h) + 0.5f)
+                    << m[1] << " at [" << x << ", " << y << ", " << w << ", " << h << "]";
+                ++listed;
+            }
+            EXPECT_GE(listed, 1) << "the screen's buttons are listed";
+        }
+    }
+}
+
 } // namespace
