@@ -330,11 +330,17 @@ void Timer::Resume() {
     if (SoundController::Sound) SoundController::Sound->Click();
     GameController* gc = GameController::action;
     if (!gc || gc->GameState != PAUSE) return;
+    // The star instruction holds a pause of its own that only its button ends; resuming it
+    // here would leave that dialog up with no way to close it.
+    if (PauseUI && !PauseUI->activeSelf()) return;
     gc->GameState = PLAYING;
     engine::Time::timeScale = 1;
     ShowTopPart();
     if (FadePanel) FadePanel->SetActive(false);
-    if (NoSelect) NoSelect->SetActive(false);
+    // A popup the panel was opened over (first-level, boss or offer) still covers the board.
+    bool info = EffectSpawner::effect && EffectSpawner::effect->isInfoShowing;
+    bool offer = watchAdUI && watchAdUI->activeSelf();
+    if (NoSelect && !info && !offer) NoSelect->SetActive(false);
     if (PauseUI) PauseUI->SetActive(false);
 }
 
