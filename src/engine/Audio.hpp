@@ -1,6 +1,7 @@
 #pragma once
 // Sound data and the component that plays it.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,17 @@ public:
     virtual void Render(std::span<float> out) = 0;
     // False once a voice that does not loop has played to its end (it then renders silence).
     virtual bool Playing() const = 0;
+    // Moves on `frames` stereo frames without anyone listening (a muted voice keeps its place).
+    // Cursors that can jump ahead cheaply override it; by default the frames are rendered and
+    // thrown away.
+    virtual void Skip(size_t frames) {
+        float scratch[512];
+        while (frames > 0) {
+            const size_t n = std::min<size_t>(frames, 256);
+            Render(std::span<float>(scratch, n * 2));
+            frames -= n;
+        }
+    }
 };
 
 // A sound made while it plays instead of stored as samples, such as a music loop: it costs no

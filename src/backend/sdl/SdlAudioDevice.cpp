@@ -226,27 +226,28 @@ void SdlAudioDevice::MixStreams(Uint8* stream, int len) {
     const size_t frames = size_t(len) / (sizeof(int16_t) * channels);
     for (size_t v = 0; v < count; ++v) {
         StreamVoice& voice = *playing[v];
-        // A muted voice is still rendered: the music keeps its place while silent. The gain
-        // glides from where the last buffer ended to the wanted one across this buffer.
+        // The gain glides from where the last buffer ended to the wanted one across this
+        // buffer, so unmuting fades the voice in.
         const float target = voice.released ? 0.0f : voice.volume.load();
         const float from = voice.applied < 0 ? target : voice.applied;
         const float step = frames > 0 ? (target - from) / float(frames) : 0.0f;
-        for (size_t done = 0; done < frames;) {
+        // Silent all through: the voice keeps its place without being rendered.
+        const bool audible = from > 0 || target > 0;
+        if (!audible) voice.cursor->Skip(frames);
+        for (size_t done = 0; audible && done < frames;) {
             const size_t n = std::min(frames - done, STREAM_BLOCK_FRAMES);
             std::span<float> block(mixBuffer_.data(), n * 2);
             voice.cursor->Render(block);
-            if (from > 0 || target > 0) {
-                for (size_t f = 0; f < n; ++f) {
-                    int16_t* frame = out + (done + f) * channels;
-                    const float gain = from + step * float(done + f + 1);
-                    const float l = block[2 * f] * gain;
-                    const float r = block[2 * f + 1] * gain;
-                    if (channels == 1) {
-                        frame[0] = AddSaturated(frame[0], 0.5f * (l + r));
-                    } else {
-                        frame[0] = AddSaturated(frame[0], l);
-                        frame[1] = AddSaturated(frame[1], r);
-                    }
+            for (size_t f = 0; f < n; ++f) {
+                int16_t* frame = out + (done + f) * channels;
+                const float gain = from + step * float(done + f + 1);
+                const float l = block[2 * f] * gain;
+                const float r = block[2 * f + 1] * gain;
+                if (channels == 1) {
+                    frame[0] = AddSaturated(frame[0], 0.5f * (l + r));
+                } else {
+                    frame[0] = AddSaturated(frame[0], l);
+                    frame[1] = AddSaturated(frame[1], r);
                 }
             }
             done += n;

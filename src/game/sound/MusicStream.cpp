@@ -46,6 +46,7 @@ public:
 
     void Render(std::span<float> out) override {
         const size_t frames = out.size() / 2;
+        skipping_ = false;
         if (!Playing()) {
             std::fill(out.begin(), out.end(), 0.0f);
             return;
@@ -81,6 +82,37 @@ public:
             ++frame_;
             ++passFrame_;
         }
+    }
+
+    // Muted: the score's place moves on without a sample being made. What was ringing is
+    // dropped, and the notes that fall inside the skipped stretch never start, so the music
+    // comes back at the later point with the notes due from there.
+    void Skip(size_t frames) override {
+        if (frames == 0) return;
+        if (!skipping_) {
+            for (Voice& v : voices_)
+                if (v.active) {
+                    v.active = false;
+                    lastVoiceEnd_ = passFrame_;
+                }
+            echoL_.Clear();
+            echoR_.Clear();
+            reverb_.Clear();
+            skipping_ = true;
+        }
+        frame_ += int64_t(frames);
+        passFrame_ += int64_t(frames);
+        if (loop_) passFrame_ %= passFrames_;
+        // The first note not yet due, as StartDueNotes would have left it.
+        const auto& notes = score_.notes;
+        next_ = notes.size();
+        if (passFrame_ < passFrames_)
+            next_ = size_t(std::partition_point(notes.begin(), notes.end(),
+                                                [&](const Note& n) {
+                                                    return std::llround(n.start * double(sr_)) <
+                                                           passFrame_;
+                                                }) -
+                           notes.begin());
     }
 
     // Past the end of a single pass, the last notes and then the echoes ring out.
@@ -248,6 +280,7 @@ private:
     int64_t passFrame_ = 0; // frames into the current pass
     size_t next_ = 0;       // next note to start in this pass
     int64_t lastVoiceEnd_ = 0;
+    bool skipping_ = false; // skipped since the last render: nothing is ringing
     uint32_t voiceCount_ = 0;
     std::array<Voice, MAX_VOICES> voices_{};
     Echo echoL_, echoR_;

@@ -200,6 +200,11 @@ public:
         if (++pos_ == buffer_.size()) pos_ = 0;
         return damp_;
     }
+    // Forgets every repeat still ringing.
+    void Clear() {
+        std::fill(buffer_.begin(), buffer_.end(), 0.0f);
+        damp_ = 0;
+    }
 
 private:
     std::vector<float> buffer_;
@@ -232,6 +237,15 @@ public:
         }
         left = l;
         right = r;
+    }
+    // Forgets the tail still ringing.
+    void Clear() {
+        for (Comb& c : combs_) {
+            std::fill(c.buffer.begin(), c.buffer.end(), 0.0f);
+            c.store = 0;
+        }
+        for (Diffuser& d : diffusers_)
+            std::fill(d.buffer.begin(), d.buffer.end(), 0.0f);
     }
 
 private:

@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +66,28 @@ private:
 engine::AudioClip Streamed(double seconds) {
     return engine::AudioClip::Streamed("stream", std::make_shared<ToneStream>(seconds));
 }
+
+// A looping stream that counts the frames it made and the frames it was told to skip.
+struct CountedStream final : engine::AudioStream {
+    std::shared_ptr<std::atomic<int64_t>> rendered = std::make_shared<std::atomic<int64_t>>(0);
+    std::shared_ptr<std::atomic<int64_t>> skipped = std::make_shared<std::atomic<int64_t>>(0);
+    double Length() const override { return 10; }
+    std::unique_ptr<engine::AudioStreamCursor> Open(int, bool) const override {
+        struct Cursor final : engine::AudioStreamCursor {
+            std::shared_ptr<std::atomic<int64_t>> rendered, skipped;
+            void Render(std::span<float> out) override {
+                std::fill(out.begin(), out.end(), 0.1f);
+                *rendered += int64_t(out.size() / 2);
+            }
+            void Skip(size_t frames) override { *skipped += int64_t(frames); }
+            bool Playing() const override { return true; }
+        };
+        auto c = std::make_unique<Cursor>();
+        c->rendered = rendered;
+        c->skipped = skipped;
+        return c;
+    }
+};
 
 // Real time on the dummy driver: waits until the voice has ended, at most a few seconds.
 bool EndsWithin(const SdlAudioDevice& device, int voice, Uint32 ms) {
@@ -241,6 +265,28 @@ TEST_F(SdlAudioDeviceTest, AStreamedVoiceIsRenderedAsItPlaysAndKeepsItsPlaceWhil
     const int once = device.Play(Streamed(0.05), 1.0f, false);
     ASSERT_GT(once, loop);
     EXPECT_TRUE(EndsWithin(device, once, 3000));
+}
+
+TEST_F(SdlAudioDeviceTest, AMutedStreamIsSkippedNotRenderedAndRendersAgainWhenUnmuted) {
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.Available());
+    auto stream = std::make_shared<CountedStream>();
+    const int music = device.Play(engine::AudioClip::Streamed("counted", stream), 0.8f, true);
+    SDL_Delay(150);
+    EXPECT_GT(stream->rendered->load(), 0);
+    EXPECT_EQ(stream->skipped->load(), 0) << "heard, so rendered";
+    device.SetVolume(music, 0.0f);
+    SDL_Delay(150); // the buffer that glides down to silence is still rendered
+    const int64_t renderedMuted = stream->rendered->load();
+    const double placeMuted = device.Position(music);
+    SDL_Delay(250);
+    EXPECT_EQ(stream->rendered->load(), renderedMuted) << "muted, nothing is synthesised";
+    EXPECT_GT(stream->skipped->load(), 0);
+    EXPECT_GT(device.Position(music), placeMuted + 0.1) << "and the voice keeps its place";
+    device.SetVolume(music, 0.8f);
+    SDL_Delay(150);
+    EXPECT_GT(stream->rendered->load(), renderedMuted) << "unmuted, it is heard again";
+    device.Stop(music);
 }
 
 TEST_F(SdlAudioDeviceTest, ALostDeviceTurnsSilentWithOneLineAndNeverBlocks) {

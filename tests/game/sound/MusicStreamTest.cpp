@@ -129,3 +129,38 @@ TEST(Music, ACursorThatDoesNotLoopEndsAfterItsTailAndThenStaysSilent) {
     cursor->Render(block);
     EXPECT_EQ(Peak(block), 0.0);
 }
+
+TEST(Music, AMutedCursorSkipsAheadWithoutSynthesisAndComesBackAtTheLaterPoint) {
+    // Two bells and a pluck over two seconds; the reference has no first bell.
+    constexpr int SR = 8000;
+    const Note early{0.1, 0.2f, 72, 1, Instrument::Bell};
+    const Note later[] = {{1.0, 0.3f, 76, 1, Instrument::Bell},
+                          {1.5, 0.2f, 67, 1, Instrument::Pluck}};
+    Score full, reference;
+    full.length = reference.length = 2.0;
+    full.notes = {early, later[0], later[1]};
+    reference.notes = {later[0], later[1]};
+    auto fullStream = std::make_shared<MusicStream>(full);
+    auto refStream = std::make_shared<MusicStream>(reference);
+    const std::vector<float> expected = Render(*refStream, 2 * SR, true, SR);
+
+    for (bool loop : {false, true}) {
+        // Heard for 0.3 s, muted for 0.2 s (plus a whole pass when looping), heard again.
+        auto cursor = fullStream->Open(SR, loop);
+        std::vector<float> heard(size_t(0.3 * SR) * 2);
+        cursor->Render(heard);
+        EXPECT_GT(Peak(heard), 0.01) << "the first bell sounds";
+        cursor->Skip(size_t(0.2 * SR) + (loop ? size_t(2 * SR) : 0));
+        std::vector<float> after(size_t(1.5 * SR) * 2);
+        cursor->Render(after);
+        EXPECT_EQ(Peak(std::vector<float>(after.begin(), after.begin() + SR)), 0.0)
+            << "nothing rings on from before the skip";
+        EXPECT_EQ(after, std::vector<float>(expected.begin() + SR, expected.end()))
+            << (loop ? "looping" : "once") << ": the later notes come at their places";
+    }
+
+    // Skipped past its end, a cursor that does not loop finishes.
+    auto once = fullStream->Open(SR, false);
+    once->Skip(size_t(6 * SR));
+    EXPECT_FALSE(once->Playing());
+}
