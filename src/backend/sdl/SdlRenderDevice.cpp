@@ -3,8 +3,6 @@
 #include "engine/Log.hpp"
 #include "engine/SpriteDetail.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -14,6 +12,21 @@
 namespace backend {
 
 namespace {
+
+// SDL_image's PNG writer, loaded the first time a screenshot is taken: only screenshots need
+// it, and linking it would load its image codecs into every start of the game.
+using PngSaver = int (*)(SDL_Surface*, const char*);
+PngSaver PngWriter() {
+    static const PngSaver save = [] {
+        for (const char* name : {"libSDL2_image-2.0.so.0", "libSDL2_image.so", "SDL2_image.dll",
+                                 "libSDL2_image-2.0.0.dylib"}) {
+            if (void* lib = SDL_LoadObject(name))
+                return reinterpret_cast<PngSaver>(SDL_LoadFunction(lib, "IMG_SavePNG"));
+        }
+        return PngSaver(nullptr);
+    }();
+    return save;
+}
 
 constexpr const char* DEFAULT_FONT_DIR = "/usr/share/fonts/truetype/dejavu";
 constexpr const char* REGULAR_FONT = "DejaVuSans.ttf";
@@ -300,9 +313,10 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
                                                               pitch, SDL_PIXELFORMAT_RGBA32);
-    const bool saved = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
+    PngSaver save = PngWriter();
+    const bool saved = surface != nullptr && save != nullptr && save(surface, path.c_str()) == 0;
     if (!saved) {
-        engine::Log("Screenshot: cannot write \"" + engine::Echo(path) + "\" (" + IMG_GetError() +
+        engine::Log("Screenshot: cannot write \"" + engine::Echo(path) + "\" (" + SDL_GetError() +
                     ")");
     }
     SDL_FreeSurface(surface);
