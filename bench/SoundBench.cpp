@@ -2,6 +2,7 @@
 // to the mixer, and the memory sound adds to a running game.
 
 #include "backend/sdl/SdlAudioDevice.hpp"
+#include "engine/Jobs.hpp"
 #include "engine/Log.hpp"
 #include "game/sound/Effects.hpp"
 #include "game/sound/MusicStream.hpp"
@@ -13,8 +14,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
-#include <future>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -40,15 +42,16 @@ void BM_SynthesiseAllEffectsOneCore(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAllEffectsOneCore)->Unit(benchmark::kMillisecond);
 
-// The same, one worker thread per effect, as the game renders them while its window opens.
+// The same on the start-up workers, as the game renders them while its window opens.
 void BM_SynthesiseAllEffectsOnWorkers(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<std::future<engine::PcmData>> jobs;
+        std::vector<engine::PcmData> out(sound::EFFECT_COUNT);
+        std::vector<std::function<void()>> jobs;
         for (int i = 0; i < sound::EFFECT_COUNT; ++i)
-            jobs.push_back(std::async(
-                std::launch::async, [i] { return sound::RenderEffect(sound::Effect(i), 44100); }));
-        for (auto& j : jobs)
-            benchmark::DoNotOptimize(j.get().samples.data());
+            jobs.emplace_back(
+                [&out, i] { out[size_t(i)] = sound::RenderEffect(sound::Effect(i)); });
+        engine::RunJobs(jobs);
+        benchmark::DoNotOptimize(out.data());
     }
 }
 BENCHMARK(BM_SynthesiseAllEffectsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -121,8 +124,34 @@ long PeakKb() {
     return -1;
 }
 
-// In a fresh process: the peak memory added by making every sound, opening the mixer and playing
-// both loops with effects over them for two seconds.
+// The measuring side of BM_SoundAddedPeakMemory, in a process of its own: the peak memory added
+// by making every sound, opening the mixer and playing both loops with effects over them for
+// two seconds. Does nothing when run by hand.
+void BM_SoundMemoryProbe(benchmark::State& state) {
+    const char* fd = std::getenv("GF_SOUND_MEMORY_PROBE_FD");
+    for (auto _ : state) {
+        if (fd == nullptr) continue;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const long before = PeakKb();
+        {
+            engine::LogCapture quiet;
+            const sound::SoundBank& bank = sound::SoundBank::Get();
+            backend::SdlAudioDevice device;
+            device.Play(bank.menuMusic, 0.5f, true);
+            for (int i = 0; i < 40; ++i) {
+                device.Play(bank.effects[size_t(i % sound::EFFECT_COUNT)], 1.0f, false);
+                if (i == 20) device.Play(bank.playMusic, 0.5f, true);
+                SDL_Delay(50);
+            }
+        }
+        const long added = PeakKb() - before;
+        if (write(std::atoi(fd), &added, sizeof added) != sizeof added) std::abort();
+    }
+}
+BENCHMARK(BM_SoundMemoryProbe)->Iterations(1);
+
+// Runs the probe above in a fresh copy of this program, as the game is a fresh process: a
+// forked child of a grown benchmark process reports its heap's copy-on-write pages as well.
 void BM_SoundAddedPeakMemory(benchmark::State& state) {
     double addedMb = 0;
     for (auto _ : state) {
@@ -134,22 +163,13 @@ void BM_SoundAddedPeakMemory(benchmark::State& state) {
         const pid_t pid = fork();
         if (pid == 0) {
             close(pipeFd[0]);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const long before = PeakKb();
-            {
-                engine::LogCapture quiet;
-                const sound::SoundBank& bank = sound::SoundBank::Get();
-                backend::SdlAudioDevice device;
-                device.Play(bank.menuMusic, 0.5f, true);
-                for (int i = 0; i < 40; ++i) {
-                    device.Play(bank.effects[size_t(i % sound::EFFECT_COUNT)], 1.0f, false);
-                    if (i == 20) device.Play(bank.playMusic, 0.5f, true);
-                    SDL_Delay(50);
-                }
-            }
-            const long added = PeakKb() - before;
-            if (write(pipeFd[1], &added, sizeof added) != sizeof added) _exit(1);
-            _exit(0);
+            setenv("GF_SOUND_MEMORY_PROBE_FD", std::to_string(pipeFd[1]).c_str(), 1);
+            // Its own benchmark table would only clutter this one's.
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
+            execl("/proc/self/exe", "bench", "--benchmark_filter=^BM_SoundMemoryProbe/",
+                  static_cast<char*>(nullptr));
+            _exit(127);
         }
         close(pipeFd[1]);
         long added = -1;

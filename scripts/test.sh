@@ -22,6 +22,17 @@ CXX=g++ cmake --preset release -DGF_WERROR=ON >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
+echo "== install (temporary prefix, installed binary started headless from elsewhere)"
+prefix="$(mktemp -d)"
+cmake --install build/release --prefix "$prefix" >/dev/null
+for f in bin/glimmerfizz share/applications/com.glimmerfizz.game.desktop \
+         share/metainfo/com.glimmerfizz.game.metainfo.xml share/glimmerfizz/assets/Maps/1 \
+         share/icons/hicolor/{48x48,128x128,256x256}/apps/com.glimmerfizz.game.png; do
+    test -f "$prefix/$f" || { echo "install: $f is missing" >&2; exit 1; }
+done
+(cd / && "$prefix/bin/glimmerfizz" --version && "$prefix/bin/glimmerfizz" --headless --level 1 --frames 120 >/dev/null)
+rm -rf "$prefix"
+
 echo "== autoplay (a few levels, a few plays each)"
 ./build/release/tools/autoplay/glimmerfizz-autoplay --levels 1-6,360,720 --plays 4 \
     --jobs 4 --out build/release/autoplay-report

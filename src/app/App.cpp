@@ -1,6 +1,7 @@
 #include "app/App.hpp"
 
 #include "app/InputScript.hpp"
+#include "app/InstallPaths.hpp"
 #include "app/Options.hpp"
 #include "app/StateDump.hpp"
 #include "backend/headless/HeadlessApp.hpp"
@@ -14,12 +15,16 @@
 #include "game/ads/DesktopIntentBridge.hpp"
 #include "game/ads/HouseAdSdk.hpp"
 #include "game/board/LevelFile.hpp"
+#include "game/progress/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/progress/PrefKeys.hpp"
 #include "game/scenes/HouseAdScreens.hpp"
 #include "game/scenes/SaveNotice.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/ShareNotice.hpp"
+#include "game/scenes/SplashScene.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/screen/PictureDetail.hpp"
 #include "game/sound/SoundBank.hpp"
 #include "game/sound/Wav.hpp"
 
@@ -41,7 +46,7 @@ std::string FromEnv(const char* name) {
 
 void SetUpAssets(const Options& o) {
     std::string dir = !o.assetsDir.empty() ? o.assetsDir : FromEnv("GLIMMERFIZZ_ASSETS");
-    if (dir.empty()) dir = engine::Resources::FindAssetsDir(backend::ExecutableDir());
+    if (dir.empty()) dir = InstallPaths::AssetsDir(backend::ExecutableDir());
     if (dir.empty()) engine::Log("Assets: no assets folder found; use --assets DIR");
     engine::Resources::SetRoot(dir);
     if (!dir.empty()) engine::Application::LoadSettings(dir + "/settings.cfg");
@@ -66,8 +71,16 @@ void SetUpPrefs(const Options& o) {
 }
 
 // Chooses the first scene and the level to play; "" and a message when the level is refused.
-std::string ChooseStart(const Options& o, std::string& error) {
+std::string ChooseStart(const Options& o, std::string& error, bool& bossLevel) {
     if (o.showcase) return "Showcase";
+    if (o.scene == "home") return "HomeScene";
+    if (o.scene == "map") {
+        // Straight onto the map, as from the home screen: no star-marker move is pending.
+        game::CameraMovement::StarPointMoveIndex = -1;
+        return "MapScene";
+    }
+    // No level asked for: the player's own start, the splash and then the home screen.
+    if (!o.level && !o.classicStage) return scenes::SPLASH_SCENE;
     bool classic = o.classicStage.has_value();
     int level = classic ? *o.classicStage : o.level.value_or(1);
     std::string file = classic ? "classic" : std::to_string(level);
@@ -82,6 +95,7 @@ std::string ChooseStart(const Options& o, std::string& error) {
         error = "level file Maps/" + file + " refused: " + parsed.error;
         return "";
     }
+    bossLevel = parsed.bossBranch;
     if (classic)
         game::PLayerInfo::PlayClassic(level);
     else
@@ -101,6 +115,10 @@ int Main(int argc, char** argv) {
     const Options& o = parsed.options;
     if (o.help) {
         std::cout << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "glimmerfizz " << engine::Application::version << "\n";
         return 0;
     }
     if (!o.exportAudioDir.empty()) {
@@ -124,6 +142,10 @@ int Main(int argc, char** argv) {
         engine::Random::SeedFromClock();
     SetUpAssets(o);
     SetUpPrefs(o);
+    // An installed game finds DejaVu where the distribution keeps it.
+    std::string fontDir = o.fontDir;
+    if (fontDir.empty() && FromEnv("GLIMMERFIZZ_FONT_DIR").empty())
+        fontDir = InstallPaths::FontDir(backend::ExecutableDir());
 
     // Desktop ads are our own house ads; sharing copies the invitation to the clipboard. Both
     // outlive the engine, whose objects hold their ad views.
@@ -138,14 +160,15 @@ int Main(int argc, char** argv) {
     engine::Engine engine;
     scenes::RegisterAll(engine);
     std::string startError;
-    std::string first = ChooseStart(o, startError);
+    bool bossLevel = false;
+    std::string first = ChooseStart(o, startError, bossLevel);
     if (first.empty()) {
         std::cerr << "glimmerfizz: " << startError << "\n";
         engine::PlayerPrefs::Close();
         return 1;
     }
     // The pictures take longest to make: draw them while the window opens.
-    scenes::SpriteBank::BeginBaking();
+    scenes::SpriteBank::BeginBaking(bossLevel, game::PictureDetail::For(o.width, o.height));
     if (engine::Application::Setting("ads_enabled") != "0") scenes::HouseAdScreens::BeginBaking();
     sound::SoundBank::BeginRendering();
     auto onReady = [&] {
@@ -165,11 +188,13 @@ int Main(int argc, char** argv) {
     size_t nextDump = 0;
     long framesRun = 0;
     auto afterFrame = [&](double t) {
+        // Sharper pictures drawn for a grown window go on screen as soon as they are ready.
+        scenes::SpriteBank::FinishRebake();
         // --frames in a window: quit after that many presented frames.
         if (!o.headless && o.screenshotPath.empty() && o.frames > 0 && ++framesRun >= o.frames)
             engine::Application::Quit();
         while (dump.is_open() && nextDump < o.at.size() && t + 1e-9 >= o.at[nextDump]) {
-            dump << PlayStateJson(o.at[nextDump]) << "\n";
+            dump << StateJson(o.at[nextDump]) << "\n";
             dump.flush();
             ++nextDump;
         }
@@ -181,7 +206,10 @@ int Main(int argc, char** argv) {
         h.width = o.width;
         h.height = o.height;
         h.frames = o.frames;
-        h.fontDir = o.fontDir;
+        h.fontDir = fontDir;
+        h.step = 1.0 / o.hz;
+        h.jitter = o.hzJitter;
+        h.jitterSeed = o.seed.value_or(1);
         if (!o.screenshotPath.empty()) {
             h.screenshotPath = o.screenshotPath;
             h.screenshotAt = o.at.front();
@@ -192,7 +220,14 @@ int Main(int argc, char** argv) {
         backend::WindowOptions w;
         w.width = o.width;
         w.height = o.height;
-        w.fontDir = o.fontDir;
+        w.fontDir = fontDir;
+        w.rememberPlacement = !o.sizeGiven;
+        w.onSizeSettled = [](int width, int height) {
+            scenes::SpriteBank::Rebake(game::PictureDetail::For(width, height));
+        };
+        // A stored cap outside what --fps accepts is ignored rather than obeyed.
+        const int stored = engine::PlayerPrefs::GetInt(game::keys::MAX_FPS, 0);
+        w.maxFps = o.fps ? *o.fps : (stored >= 10 && stored <= 1000 ? stored : 0);
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     engine::PlayerPrefs::Close();

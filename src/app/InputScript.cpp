@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace app {
 
@@ -17,6 +18,9 @@ namespace {
 
 // Board squares a script may name: the board and a margin around it for presses beside it.
 constexpr double COORDINATE_LIMIT = 1000;
+// Window pixels a script may name, and wheel notches in one event.
+constexpr double PIXEL_LIMIT = 16384;
+constexpr double WHEEL_LIMIT = 1000;
 // Events are due at their time up to the rounding of summed frame steps.
 constexpr double DUE_EPSILON = 1e-9;
 
@@ -52,10 +56,30 @@ const char* KindName(InputScript::Event::Kind kind) {
         return "press";
     case InputScript::Event::Kind::Release:
         return "release";
+    case InputScript::Event::Kind::Key:
+        return "key";
+    case InputScript::Event::Kind::Wheel:
+        return "wheel";
     case InputScript::Event::Kind::Move:
         break;
     }
     return "move";
+}
+
+// The key names a script may use.
+std::optional<engine::KeyCode> KeyNamed(const std::string& name) {
+    using engine::KeyCode;
+    static constexpr struct {
+        const char* name;
+        KeyCode key;
+    } KEYS[] = {
+        {"escape", KeyCode::Escape}, {"return", KeyCode::Return}, {"space", KeyCode::Space},
+        {"left", KeyCode::Left},     {"right", KeyCode::Right},   {"up", KeyCode::Up},
+        {"down", KeyCode::Down},     {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown},
+        {"home", KeyCode::Home},     {"end", KeyCode::End},       {"tab", KeyCode::Tab}};
+    for (const auto& k : KEYS)
+        if (name == k.name) return k.key;
+    return std::nullopt;
 }
 
 } // namespace
@@ -80,11 +104,50 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
 
         std::vector<std::string> tokens = Tokens(line);
         if (tokens.empty() || tokens[0][0] == '#') continue;
-        if (tokens.size() != 4)
-            return refuse("expected \"<seconds> press|move|release <x> <y>\", got " +
-                          std::to_string(tokens.size()) + " fields");
+        if (tokens.size() == 3 && tokens[1] == "key") {
+            Event e;
+            e.line = lineNumber;
+            e.kind = Event::Kind::Key;
+            if (!ParseNumber(tokens[0], e.time) || e.time < 0)
+                return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
+            if (e.time < lastTime)
+                return refuse("time " + tokens[0] + " goes back before the previous event");
+            auto key = KeyNamed(tokens[2]);
+            if (!key)
+                return refuse("unknown key " + Quoted(tokens[2]) +
+                              " (escape, return, space, left, right, up, down, pageup, "
+                              "pagedown, home, end or tab)");
+            e.key = *key;
+            lastTime = e.time;
+            script.events_.push_back(e);
+            continue;
+        }
+        if (tokens.size() >= 2 && tokens[1] == "wheel") {
+            Event e;
+            e.line = lineNumber;
+            e.kind = Event::Kind::Wheel;
+            if (tokens.size() != 3)
+                return refuse("expected \"<seconds> wheel <dy>\", got " +
+                              std::to_string(tokens.size()) + " fields");
+            if (!ParseNumber(tokens[0], e.time) || e.time < 0)
+                return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
+            if (e.time < lastTime)
+                return refuse("time " + engine::Echo(tokens[0]) +
+                              " goes back before the previous event");
+            double dy = 0;
+            if (!ParseNumber(tokens[2], dy) || std::fabs(dy) > WHEEL_LIMIT)
+                return refuse("wheel " + Quoted(tokens[2]) + " is not a number of notches");
+            e.x = float(dy);
+            lastTime = e.time;
+            script.events_.push_back(e);
+            continue;
+        }
         Event e;
         e.line = lineNumber;
+        e.pixels = tokens.size() == 5 && tokens[2] == "px";
+        if (tokens.size() != 4 && !e.pixels)
+            return refuse("expected \"<seconds> press|move|release <x> <y>\", got " +
+                          std::to_string(tokens.size()) + " fields");
         if (!ParseNumber(tokens[0], e.time) || e.time < 0)
             return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
         if (e.time < lastTime)
@@ -99,10 +162,17 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
         else
             return refuse("unknown event " + Quoted(tokens[1]) + " (press, move or release)");
         double x = 0, y = 0;
-        if (!ParseNumber(tokens[2], x) || std::fabs(x) > COORDINATE_LIMIT)
-            return refuse("column " + Quoted(tokens[2]) + " is not a board position");
-        if (!ParseNumber(tokens[3], y) || std::fabs(y) > COORDINATE_LIMIT)
-            return refuse("row " + Quoted(tokens[3]) + " is not a board position");
+        if (e.pixels) {
+            if (!ParseNumber(tokens[3], x) || x < 0 || x > PIXEL_LIMIT)
+                return refuse("x " + Quoted(tokens[3]) + " is not a window pixel");
+            if (!ParseNumber(tokens[4], y) || y < 0 || y > PIXEL_LIMIT)
+                return refuse("y " + Quoted(tokens[4]) + " is not a window pixel");
+        } else {
+            if (!ParseNumber(tokens[2], x) || std::fabs(x) > COORDINATE_LIMIT)
+                return refuse("column " + Quoted(tokens[2]) + " is not a board position");
+            if (!ParseNumber(tokens[3], y) || std::fabs(y) > COORDINATE_LIMIT)
+                return refuse("row " + Quoted(tokens[3]) + " is not a board position");
+        }
         e.x = float(x);
         e.y = float(y);
         if (e.kind == Event::Kind::Press && pressLine)
@@ -131,18 +201,29 @@ InputScript InputScript::Load(const std::string& path) {
 void InputScript::FeedUntil(double time) {
     while (next_ < events_.size() && events_[next_].time <= time + DUE_EPSILON) {
         const Event& e = events_[next_++];
-        game::JewelSpawner* sp = game::JewelSpawner::spawn;
-        engine::Camera* cam = engine::Camera::main;
-        if (!sp || !sp->JewelParent || !cam) {
-            engine::Log("Input script line " + std::to_string(e.line) + ": no board on screen; " +
-                        KindName(e.kind) + " dropped");
+        if (e.kind == Event::Kind::Key) {
+            engine::Input::FeedKey(e.key);
             continue;
         }
-        engine::Vec2 world = sp->JewelParent->transform().TransformPoint({e.x, e.y});
-        engine::Vec2 screen = cam->WorldToScreenPoint({world, 0});
-        // The engine takes pixels from the top-left corner; the camera gives them from the
-        // bottom-left.
-        engine::Vec2 topLeft{screen.x, float(engine::Screen::height) - screen.y};
+        if (e.kind == Event::Kind::Wheel) {
+            engine::Input::FeedWheel(e.x);
+            continue;
+        }
+        engine::Vec2 topLeft{e.x, e.y};
+        if (!e.pixels) {
+            game::JewelSpawner* sp = game::JewelSpawner::spawn;
+            engine::Camera* cam = engine::Camera::main;
+            if (!sp || !sp->JewelParent || !cam) {
+                engine::Log("Input script line " + std::to_string(e.line) +
+                            ": no board on screen; " + KindName(e.kind) + " dropped");
+                continue;
+            }
+            engine::Vec2 world = sp->JewelParent->transform().TransformPoint({e.x, e.y});
+            engine::Vec2 screen = cam->WorldToScreenPoint({world, 0});
+            // The engine takes pixels from the top-left corner; the camera gives them from the
+            // bottom-left.
+            topLeft = {screen.x, float(engine::Screen::height) - screen.y};
+        }
         switch (e.kind) {
         case Event::Kind::Press:
             engine::Input::FeedPointerDown(topLeft);
@@ -152,6 +233,9 @@ void InputScript::FeedUntil(double time) {
             break;
         case Event::Kind::Release:
             engine::Input::FeedPointerUp(topLeft);
+            break;
+        case Event::Kind::Key:
+        case Event::Kind::Wheel:
             break;
         }
     }

@@ -4,8 +4,14 @@
 //
 // One event a line: "<seconds> press <x> <y>", "<seconds> move <x> <y>" or
 // "<seconds> release <x> <y>", with x and y in board squares (column, row; fractions allowed)
-// and times that never go back. The pointer is held from a press to its release. Blank lines
-// and lines starting with '#' are skipped.
+// and times that never go back. The pointer is held from a press to its release. A key press
+// is "<seconds> key <name>" with name escape, return, space, left, right, up, down, pageup,
+// pagedown, home, end or tab. Beside board squares any screen can be scripted: press, move and
+// release also take window pixels, "<seconds> press|move|release px <x> <y>" (top-left
+// origin), and "<seconds> wheel <dy>" turns the mouse wheel (notches, positive away from the
+// player). Blank lines and lines starting with '#' are skipped.
+
+#include "engine/Input.hpp"
 
 #include <cstddef>
 #include <string>
@@ -17,11 +23,13 @@ namespace app {
 class InputScript {
 public:
     struct Event {
-        enum class Kind { Press, Move, Release };
+        enum class Kind { Press, Move, Release, Key, Wheel };
         double time = 0; // seconds since the game started
         Kind kind = Kind::Move;
-        float x = 0, y = 0; // board squares
-        int line = 0;       // where it stands in the script
+        float x = 0, y = 0; // board squares, or window pixels when `pixels`; Wheel: x = notches
+        bool pixels = false;
+        int line = 0;                                  // where it stands in the script
+        engine::KeyCode key = engine::KeyCode::Escape; // for Kind::Key
     };
 
     // Parses a script's text; `name` names it in the refusal. A refused script holds no event
@@ -39,7 +47,8 @@ public:
 
     // Hands the engine every event due at `time` or earlier that has not been fed yet, mapped
     // from board squares through the play screen's jewel parent and the main camera to screen
-    // pixels. An event that comes while no board is on screen is dropped with a log line.
+    // pixels. A board-square event that comes while no board is on screen is dropped with a
+    // log line; pixel, key and wheel events always reach the engine.
     void FeedUntil(double time);
     bool Done() const { return next_ >= events_.size(); }
 

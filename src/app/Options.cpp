@@ -32,6 +32,7 @@ std::string UsageText() {
     return "Usage: glimmerfizz [options]\n"
            "  --level N            open the play screen of level N (1..720)\n"
            "  --classic [STAGE]    open classic mode (stage 1 unless given)\n"
+           "  --scene home|map     open the home screen or the level map directly\n"
            "  --showcase           open the art showcase\n"
            "  --size WxH           window size in pixels (default 480x800)\n"
            "  --seed N             seed the random source (default: from the clock)\n"
@@ -42,10 +43,16 @@ std::string UsageText() {
            "  --frames N           stop after N frames\n"
            "  --screenshot FILE    render the frame at the first --at moment to a PNG file\n"
            "  --at T1[,T2,...]     moments in seconds for --screenshot and --dump-state\n"
-           "  --dump-state FILE    write the play screen's state at each --at moment (JSON lines)\n"
-           "  --input FILE         replay timed pointer events (seconds press|move|release x y)\n"
+           "  --dump-state FILE    write the screen's state at each --at moment (JSON lines)\n"
+           "  --input FILE         replay timed events (seconds press|move|release [px] x y,\n"
+           "                       seconds key NAME, seconds wheel DY)\n"
+           "  --fps N              in a window, draw at most N frames per second (10..1000;\n"
+           "                       default: the display's refresh rate, or the MaxFps setting)\n"
+           "  --hz N|jitter        headless steps of 1/N s (1..1000, default 60), or random\n"
+           "                       steps of 4..40 ms\n"
            "  --export-audio DIR   write every sound effect and 60 s of each music loop as WAV\n"
            "                       files into DIR, then exit\n"
+           "  --version            print the version and exit\n"
            "  --help               show this text\n";
 }
 
@@ -68,6 +75,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--showcase") {
@@ -81,6 +90,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--size must be WxH, e.g. 480x800 (120x160 to 8192x8192)");
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");
@@ -118,6 +128,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 start = comma + 1;
             }
             std::sort(o.at.begin(), o.at.end());
+        } else if (a == "--scene") {
+            if (!value(o.scene) || (o.scene != "home" && o.scene != "map"))
+                return fail("--scene needs home or map");
         } else if (a == "--export-audio") {
             if (!value(o.exportAudioDir)) return fail("--export-audio needs a folder");
         } else if (a == "--level") {
@@ -125,6 +138,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 720)
                 return fail("--level needs a level number from 1 to 720");
             o.level = n;
+        } else if (a == "--fps") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 10 || n > 1000)
+                return fail("--fps needs frames per second from 10 to 1000");
+            o.fps = n;
+        } else if (a == "--hz") {
+            int n = 0;
+            if (value(v) && v == "jitter") {
+                o.hzJitter = true;
+            } else if (!v.empty() && ParseNumber(v, n) && n >= 1 && n <= 1000) {
+                o.hz = n;
+                o.hzJitter = false;
+            } else {
+                return fail("--hz needs steps per second from 1 to 1000, or \"jitter\"");
+            }
         } else if (a == "--classic") {
             int stage = 1;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
@@ -140,6 +168,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if ((!o.screenshotPath.empty() || !o.dumpStatePath.empty()) && o.at.empty())
         return fail("--screenshot and --dump-state need --at SECONDS");
     if (o.level && o.classicStage) return fail("--level and --classic cannot be combined");
+    if (!o.scene.empty() && (o.level || o.classicStage))
+        return fail("--scene cannot be combined with --level or --classic");
     return r;
 }
 

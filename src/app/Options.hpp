@@ -10,6 +10,8 @@ namespace app {
 struct Options {
     int width = 480;
     int height = 800;
+    // --size was given: the window opens at that size, not where the player left it.
+    bool sizeGiven = false;
     std::optional<uint64_t> seed;
     std::string prefsPath; // "" = $GLIMMERFIZZ_PREFS, else the per-user folder
     std::string assetsDir; // "" = $GLIMMERFIZZ_ASSETS, else next to the executable
@@ -22,9 +24,14 @@ struct Options {
     std::string inputPath;
     std::optional<int> level;        // --level N
     std::optional<int> classicStage; // --classic [STAGE]
+    std::string scene;               // --scene home|map: open that screen directly
     bool showcase = false;
     std::string exportAudioDir; // --export-audio DIR: write the sounds as WAV files and exit
     bool help = false;
+    bool version = false;
+    std::optional<int> fps; // --fps N: window frames per second at most
+    double hz = 60;         // --hz N: headless steps of 1/N s
+    bool hzJitter = false;  // --hz jitter: headless steps of 4..40 ms at random
 };
 
 struct ParseResult {

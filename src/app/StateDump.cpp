@@ -1,12 +1,21 @@
 #include "app/StateDump.hpp"
 
+#include "engine/GameObject.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/SceneManager.hpp"
+#include "engine/Time.hpp"
 #include "game/ads/AdController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/flow/WatchAdBooster.hpp"
+#include "game/progress/CameraMovement.hpp"
+#include "game/progress/DataLoader.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/progress/PrefKeys.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/screen/ScreenLayout.hpp"
 
 #include <cstdio>
 
@@ -68,7 +77,7 @@ std::string PlayStateJson(double time) {
     std::snprintf(extras, sizeof extras,
                   ", \"currentBooster\": %d, \"isMultiColorAvailable\": %s, \"isRawAvailable\": %s"
                   ", \"whichBoosterType\": %d, \"admobOn\": %s, \"isRewardAd\": %s"
-                  ", \"isIntrShowing\": %s, \"isBottomBannerShowing\": %s, \"onShareTouch\": %s}",
+                  ", \"isIntrShowing\": %s, \"isBottomBannerShowing\": %s, \"onShareTouch\": %s",
                   gc ? int(gc->currentBooster) : 0, flag(gc && gc->isMultiColorAvailable),
                   flag(gc && gc->isRawAvailable),
                   offer ? offer->whichBoosterType : WatchAdBooster::REWARD_NONE,
@@ -76,7 +85,77 @@ std::string PlayStateJson(double time) {
                   flag(ads && ads->isIntrShowing), flag(ads && ads->isBottomBannerShowing),
                   flag(ads && ads->onShareTouch));
     out += extras;
+    out += ", \"window\": [" + std::to_string(engine::Screen::width) + ", " +
+           std::to_string(engine::Screen::height) +
+           "], \"layout\": " + ScreenLayout::Json(ScreenLayout::Collect()) + "}";
     return out;
+}
+
+namespace {
+
+const char* Bool(bool b) {
+    return b ? "true" : "false";
+}
+
+std::string MapFields() {
+    using namespace game;
+    char text[320];
+    CameraMovement* cam = CameraMovement::mcamera;
+    engine::Camera* view = engine::Camera::main;
+    float camY = view ? view->transform().position().y : 0.0f;
+    engine::Vec3 marker =
+        cam && cam->StarPoint ? cam->StarPoint->transform().localPosition : engine::Vec3{};
+    std::string popupLevel =
+        cam && cam->isPopup && cam->map ? std::to_string(cam->map->Level) : "null";
+    std::snprintf(
+        text, sizeof text,
+        ", \"cameraY\": %.4f, \"LASTPOS\": %g, \"LASTPOSX\": %g, \"StarPoint\": [%.3f, %.3f], "
+        "\"isPopup\": %s, \"popupLevel\": %s, \"enableclick\": %s, \"buttons\": [",
+        double(camY), double(engine::PlayerPrefs::GetFloat(keys::LASTPOS, keys::LASTPOS_DEFAULT)),
+        double(engine::PlayerPrefs::GetFloat(keys::LASTPOSX, keys::LASTPOSX_DEFAULT)),
+        double(marker.x), double(marker.y), Bool(cam && cam->isPopup), popupLevel.c_str(),
+        Bool(DataLoader::enableclick));
+    std::string out = text;
+    DataLoader* data = DataLoader::Data;
+    float half = view ? view->orthographicSize : 0.0f;
+    bool first = true;
+    for (size_t i = 0; data && view && i < data->listmap.size(); ++i) {
+        engine::GameObject* button = data->listmap[i].get();
+        if (!button || !button->activeInHierarchy()) continue;
+        // On screen: any part of the button within the view's height.
+        float y = button->transform().position().y;
+        if (y + 0.45f < camY - half || y - 0.45f > camY + half) continue;
+        const Player& p = DataLoader::Progress()[i];
+        std::snprintf(text, sizeof text, "%s{\"level\": %d, \"locked\": %s, \"stars\": %d}",
+                      first ? "" : ", ", int(i) + 1, Bool(p.Locked), p.Stars);
+        out += text;
+        first = false;
+    }
+    return out + "]";
+}
+
+} // namespace
+
+std::string StateJson(double time) {
+    const std::string& scene = engine::SceneManager::ActiveScene();
+    char head[160];
+    std::snprintf(head, sizeof head, "{\"t\": %.3f, \"scene\": \"%s\"", time, scene.c_str());
+    if (scene == "PlayScene") {
+        // The play screen's own line, with the scene after its time.
+        std::string play = PlayStateJson(time);
+        size_t cut = play.find(", ");
+        return std::string(head) + play.substr(cut);
+    }
+    std::string out = head;
+    if (scene == "MapScene") out += MapFields();
+    if (scene == "HomeScene")
+        out += std::string(", \"quitDialog\": ") +
+               Bool(engine::GameObject::Find("PopupAlert") != nullptr);
+    // Every screen ends with where its parts are, as the play screen does.
+    out += ", \"window\": [" + std::to_string(engine::Screen::width) + ", " +
+           std::to_string(engine::Screen::height) +
+           "], \"layout\": " + game::ScreenLayout::Json(game::ScreenLayout::Collect());
+    return out + "}";
 }
 
 } // namespace app

@@ -104,6 +104,11 @@ void Application::SetUrlOpener(UrlOpener opener) {
 }
 
 bool Application::OpenURL(std::string_view url) {
+    if (url == std::string("market://details?id=") + std::string(identifier)) {
+        const std::string page = StoreAppPage();
+        Log("Open URL: no store app for \"" + std::string(url) + "\"; opening " + page);
+        return OpenURL(page);
+    }
     if (!IsOpenableUrl(url)) {
         Log("Open URL: refused \"" + Echo(url) + "\"");
         return false;

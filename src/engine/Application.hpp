@@ -22,7 +22,9 @@ public:
     static void SetUrlOpener(UrlOpener opener);
     // Passes on only http:// and https:// addresses with a host and no spaces or control
     // characters, logging "Open URL: <url>"; refuses anything else with a log line. False when
-    // refused or the opener failed.
+    // refused or the opener failed. The store app's own address for this game,
+    // "market://details?id=" + identifier, has no store app to open it here: the store's web
+    // page for the game (StoreAppPage) opens in its place.
     static bool OpenURL(std::string_view url);
 
     // ---- The clipboard.

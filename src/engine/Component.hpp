@@ -49,6 +49,8 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The window lost (false) or regained (true) the keyboard focus; the app keeps running.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnDestroy() {}
     // The primary pointer went down on (up after going down on) a collider of this object.
     virtual void OnMouseDown() {}

@@ -2,6 +2,7 @@
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/Platform.hpp"
 #include "engine/SceneManager.hpp"
 #include "engine/World.hpp"
 
@@ -61,11 +62,20 @@ void Engine::SetScreen(int width, int height, float dpi) {
 }
 
 void Engine::FeedApplicationPause(bool paused) {
+    if (world_->audioDevice) world_->audioDevice->SetPaused(paused);
     world_->SetApplicationPaused(paused);
+}
+
+void Engine::FeedApplicationFocus(bool hasFocus) {
+    world_->SetApplicationFocus(hasFocus);
 }
 
 void Engine::Frame(float dt) {
     world_->Frame(dt);
+}
+
+bool Engine::NeedsEveryFrame() const {
+    return world_->NeedsEveryFrame();
 }
 
 World& Engine::GetWorld() {

@@ -52,9 +52,16 @@ public:
 
     // The app went to (true) or came back from (false) the background.
     void FeedApplicationPause(bool paused);
+    // The window lost (false) or regained (true) the focus: another window is in front.
+    void FeedApplicationFocus(bool hasFocus);
 
     // Runs one whole frame; dt is the real time since the last frame in seconds.
     void Frame(float dt);
+    // Whether the next frame may be late without any effect but its lateness while the clock
+    // stands still (time scale 0): false when something advances with every frame (a routine
+    // waiting for the next frame or its end, a component to start, a scene to load, work
+    // posted to the main thread, the pointer held down).
+    bool NeedsEveryFrame() const;
 
     World& GetWorld();
 

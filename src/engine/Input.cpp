@@ -6,11 +6,13 @@ namespace engine {
 
 namespace {
 
-enum class EventKind : uint8_t { Down, Move, Up, Back };
+enum class EventKind : uint8_t { Down, Move, Up, Key, Wheel };
 struct Event {
     EventKind kind;
     Vec2 pos;
+    KeyCode key = KeyCode::Escape;
 };
+constexpr size_t KEY_COUNT = size_t(KeyCode::BackTab) + 1;
 
 // Events arrive between frames; a frame rarely sees more than a handful.
 constexpr size_t MAX_EVENTS = 256;
@@ -20,18 +22,19 @@ struct State {
     bool held = false;
     bool pressed = false;
     bool released = false;
-    bool back = false;
+    std::array<bool, KEY_COUNT> keys{};
+    float wheel = 0;
     bool overUi = false;
     Vec2 topLeftPos{0, 0};
     Vec2 position{0, 0}; // bottom-left origin
 };
 constinit State g_input{};
 
-void Push(EventKind kind, Vec2 pos) {
+void Push(EventKind kind, Vec2 pos, KeyCode key = KeyCode::Escape) {
     if (g_input.queued < MAX_EVENTS) {
-        g_input.queue[g_input.queued++] = {kind, pos};
+        g_input.queue[g_input.queued++] = {kind, pos, key};
     } else if (kind == EventKind::Move) {
-        g_input.queue[MAX_EVENTS - 1] = {kind, pos}; // keep the newest position
+        g_input.queue[MAX_EVENTS - 1] = {kind, pos, key}; // keep the newest position
     }
 }
 
@@ -50,10 +53,16 @@ Vec2 Input::mousePosition() {
     return g_input.position;
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return key == KeyCode::Escape && g_input.back;
+    return g_input.keys[size_t(key)];
+}
+void Input::UseKey(KeyCode key) {
+    g_input.keys[size_t(key)] = false;
 }
 bool Input::PointerOverUI() {
     return g_input.overUi;
+}
+float Input::mouseScrollDelta() {
+    return g_input.wheel;
 }
 
 void Input::FeedPointerDown(Vec2 screenPx) {
@@ -66,11 +75,19 @@ void Input::FeedPointerUp(Vec2 screenPx) {
     Push(EventKind::Up, screenPx);
 }
 void Input::FeedBackKey() {
-    Push(EventKind::Back, {});
+    Push(EventKind::Key, {}, KeyCode::Escape);
+}
+void Input::FeedKey(KeyCode key) {
+    Push(EventKind::Key, {}, key);
+}
+void Input::FeedWheel(float notches) {
+    Push(EventKind::Wheel, {notches, 0}); // the notches ride in the position's x
 }
 
 void Input::BeginFrame(float screenHeight) {
-    g_input.pressed = g_input.released = g_input.back = false;
+    g_input.pressed = g_input.released = false;
+    g_input.keys = {};
+    g_input.wheel = 0;
     for (size_t i = 0; i < g_input.queued; ++i) {
         const Event& e = g_input.queue[i];
         switch (e.kind) {
@@ -87,8 +104,11 @@ void Input::BeginFrame(float screenHeight) {
             g_input.held = false;
             g_input.topLeftPos = e.pos;
             break;
-        case EventKind::Back:
-            g_input.back = true;
+        case EventKind::Key:
+            g_input.keys[size_t(e.key)] = true;
+            break;
+        case EventKind::Wheel:
+            g_input.wheel += e.pos.x;
             break;
         }
     }

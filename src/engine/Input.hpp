@@ -8,7 +8,22 @@
 
 namespace engine {
 
-enum class KeyCode { Escape };
+enum class KeyCode {
+    Escape,
+    Return,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Tab,
+    // Tab with Shift held: the focus moves backwards.
+    BackTab,
+};
 
 class Input {
 public:
@@ -19,16 +34,22 @@ public:
     static bool GetMouseButtonUp(int button);
     // Pointer position in screen pixels, origin at the bottom-left corner.
     static Vec2 mousePosition();
-    // Escape on desktop, the back key on Android.
+    // Pressed this frame (Escape: also the back key on Android), unless already used.
     static bool GetKeyDown(KeyCode key);
+    // Marks this frame's press of key as handled: GetKeyDown reads false for the rest of it.
+    static void UseKey(KeyCode key);
     // True when this frame's press landed on a UI element that takes pointer presses.
     static bool PointerOverUI();
+    // Wheel notches turned this frame; positive away from the player (scroll up).
+    static float mouseScrollDelta();
 
     // ---- What backends and the test harness feed. Positions are screen pixels, origin top-left.
     static void FeedPointerDown(Vec2 screenPx);
     static void FeedPointerMove(Vec2 screenPx);
     static void FeedPointerUp(Vec2 screenPx);
     static void FeedBackKey();
+    static void FeedKey(KeyCode key);
+    static void FeedWheel(float notches);
 
     // ---- Engine internals.
     // Frame step 1: applies the queued events. screenHeight converts to the bottom-left origin.

@@ -45,6 +45,21 @@ public:
     // Limit drawing to a rectangle until reset with nullopt.
     virtual void SetClip(std::optional<Rect> box) = 0;
     virtual void EndFrame() = 0;
+
+    // An optional layer: a picture the size of the screen that keeps what was drawn into it.
+    // BeginLayer clears it and sends the draws that follow into it until EndLayer; it returns
+    // false (and nothing changes) when the device keeps no layer. DrawLayer copies the layer
+    // over the whole frame, opaque; call it right after BeginFrame.
+    virtual bool BeginLayer(Color /*clear*/) { return false; }
+    virtual void EndLayer() {}
+    virtual void DrawLayer() {}
+
+    // Whether the target still holds the last frame's pixels when the next frame begins, so
+    // that a frame can be drawn again in part.
+    virtual bool KeepsFrame() const { return false; }
+    // BeginFrame for part of the screen: clears region and limits drawing to it (SetClip keeps
+    // within it too, until EndFrame); outside it the last frame stays as it was.
+    virtual void BeginRegion(Color clear, const Rect& /*region*/) { BeginFrame(clear); }
 };
 
 // One playing voice per id; ids are never reused within a run.
@@ -59,6 +74,9 @@ public:
     // Seconds into the voice's clip (within the current pass of a loop); 0 when it is not
     // playing. A muted voice keeps advancing.
     virtual double Position(int voice) const = 0;
+    // The app went to (true) or came back from (false) the background: every voice holds
+    // where it is until then, as the game itself does.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 } // namespace engine

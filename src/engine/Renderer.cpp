@@ -52,8 +52,11 @@ void DrawContext::SpriteRect(const Sprite* sprite, const Rect& r, Color color,
     rr *= sx;
     t *= sy;
     b *= sy;
-    float xs[4] = {r.x, r.x + l, r.x + r.w - rr, r.x + r.w};
-    float ys[4] = {r.y, r.y + t, r.y + r.h - b, r.y + r.h};
+    // Whole pixels: the slices then meet on pixel edges, and no rasteriser leaves a seam.
+    float xs[4] = {std::round(r.x), std::round(r.x + l), std::round(r.x + r.w - rr),
+                   std::round(r.x + r.w)};
+    float ys[4] = {std::round(r.y), std::round(r.y + t), std::round(r.y + r.h - b),
+                   std::round(r.y + r.h)};
     float us[4] = {0, float(sprite->border[0]) / bw, 1 - float(sprite->border[2]) / bw, 1};
     float vs[4] = {0, float(sprite->border[3]) / bh, 1 - float(sprite->border[1]) / bh, 1};
     std::array<Vertex, 16> verts;

@@ -169,6 +169,7 @@ T* FindUp(GameObject* obj) {
 // ---------------------------------------------------------------- Canvas and RectTransform
 
 float Canvas::ScaleFactor() const {
+    if (scaleFactor > 0) return scaleFactor;
     float w = float(std::max(Screen::width, 1)), h = float(std::max(Screen::height, 1));
     float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
     return std::exp2(Lerp(lw, lh, matchWidthOrHeight));
@@ -331,24 +332,115 @@ float ScrollView::ContentY() const {
     return content ? content->anchoredPosition().y : 0.0f;
 }
 
-void ScrollView::SetContentY(float y) {
+void ScrollView::MoveContent(float y) {
     if (!content) return;
-    float lo = std::min(minY, maxY), hi = std::max(minY, maxY);
-    float clamped = std::clamp(y, lo, hi);
-    if (clamped != y) velocity_ = 0;
-    content->SetAnchoredPosition({content->anchoredPosition().x, clamped});
-    if (onValueChanged) onValueChanged(clamped);
+    content->SetAnchoredPosition({content->anchoredPosition().x, y});
+    if (onValueChanged) onValueChanged(y);
+}
+
+void ScrollView::SetContentY(float y) {
+    velocity_ = 0;
+    gliding_ = false;
+    MoveContent(std::clamp(y, Lo(), Hi()));
+}
+
+void ScrollView::ScrollTo(float y) {
+    velocity_ = 0;
+    gliding_ = true;
+    target_ = std::clamp(y, Lo(), Hi());
+}
+
+bool ScrollView::moving() const {
+    float y = ContentY();
+    return gliding_ || velocity_ != 0 || y < Lo() || y > Hi();
+}
+
+void ScrollView::BeginDrag() {
+    dragging_ = true;
+    gliding_ = false;
+    dragRaw_ = ContentY();
+}
+
+void ScrollView::DragBy(float dy) {
+    dragRaw_ += dy;
+    float y = std::clamp(dragRaw_, Lo(), Hi());
+    float over = dragRaw_ - y;
+    if (over != 0) {
+        // Past an end the content follows ever more reluctantly, up to the limit.
+        float limit = std::max(overscrollLimit, 1.0f);
+        float give = limit * (1 - 1 / (std::fabs(over) * 0.55f / limit + 1));
+        y += over > 0 ? give : -give;
+    }
+    MoveContent(y);
+}
+
+void ScrollView::ReadWheelAndKeys() {
+    float step = 0;
+    bool jump = false;
+    float jumpTo = 0;
+    if (float notches = Input::mouseScrollDelta(); notches != 0) {
+        auto* rt = GetComponent<RectTransform>();
+        Vec2 p = Input::mousePosition();
+        Vec2 topDown{p.x, float(Screen::height) - p.y};
+        if (!rt || rt->ScreenRect().Contains(topDown)) step -= notches * wheelStep;
+    }
+    if (keyboard) {
+        if (Input::GetKeyDown(KeyCode::Down)) step += lineStep;
+        if (Input::GetKeyDown(KeyCode::Up)) step -= lineStep;
+        if (Input::GetKeyDown(KeyCode::PageDown) || Input::GetKeyDown(KeyCode::PageUp)) {
+            auto* rt = GetComponent<RectTransform>();
+            float page = 0.9f * (rt ? rt->CanvasRect().h : 700.0f);
+            step += Input::GetKeyDown(KeyCode::PageDown) ? page : -page;
+        }
+        if (Input::GetKeyDown(KeyCode::Home)) {
+            jump = true;
+            jumpTo = Lo();
+        }
+        if (Input::GetKeyDown(KeyCode::End)) {
+            jump = true;
+            jumpTo = Hi();
+        }
+    }
+    if (dragging_ || (step == 0 && !jump)) return;
+    // Steps in a row add up, so a quick series of notches travels as far as it promised.
+    float from = gliding_ ? target_ : std::clamp(ContentY(), Lo(), Hi());
+    ScrollTo(jump ? jumpTo : from + step);
 }
 
 void ScrollView::Update() {
-    if (dragging_ || std::fabs(velocity_) < 1.0f) {
-        if (!dragging_) velocity_ = 0;
+    ReadWheelAndKeys();
+    if (dragging_ || !content) return;
+    // Scrolling uses real time: the map scrolls the same under a paused game clock.
+    float dt = Time::unscaledDeltaTime;
+    float y = ContentY();
+    if (gliding_) {
+        float next = y + (target_ - y) * (1 - std::exp(-dt * 14.0f));
+        if (std::fabs(target_ - next) < 0.5f) {
+            next = target_;
+            gliding_ = false;
+        }
+        MoveContent(next);
         return;
     }
-    // Coasting uses real time: the map scrolls the same under a paused game clock.
-    float dt = Time::unscaledDeltaTime;
+    float lo = Lo(), hi = Hi();
+    if (y < lo || y > hi) {
+        // Past an end: a fling is braked hard and a spring pulls the content back.
+        float edge = y < lo ? lo : hi;
+        velocity_ *= std::exp(-dt * 18.0f);
+        float next = y + velocity_ * dt + (edge - y) * (1 - std::exp(-dt * 12.0f));
+        if (std::fabs(next - edge) < 0.5f && std::fabs(velocity_) < 40.0f) {
+            next = edge;
+            velocity_ = 0;
+        }
+        MoveContent(next);
+        return;
+    }
+    if (std::fabs(velocity_) < 1.0f) {
+        velocity_ = 0;
+        return;
+    }
     velocity_ *= std::pow(decelerationRate, dt);
-    SetContentY(ContentY() + velocity_ * dt);
+    MoveContent(y + velocity_ * dt);
 }
 
 // ---------------------------------------------------------------- event system
@@ -376,6 +468,8 @@ bool UiSystem::PointerDown() {
     if (ScrollView* sv = FindUp<ScrollView>(&hit.graphic->gameObject())) {
         w->uiScroll = Ref<Component>(sv);
         sv->velocity_ = 0;
+        sv->gliding_ = false;
+        if (sv->passPressesToWorld && !w->uiPressed) return false;
     }
     return true;
 }
@@ -388,13 +482,13 @@ void UiSystem::PointerHeld() {
     if (sv) {
         // A press that travels becomes a drag of the scroll view and no longer a click.
         if (!sv->dragging_ && std::fabs(pos.y - w->uiDownPos.y) > 10.0f * w->uiScale / 1.5f) {
-            sv->dragging_ = true;
+            sv->BeginDrag();
             if (auto* b = static_cast<Button*>(w->uiPressed.get())) b->pressed_ = false;
             w->uiPressed.reset();
         }
         if (sv->dragging_) {
             float dy = (pos.y - w->uiLastPos.y) / w->uiScale;
-            sv->SetContentY(sv->ContentY() + dy);
+            sv->DragBy(dy);
             float dt = std::max(Time::unscaledDeltaTime, 1e-4f);
             sv->velocity_ = Lerp(sv->velocity_, dy / dt, 0.5f);
         }
@@ -443,6 +537,107 @@ void UiSystem::Render(RenderDevice& device) {
             },
             [](const Node&) {});
         device.SetClip(std::nullopt);
+    }
+    // The keyboard focus ring, over everything.
+    if (Button* b = FocusedButton()) {
+        Rect r = b->GetComponent<RectTransform>()->ScreenRect();
+        float t = std::max(2.0f, std::round(float(Screen::height) / 300));
+        Color gold = Color::Hex(0xFFD54A);
+        DrawContext ctx;
+        ctx.device = &device;
+        const Rect sides[] = {{r.x - t, r.y - t, r.w + 2 * t, t},
+                              {r.x - t, r.y + r.h, r.w + 2 * t, t},
+                              {r.x - t, r.y, t, r.h},
+                              {r.x + r.w, r.y, t, r.h}};
+        for (const Rect& side : sides)
+            ctx.SpriteRect(nullptr, side, gold, 1);
+    }
+}
+
+// ---------------------------------------------------------------- keyboard focus
+
+namespace {
+
+// The button a press at the centre of its rectangle would reach, or null.
+bool Reachable(Button& b) {
+    auto* rt = b.GetComponent<RectTransform>();
+    if (!rt || !b.interactable || !b.isActiveAndEnabled()) return false;
+    Rect r = rt->ScreenRect();
+    if (r.w <= 0 || r.h <= 0) return false;
+    Vec2 centre{r.x + r.w / 2, float(Screen::height) - (r.y + r.h / 2)};
+    Hit hit = RaycastAll(centre);
+    if (!hit.graphic || !hit.interactable) return false;
+    return FindUp<Button>(&hit.graphic->gameObject()) == &b;
+}
+
+} // namespace
+
+std::vector<Button*> UiSystem::FocusableButtons() {
+    struct Item {
+        Button* button;
+        Rect rect;
+    };
+    std::vector<Item> items;
+    for (Canvas* canvas : RootCanvases()) {
+        std::vector<Button*> buttons;
+        canvas->gameObject().GetComponentsInChildren(buttons);
+        for (Button* b : buttons)
+            if (Reachable(*b)) items.push_back({b, b->GetComponent<RectTransform>()->ScreenRect()});
+    }
+    // Reading order: rows from the top (centres within a few pixels share a row), then left
+    // to right.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        float ay = a.rect.y + a.rect.h / 2, by = b.rect.y + b.rect.h / 2;
+        if (std::fabs(ay - by) > 8) return ay < by;
+        return a.rect.x < b.rect.x;
+    });
+    std::vector<Button*> out;
+    out.reserve(items.size());
+    for (const Item& i : items)
+        out.push_back(i.button);
+    return out;
+}
+
+Button* UiSystem::FocusedButton() {
+    World* w = World::Current();
+    if (!w) return nullptr;
+    auto* b = static_cast<Button*>(w->uiFocused.get());
+    return b && Reachable(*b) ? b : nullptr;
+}
+
+void UiSystem::KeyboardStep() {
+    World* w = World::Current();
+    if (!w) return;
+    if (Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Left) ||
+        Input::GetKeyDown(KeyCode::Right) || Input::GetKeyDown(KeyCode::Up) ||
+        Input::GetKeyDown(KeyCode::Down))
+        w->uiFocused.reset();
+    bool forward = Input::GetKeyDown(KeyCode::Tab), backward = Input::GetKeyDown(KeyCode::BackTab);
+    if (forward || backward) {
+        std::vector<Button*> list = FocusableButtons();
+        Button* current = FocusedButton();
+        auto at = std::find(list.begin(), list.end(), current);
+        Button* next = nullptr;
+        if (!list.empty()) {
+            if (at == list.end())
+                next = forward ? list.front() : list.back();
+            else if (forward)
+                next = (at + 1 == list.end()) ? list.front() : *(at + 1);
+            else
+                next = (at == list.begin()) ? list.back() : *(at - 1);
+        }
+        w->uiFocused = Ref<Component>(next);
+        Input::UseKey(KeyCode::Tab);
+        Input::UseKey(KeyCode::BackTab);
+    }
+    Button* focused = FocusedButton();
+    if (focused && (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space))) {
+        Input::UseKey(KeyCode::Return);
+        Input::UseKey(KeyCode::Space);
+        if (focused->onClick) {
+            auto fn = focused->onClick; // the handler may destroy the button
+            fn();
+        }
     }
 }
 

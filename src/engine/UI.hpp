@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,12 @@ public:
     Vec2 referenceResolution{480, 800};
     // 0 = scale with width, 1 = with height, between: a blend in log space.
     float matchWidthOrHeight = 0.5f;
+    // Screen pixels per canvas unit set by a scaler component; 0 = from the reference resolution.
+    float scaleFactor = 0;
+    // Sprite pixels per canvas unit a scaler asks for (kept for sprites drawn on this canvas).
+    float referencePixelsPerUnit = 100;
+    // Placed in the world instead of over the screen; scalers treat such canvases apart.
+    bool worldSpace = false;
 
     Canvas() { kinds_ |= KindCanvas | KindNoUpdate; }
     // Screen pixels per canvas unit.
@@ -131,27 +138,54 @@ private:
     float value_ = 0;
 };
 
-// Vertical scrolling of a content rectangle under a viewport (this object's rectangle).
+// Vertical scrolling of a content rectangle under a viewport (this object's rectangle), as a
+// phone scrolls: a drag follows the finger, a fling keeps gliding and slows down, a pull past
+// either end gives way a little and springs back. The mouse wheel over the viewport and the keys
+// Up, Down, PageUp, PageDown, Home and End glide it too.
 class ScrollView : public Component {
 public:
     RectTransform* content = nullptr;
-    // Anchored y of the content at either end of the scroll range.
+    // Anchored y of the content at either end of the scroll range; the smaller one is the top.
     float minY = 0;
     float maxY = 0;
     float decelerationRate = 0.135f; // velocity kept per second of coasting
+    // The farthest a drag can pull the content past an end, in canvas units.
+    float overscrollLimit = 140;
+    // Canvas units per wheel notch and per arrow key; a page is 90% of the viewport's height.
+    float wheelStep = 120;
+    float lineStep = 143;
+    bool keyboard = true;
+    // Presses on the viewport also reach the world's colliders under it (buttons drawn in the
+    // world that scroll with the view), so a press there can be both a tap and a drag.
+    bool passPressesToWorld = false;
     std::function<void(float anchoredY)> onValueChanged;
 
     float ContentY() const;
+    // Jumps to y, clamped to the range, and stops any motion.
     void SetContentY(float y);
+    // Glides to y, clamped to the range.
+    void ScrollTo(float y);
     bool dragging() const { return dragging_; }
     float velocity() const { return velocity_; }
+    // Coasting, springing back or gliding.
+    bool moving() const;
 
     void Update() override;
 
 private:
     friend class UiSystem;
+    void MoveContent(float y);
+    void BeginDrag();
+    void DragBy(float dy);
+    void ReadWheelAndKeys();
+    float Lo() const { return minY < maxY ? minY : maxY; }
+    float Hi() const { return minY < maxY ? maxY : minY; }
+
     bool dragging_ = false;
     float velocity_ = 0;
+    float dragRaw_ = 0;    // where the finger would have put the content without the ends
+    bool gliding_ = false; // towards target_
+    float target_ = 0;
 };
 
 // The UI's frame steps: the press before the world sees it, and drawing after the world.
@@ -164,6 +198,17 @@ public:
     static void Render(RenderDevice& device);
     // The UI element (its Graphic) under a screen point (bottom-left origin), or null.
     static Graphic* Raycast(Vec2 screenPoint);
+
+    // ---- Keyboard focus, for playing without a mouse.
+    // Frame step after input: Tab and Shift+Tab move a ring between the buttons a press could
+    // reach now (a dialog's dimmer hides the buttons under it), top to bottom, left to right;
+    // Enter or Space presses the focused button and is then used up. A pointer press or an
+    // arrow key puts the ring away.
+    static void KeyboardStep();
+    // The focused button, or null when the ring is away or its button cannot be reached.
+    static Button* FocusedButton();
+    // The buttons Tab walks through, in its order.
+    static std::vector<Button*> FocusableButtons();
 };
 
 } // namespace engine

@@ -418,6 +418,14 @@ void World::SetApplicationPaused(bool paused) {
         if (Component* c = r.get()) c->OnApplicationPause(paused);
 }
 
+void World::SetApplicationFocus(bool hasFocus) {
+    std::vector<Ref<Component>> comps;
+    for (Component* c : components_)
+        if (c && c->awoken_ && c->gameObject().activeInHierarchy()) comps.emplace_back(c);
+    for (auto& r : comps)
+        if (Component* c = r.get()) c->OnApplicationFocus(hasFocus);
+}
+
 void World::Frame(float dt) {
     // Time first: everything in this frame sees the same clock.
     Time::unscaledDeltaTime = dt;
@@ -434,6 +442,7 @@ void World::Frame(float dt) {
 
     ++phase_;
     Input::BeginFrame(float(Screen::height));
+    UiSystem::KeyboardStep();
     DispatchPointer();
     MainThread::Drain(Time::unscaledTimeAsDouble);
     ++phase_;
@@ -452,6 +461,15 @@ void World::Frame(float dt) {
     StepDestroy();
     StepSceneLoad();
     CompactLists();
+}
+
+bool World::NeedsEveryFrame() const {
+    if (!startQueue_.empty() || scenePending_ || !MainThread::Empty() || Input::GetMouseButton(0))
+        return true;
+    return std::any_of(routines_.begin(), routines_.end(), [](const auto& s) {
+        return !s->finished && (s->wait == RoutineState::Wait::NextFrame ||
+                                s->wait == RoutineState::Wait::EndOfFrame);
+    });
 }
 
 void World::DispatchPointer() {

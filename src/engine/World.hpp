@@ -83,7 +83,12 @@ public:
 
     // ---- Frame
     void Frame(float dt);
+    // Whether something advances with every frame whatever the clock says: a routine waiting
+    // for the next frame or the end of one, a component to start, a scene to load, work posted
+    // to the main thread, or the pointer held down.
+    bool NeedsEveryFrame() const;
     void SetApplicationPaused(bool paused);
+    void SetApplicationFocus(bool hasFocus);
     void SetScreen(int width, int height, float dpi);
 
     // Tweens live here so they die with the engine; Tween's functions reach them.
@@ -91,6 +96,7 @@ public:
     // The UI event system's press in progress.
     Ref<Component> uiPressed; // a Button
     Ref<Component> uiScroll;  // a ScrollView
+    Ref<Component> uiFocused; // the Button the keyboard focus ring is on
     Vec2 uiDownPos, uiLastPos;
     float uiScale = 1;
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -27,6 +28,17 @@ RunResult RunGame(const std::string& arguments, const std::string& prefix = "") 
     return test::RunCommand(prefix + "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen " +
                             "timeout -s KILL 20 " + Quote(GF_GAME_EXE) + " " + arguments +
                             " 2>&1 >/dev/null");
+}
+
+// Root reads and writes any file whatever its mode, so the tests of modes run the game as
+// "nobody" then: the prefix for that, or "" when not root. Empty optional when nobody cannot
+// run the game from where it was built (a checkout inside a private home folder).
+std::optional<std::string> AsNobody() {
+    if (geteuid() != 0) return std::string();
+    const std::string prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (test::RunCommand(prefix + "test -x " + Quote(GF_GAME_EXE)).exitCode != 0)
+        return std::nullopt;
+    return prefix;
 }
 
 // An assets folder holding level 7 only.
@@ -107,12 +119,35 @@ TEST(App, LevelFilesThatCannotBeLoadedSaySo) {
     ASSERT_EQ(chmod(assets.dir.File("Maps/7").c_str(), 0), 0);
     chmod(assets.dir.path().c_str(), 0755);
     chmod(assets.dir.File("Maps").c_str(), 0755);
-    const std::string asNobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 "
-                                                  "--clear-groups "
-                                                : "";
-    RunResult unreadable = RunGame(assets.Args() + " --headless --level 7 --frames 3", asNobody);
+    const std::optional<std::string> asNobody = AsNobody();
+    if (!asNobody) GTEST_SKIP() << "user nobody cannot run " << GF_GAME_EXE;
+    RunResult unreadable = RunGame(assets.Args() + " --headless --level 7 --frames 3", *asNobody);
     EXPECT_EQ(unreadable.exitCode, 1) << unreadable.output;
     EXPECT_NE(unreadable.output.find("level file Maps/7 cannot be read (Permission denied)"),
               std::string::npos)
         << unreadable.output;
+}
+
+TEST(App, AReadOnlyStoreIsReportedOnceAtStart) {
+    Assets assets;
+    test::TempDir dir;
+    const std::string store = dir.File("prefs.sqlite");
+    RunResult first =
+        RunGame(assets.Args() + " --headless --level 7 --frames 3 --prefs " + Quote(store));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(chmod(store.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    chmod(assets.dir.path().c_str(), 0755);
+    chmod(assets.dir.File("Maps").c_str(), 0755);
+    chmod(assets.dir.File("Maps/7").c_str(), 0644);
+    const std::optional<std::string> asNobody = AsNobody();
+    if (!asNobody) GTEST_SKIP() << "user nobody cannot run " << GF_GAME_EXE;
+    RunResult r = RunGame(
+        assets.Args() + " --headless --level 7 --frames 30 --prefs " + Quote(store), *asNobody);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string line = "is read-only; progress cannot be saved this session";
+    const size_t at = r.output.find(line);
+    EXPECT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << "said once";
 }

@@ -2,6 +2,7 @@
 // feeds to the board, and a scripted headless game that plays the same way twice.
 
 #include "app/InputScript.hpp"
+#include "engine/Input.hpp"
 #include "game/board/JewelObj.hpp"
 #include "game/rules/GameController.hpp"
 #include "support/PlayHarness.hpp"
@@ -57,6 +58,14 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         {"2 press 3 4\n\v1 release 3 4\n", "s:2: time \\x0B1 goes back before the previous event"},
         {"1 press 3 4\n\n2 press 3 4\n", "s:3: press while the pointer is down since line 1"},
         {"# nothing held\n1 release 3 4\n", "s:2: release while the pointer is up"},
+        {"1 key f1\n", "s:1: unknown key \"f1\" (escape, return, space, left, right, up, down, "
+                       "pageup, pagedown, home, end or tab)"},
+        {"1 wheel 2 3\n", "s:1: expected \"<seconds> wheel <dy>\", got 4 fields"},
+        {"1 wheel up\n", "s:1: wheel \"up\" is not a number of notches"},
+        {"1 press px -4 10\n", "s:1: x \"-4\" is not a window pixel"},
+        {"1 press px 4 1e6\n", "s:1: y \"1e6\" is not a window pixel"},
+        {"1 release px 4 10\n", "s:1: release while the pointer is up"},
+        {"1 key escape\n0.5 wheel 1\n", "s:2: time 0.5 goes back before the previous event"},
     };
     for (const auto& c : cases) {
         InputScript s = InputScript::Parse("s", c.text);
@@ -64,6 +73,59 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         EXPECT_TRUE(s.events().empty()) << c.text;
     }
     EXPECT_EQ(InputScript::Load("/nonexistent/script").error(), "/nonexistent/script: not found");
+}
+
+TEST(InputScript, ReadsKeysWheelsAndWindowPixels) {
+    InputScript s = InputScript::Parse("ui.txt", "1 key escape\n"
+                                                 "1.5 key pagedown\n"
+                                                 "2 wheel -2.5\n"
+                                                 "3 press px 240 400\n"
+                                                 "3.1 move px 240.5 380\n"
+                                                 "3.2 release px 241 360\n");
+    ASSERT_EQ(s.error(), "");
+    const auto& e = s.events();
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].kind, Kind::Key);
+    EXPECT_EQ(e[0].key, engine::KeyCode::Escape);
+    EXPECT_EQ(e[1].key, engine::KeyCode::PageDown);
+    EXPECT_EQ(e[2].kind, Kind::Wheel);
+    EXPECT_FLOAT_EQ(e[2].x, -2.5f);
+    for (size_t i = 3; i < 6; ++i)
+        EXPECT_TRUE(e[i].pixels);
+    EXPECT_EQ(e[3].kind, Kind::Press);
+    EXPECT_FLOAT_EQ(e[4].x, 240.5f);
+    EXPECT_FLOAT_EQ(e[5].y, 360.0f);
+    EXPECT_EQ(e[5].line, 6);
+}
+
+TEST(InputScript, ScriptsTheScreensAroundTheBoard) {
+    // The splash (2 s), home with its menu slid in: the level button by its pixels; the map:
+    // the back key closes level 1's popup, the wheel scrolls down.
+    test::TempDir dir;
+    test::WriteFile(dir.File("nav.txt"), "4.0 press px 240 400\n4.05 release px 240 400\n"
+                                         "6.5 key escape\n7.0 wheel -3\n");
+    std::string out = dir.File("nav.jsonl");
+    test::RunResult r = RunGame("--headless --input " + Quote(dir.File("nav.txt")) +
+                                " --dump-state " + Quote(out) + " --at 3.9,6.4,6.6,8");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::istringstream lines(ReadFile(out));
+    std::string line[4];
+    for (auto& l : line)
+        std::getline(lines, l);
+    EXPECT_NE(line[0].find("\"scene\": \"HomeScene\", \"quitDialog\": false"), std::string::npos)
+        << line[0];
+    EXPECT_NE(line[1].find("\"scene\": \"MapScene\""), std::string::npos) << line[1];
+    EXPECT_NE(line[1].find("\"isPopup\": true, \"popupLevel\": 1"), std::string::npos) << line[1];
+    EXPECT_NE(line[1].find("\"buttons\": [{\"level\": 1, \"locked\": false, \"stars\": 0}, "
+                           "{\"level\": 2, \"locked\": true, \"stars\": 0}"),
+              std::string::npos)
+        << line[1];
+    EXPECT_NE(line[2].find("\"isPopup\": false, \"popupLevel\": null, \"enableclick\": true"),
+              std::string::npos)
+        << line[2];
+    EXPECT_NE(line[2].find("\"cameraY\": 0.8839"), std::string::npos) << line[2];
+    EXPECT_EQ(line[3].find("\"cameraY\": 0.8839"), std::string::npos) << "the wheel scrolled";
+    EXPECT_NE(line[3].find("\"StarPoint\": [-2.000, 3.500]"), std::string::npos) << line[3];
 }
 
 TEST(InputScript, FeedsEachEventOnItsSquareAtItsTime) {

@@ -22,6 +22,18 @@ TEST(Options, AcceptsTheDocumentedForms) {
     c = ParseOptions({"--classic", "3", "--headless"});
     EXPECT_EQ(*c.options.classicStage, 3);
     EXPECT_TRUE(c.options.headless);
+    for (const char* scene : {"home", "map"})
+        EXPECT_EQ(ParseOptions({"--scene", scene}).options.scene, scene);
+    // Frame rates: a window cap, headless steps fixed or jittered (the last one given counts).
+    auto f = ParseOptions({"--fps", "30", "--hz", "144"});
+    ASSERT_EQ(f.error, "");
+    EXPECT_EQ(*f.options.fps, 30);
+    EXPECT_EQ(f.options.hz, 144);
+    EXPECT_FALSE(f.options.hzJitter);
+    f = ParseOptions({"--hz", "30", "--hz", "jitter"});
+    EXPECT_TRUE(f.options.hzJitter);
+    EXPECT_FALSE(ParseOptions({}).options.fps.has_value());
+    EXPECT_EQ(ParseOptions({}).options.hz, 60);
 }
 
 TEST(Options, RefusesBadArgumentsWithAReason) {
@@ -51,6 +63,15 @@ TEST(Options, RefusesBadArgumentsWithAReason) {
         {{"--prefs"}, "--prefs needs a file path"},
         {{"--prefs", "--headless"}, "--prefs needs a file path"},
         {{"--export-audio"}, "--export-audio needs a folder"},
+        {{"--scene", "play"}, "--scene needs home or map"},
+        {{"--scene"}, "--scene needs home or map"},
+        {{"--scene", "map", "--level", "3"}, "cannot be combined"},
+        {{"--fps", "9"}, "from 10 to 1000"},
+        {{"--fps", "60.5"}, "from 10 to 1000"},
+        {{"--fps"}, "from 10 to 1000"},
+        {{"--hz", "0"}, "or \"jitter\""},
+        {{"--hz", "fast"}, "or \"jitter\""},
+        {{"--hz"}, "or \"jitter\""},
     };
     for (const Case& c : bad) {
         auto r = ParseOptions(c.args);

@@ -96,6 +96,25 @@ TEST_F(ApplicationTest, OnlyPlainWebAddressesAreOpened) {
     EXPECT_EQ(log.Count("Open URL: https://a.example"), 2u);
 }
 
+TEST_F(ApplicationTest, TheGamesOwnStoreAddressOpensTheStoresWebPage) {
+    LogCapture log;
+    EXPECT_TRUE(Application::OpenURL("market://details?id=com.glimmerfizz.game"));
+    const std::string page = "https://play.google.com/store/apps/details?id=com.glimmerfizz.game";
+    EXPECT_EQ(opened_, std::vector<std::string>({page}));
+    EXPECT_TRUE(log.Contains("Open URL: " + page));
+    // The page follows the settings' store address.
+    const std::string path = WriteSettings("store_host = https://store.example\n");
+    ASSERT_TRUE(Application::LoadSettings(path));
+    opened_.clear();
+    EXPECT_TRUE(Application::OpenURL("market://details?id=com.glimmerfizz.game"));
+    EXPECT_EQ(opened_, std::vector<std::string>(
+                           {"https://store.example/store/apps/details?id=com.glimmerfizz.game"}));
+    // Any other store address is refused, as before.
+    opened_.clear();
+    EXPECT_FALSE(Application::OpenURL("market://details?id=com.glimmerfizz.game&x=1"));
+    EXPECT_TRUE(opened_.empty());
+}
+
 TEST_F(ApplicationTest, BuiltInSettingsAndStorePage) {
     struct Case {
         std::string_view key;

@@ -116,3 +116,27 @@ TEST_F(ResourcesTest, FindsTheAssetsFolderUpToTwoLevelsUp) {
         EXPECT_EQ(Resources::FindAssetsDir(exeDir.string()), fs::canonical(assets).string());
     }
 }
+
+// A symbolic link is followed only while it stays inside the assets folder, whatever the link
+// or folder on the way.
+TEST_F(ResourcesTest, LinksThatLeaveTheAssetsFolderAreRefused) {
+    WriteAsset("Maps/1", "inside");
+    const fs::path outside = dir_.parent_path() / (dir_.filename().string() + "-outside");
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret") << "outside";
+    fs::create_symlink(dir_ / "Maps" / "1", dir_ / "Maps" / "2");
+    fs::create_symlink(outside / "secret", dir_ / "Maps" / "3");
+    fs::create_symlink(outside, dir_ / "Elsewhere");
+    fs::create_symlink("../../" + dir_.filename().string() + "-outside/secret",
+                       dir_ / "Maps" / "4");
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadText("Maps/2"), "inside");
+    for (const char* name : {"Maps/3", "Elsewhere/secret", "Maps/4"}) {
+        log.Clear();
+        EXPECT_EQ(Resources::LoadText(name), "") << name;
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"Resources: asset \"" + std::string(name) +
+                                                        "\" leads outside the assets folder"});
+    }
+    std::error_code ec;
+    fs::remove_all(outside, ec);
+}

@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool damaged = false;
     std::vector<game::Player> list = game::PlayerUtils::Parse(text, damaged);
     assert(list.size() == 720);
-    // Through the store, as the map loads it, with the backup of a damaged text.
+    // Through the store, as the map loads it, with the backup of a damaged text; on a quarter
+    // of the inputs, since the store's round trip costs twice the parse.
+    if (size % 4 != 0) return 0;
     engine::PlayerPrefs::DeleteAll();
     engine::PlayerPrefs::SetString(game::keys::DATA, text);
     std::vector<game::Player> loaded = game::PlayerUtils().Load();
@@ -27,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (damaged) {
         assert(engine::PlayerPrefs::GetString(game::keys::DATA_DAMAGED) == text);
     }
-    // What a save writes reads back clean and equal; on a sample of inputs, since the round
-    // trip costs twice the load.
-    if (size % 8 == 0) {
+    // What a save writes reads back clean and equal (on a quarter of those again).
+    if (size % 16 == 0) {
         game::PlayerUtils().Save(loaded);
         bool again = true;
         std::vector<game::Player> back =

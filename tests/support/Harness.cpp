@@ -50,6 +50,11 @@ void Harness::Load(const std::string& name) {
     engine_->LoadSceneNow(name);
 }
 
+void Harness::FrameOf(double seconds) {
+    engine_->Frame(float(seconds));
+    elapsed_ += seconds;
+}
+
 void Harness::Frame() {
     engine_->Frame(float(step_));
     elapsed_ += step_;

@@ -32,6 +32,8 @@ public:
     void Load(const std::string& name);
 
     void Frame();
+    // One frame of the given length instead of the fixed step (varying frame rates).
+    void FrameOf(double seconds);
     void Frames(int count);
     // Runs whole frames until at least this much scaled-or-not frame time has passed.
     void Seconds(double seconds);

@@ -44,8 +44,9 @@ std::vector<std::string> BottomRows(const std::vector<std::string>& rows) {
     return out;
 }
 
-PlayHarness::PlayHarness(const std::string& levelText, int level, int mode, uint64_t seed)
-    : Harness(seed) {
+PlayHarness::PlayHarness(const std::string& levelText, int level, int mode, uint64_t seed,
+                         double step)
+    : Harness(seed, step) {
     std::string name = mode == 1 ? std::to_string(level) : "classic";
     SetResource("Maps/" + name, levelText);
     game::Player record;

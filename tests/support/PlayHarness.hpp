@@ -34,7 +34,8 @@ class PlayHarness : public Harness {
 public:
     // mode 1 = level mode; `level` is the record's number and the file's name ("classic" in
     // classic mode).
-    PlayHarness(const std::string& levelText, int level = 7, int mode = 1, uint64_t seed = 1);
+    PlayHarness(const std::string& levelText, int level = 7, int mode = 1, uint64_t seed = 1,
+                double step = 1.0 / 60.0);
     // Builds the play scene, as the navigation does.
     void Open();
     // Opens the scene and runs past the start sequence: the board is filled, the countdown

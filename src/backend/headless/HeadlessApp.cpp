@@ -1,5 +1,6 @@
 #include "backend/headless/HeadlessApp.hpp"
 
+#include "backend/headless/HeadlessSteps.hpp"
 #include "backend/headless/OffscreenTarget.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
@@ -53,6 +54,7 @@ int RunHeadless(engine::Engine& engine, const HeadlessOptions& options,
 
     if (onReady) onReady();
 
+    HeadlessSteps steps(options.step, options.jitter, options.jitterSeed);
     int result = 0;
     bool screenshotTaken = false;
     double elapsed = 0;
@@ -62,12 +64,13 @@ int RunHeadless(engine::Engine& engine, const HeadlessOptions& options,
         if (engine::Application::QuitRequested()) break;
 
         if (beforeFrame) beforeFrame(elapsed);
-        const double after = elapsed + options.step;
+        const double step = steps.Next();
+        const double after = elapsed + step;
         const bool shootNow =
             wantScreenshot && !screenshotTaken && after >= options.screenshotAt - TIME_EPSILON;
         // The renderer is lent for this one frame only: the other frames cost no drawing.
         if (shootNow) engine.SetRenderDevice(&target->Device());
-        engine.Frame(float(options.step));
+        engine.Frame(float(step));
         elapsed = after;
         if (shootNow) {
             engine.SetRenderDevice(nullptr);

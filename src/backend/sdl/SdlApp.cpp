@@ -1,13 +1,22 @@
 #include "backend/sdl/SdlApp.hpp"
 
+#include "backend/sdl/FramePacer.hpp"
 #include "backend/sdl/SdlAudioDevice.hpp"
+#include "backend/sdl/SdlKeys.hpp"
 #include "backend/sdl/SdlRenderDevice.hpp"
+#include "backend/sdl/SdlWindowState.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
+#include "engine/FrameRecorder.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/Time.hpp"
 
 #include <SDL.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -22,8 +31,6 @@ constexpr float DEFAULT_DPI = 160.0f;
 constexpr double FIRST_FRAME_SECONDS = 1.0 / 60.0;
 // A stall (a debugger, a dragged window) must never jump the game clock.
 constexpr double MAX_FRAME_SECONDS = 0.1;
-// Pace for a renderer without vsync, so a software window does not spin a core.
-constexpr double PACED_FRAME_SECONDS = 1.0 / 60.0;
 // While in the background, how often to look at the quit request between events.
 constexpr int PAUSED_WAIT_MS = 100;
 
@@ -58,7 +65,36 @@ struct Loop {
     // Set when the clock must restart, so time spent away is not played back as one frame.
     bool restartClock = true;
     std::optional<SDL_FingerID> finger;
+    // The last placement as a plain window, kept while fullscreen for the next start.
+    WindowGeometry windowed;
+    // When the drawable size last changed; 0 once the settled size has been announced.
+    Uint64 resizedAtMs = 0;
 };
+
+// A resize is over once the size has held this long (a drag sends a stream of sizes).
+constexpr Uint64 SIZE_SETTLE_MS = 300;
+
+void AnnounceSettledSize(Loop& loop, const WindowOptions& options) {
+    if (loop.resizedAtMs == 0 || SDL_GetTicks64() - loop.resizedAtMs < SIZE_SETTLE_MS) return;
+    loop.resizedAtMs = 0;
+    if (options.onSizeSettled) options.onSizeSettled(loop.outputWidth, loop.outputHeight);
+}
+
+// The placement the window would come back to: its size and place while it is a plain window.
+void TrackPlacement(Loop& loop) {
+    const Uint32 flags = SDL_GetWindowFlags(loop.window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    SDL_GetWindowPosition(loop.window, &loop.windowed.x, &loop.windowed.y);
+    SDL_GetWindowSize(loop.window, &loop.windowed.w, &loop.windowed.h);
+}
+
+// Another window in front is not the background: the game keeps drawing, and only the
+// components that care (a level being played pauses) hear of it.
+void HandleFocusEvent(Loop& loop, const SDL_WindowEvent& window) {
+    if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) loop.engine.FeedApplicationFocus(false);
+    if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) loop.engine.FeedApplicationFocus(true);
+}
 
 void UpdateScreen(Loop& loop) {
     int width = 0;
@@ -72,6 +108,8 @@ void UpdateScreen(Loop& loop) {
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) {
         dpi = DEFAULT_DPI;
     }
+    if (width != loop.outputWidth || height != loop.outputHeight)
+        loop.resizedAtMs = std::max<Uint64>(SDL_GetTicks64(), 1);
     loop.outputWidth = width;
     loop.outputHeight = height;
     loop.engine.SetScreen(width, height, dpi);
@@ -96,6 +134,8 @@ void SetPaused(Loop& loop, bool paused) {
     // Restoring a maximised window also reports "restored"; only real changes reach the game.
     if (loop.paused == paused) return;
     loop.paused = paused;
+    // Going to the background also takes the focus away, whatever the platform reports first.
+    if (paused) loop.engine.FeedApplicationFocus(false);
     loop.engine.FeedApplicationPause(paused);
     if (!paused) loop.restartClock = true;
 }
@@ -110,6 +150,17 @@ void HandleWindowEvent(Loop& loop, const SDL_WindowEvent& window) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateScreen(loop);
+        // A size left over from a fullscreen switch already undone is no placement.
+        if (int w = 0, h = 0;
+            SDL_GetWindowSize(loop.window, &w, &h), w == window.data1 && h == window.data2)
+            TrackPlacement(loop);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        TrackPlacement(loop);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        HandleFocusEvent(loop, window);
         break;
     default:
         break;
@@ -131,11 +182,19 @@ void HandleEvent(Loop& loop, const SDL_Event& event) {
         HandleWindowEvent(loop, event.window);
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0 &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-            engine::Input::FeedBackKey();
+        if (IsFullscreenToggle(event.key)) {
+            if (!IsFullscreen(loop.window)) TrackPlacement(loop);
+            ToggleFullscreen(loop.window);
+            break;
         }
+        if (auto key = GameKeyOf(event.key)) engine::Input::FeedKey(*key);
         break;
+    case SDL_MOUSEWHEEL: {
+        float notches = float(event.wheel.y);
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0) engine::Input::FeedWheel(notches);
+        break;
+    }
     // SDL also turns touches into mouse events; the finger events below already carry them.
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
@@ -198,10 +257,71 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return renderer;
 }
 
-bool HasVsync(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 &&
-           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+// ---- Frame pacing
+
+double DisplayHz(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return double(mode.refresh_rate);
+}
+
+double SecondsNow() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+// Events after which the window's pixels may be gone or the wrong size: draw the next frame
+// even if the game's picture did not change.
+bool LosesWindowPixels(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+        return true;
+    if (event.type != SDL_WINDOWEVENT) return false;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first frame uploaded every picture it shows and freed their pixels (SdlRenderDevice);
+// give that memory back to the system rather than keep it pooled for the rest of the run.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// A screen that stood still this many frames, under a stopped clock (time scale 0, a pause
+// panel), runs the game only this often: nothing waits for time then, and an event still wakes
+// it at once. Below MAX_FRAME_SECONDS, so the real time between frames is kept whole.
+constexpr int STILL_FRAMES_BEFORE_IDLE = 30;
+constexpr double STOPPED_CLOCK_FRAME_SECONDS = 0.09;
+
+bool MayIdle(const engine::Engine& engine, int stillFrames) {
+    return stillFrames >= STILL_FRAMES_BEFORE_IDLE && engine::Time::timeScale == 0 &&
+           !engine.NeedsEveryFrame();
+}
+
+// Sleeps until the deadline. A still screen sleeps on the event queue, so a tap is handled at
+// once; an animating one sleeps without waking, so its frames stay evenly spaced.
+void WaitUntil(double deadline, bool wakeOnEvent) {
+    const double remaining = deadline - SecondsNow();
+    if (remaining <= 0) return;
+    // Whole milliseconds, rounded down: a frame a fraction of a millisecond early is harmless on
+    // a schedule that does not drift, and spinning out the rest would cost more than it buys.
+    const int ms = int(remaining * 1000.0);
+    if (ms <= 0) return;
+    if (wakeOnEvent) {
+        SDL_WaitEventTimeout(nullptr, ms);
+    } else {
+        SDL_Delay(Uint32(ms));
+    }
 }
 
 } // namespace
@@ -225,9 +345,13 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         return 1;
     }
     const std::string title(engine::Application::productName);
-    SDL_Window* window = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
-        std::max(1, options.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowGeometry place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED),
+                         std::max(1, options.width), std::max(1, options.height), false};
+    if (options.rememberPlacement)
+        if (auto stored = LoadWindowGeometry(); stored && IsOnSomeDisplay(*stored)) place = *stored;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window != nullptr && place.fullscreen) ToggleFullscreen(window);
     SDL_Renderer* renderer = nullptr;
     if (window == nullptr) {
         engine::Log(std::string("SDL: could not open the window (") + SDL_GetError() + ")");
@@ -240,32 +364,41 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         engine::SetLogSink(previousSink, previousSinkUser);
         return 1;
     }
-    const bool vsync = HasVsync(renderer);
     engine::Application::SetUrlOpener(&OpenUrlWithSdl);
     engine::Application::SetClipboardWriter(&WriteClipboardWithSdl);
 
     {
         auto renderDevice = std::make_unique<SdlRenderDevice>(renderer, options.fontDir);
         auto audioDevice = std::make_unique<SdlAudioDevice>();
-        engine.SetRenderDevice(renderDevice.get());
+        // Frames that change nothing on screen are neither drawn nor presented.
+        engine::FrameRecorder recorder(renderDevice.get());
+        engine.SetRenderDevice(&recorder);
+        FramePacer pacer(DisplayHz(window), double(options.maxFps));
         engine.SetAudioDevice(audioDevice->Available() ? audioDevice.get() : nullptr);
 
         Loop loop{engine, window, renderer};
+        loop.windowed = place;
+        TrackPlacement(loop);
         UpdateScreen(loop);
         if (onReady) onReady();
 
         const double frequency = double(SDL_GetPerformanceFrequency());
         Uint64 lastCounter = 0;
+        int stillFrames = 0;
         double elapsed = 0;
         while (loop.running && !engine::Application::QuitRequested()) {
             SDL_Event event;
-            while (SDL_PollEvent(&event) != 0)
+            while (SDL_PollEvent(&event) != 0) {
+                if (LosesWindowPixels(event)) recorder.Invalidate();
                 HandleEvent(loop, event);
+            }
             if (!loop.running || engine::Application::QuitRequested()) break;
+            AnnounceSettledSize(loop, options);
 
             // In the background the game is frozen, as a phone would freeze it.
             if (loop.paused) {
                 SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
+                pacer.Restart();
                 continue;
             }
 
@@ -282,16 +415,22 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             elapsed += dt;
             if (afterFrame) afterFrame(elapsed);
 
-            if (!vsync) {
-                const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
-                if (spent < PACED_FRAME_SECONDS) {
-                    SDL_Delay(Uint32((PACED_FRAME_SECONDS - spent) * 1000.0));
-                }
-            }
+            const bool drawn = recorder.LastFrameDrawn();
+            if (drawn && recorder.FramesDrawn() == 1) ReturnFreedMemory();
+            stillFrames = drawn ? 0 : stillFrames + 1;
+            double next =
+                pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);
+            if (MayIdle(engine, stillFrames))
+                next = std::max(next, SecondsNow() + STOPPED_CLOCK_FRAME_SECONDS);
+            WaitUntil(next, !drawn);
         }
 
         engine.SetRenderDevice(nullptr);
         engine.SetAudioDevice(nullptr);
+        if (options.rememberPlacement) {
+            loop.windowed.fullscreen = IsFullscreen(window);
+            SaveWindowGeometry(loop.windowed);
+        }
     }
 
     engine::Application::SetUrlOpener(nullptr);

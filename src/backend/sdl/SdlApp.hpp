@@ -16,6 +16,14 @@ struct WindowOptions {
     int height = 800;
     // "" = $GLIMMERFIZZ_FONT_DIR, else the system's DejaVu folder.
     std::string fontDir;
+    // Open where the player left the window last time, at that size (and fullscreen if it
+    // was), and remember the placement at the end; off when a size was asked for.
+    bool rememberPlacement = false;
+    // Called with the drawable size in pixels once the window has kept one size for a moment
+    // (also once after it opens): the time to draw pictures again for that size.
+    std::function<void(int width, int height)> onSizeSettled;
+    // Frames per second at most; 0 = the display's refresh rate (60 when unknown).
+    int maxFps = 0;
 };
 
 // Opens the window and runs frames until the window closes or the app asks to quit.

@@ -168,6 +168,15 @@ double SdlAudioDevice::Position(int voice) const {
     return double(elapsed % length) / 1000.0;
 }
 
+void SdlAudioDevice::SetPaused(bool paused) {
+    if (Silent() || paused_ == paused) return;
+    paused_ = paused;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 int SdlAudioDevice::ChannelOf(int voice) const {
     if (Silent() || voice <= 0) return -1;
     for (int channel = 0; channel < MIXER_CHANNELS; ++channel) {
@@ -204,6 +213,7 @@ int SdlAudioDevice::WatchEvents(void* self, SDL_Event* event) {
 // Audio thread. The list is copied under the lock and rendered outside it, so the game's thread
 // never waits for a render.
 void SdlAudioDevice::MixStreams(Uint8* stream, int len) {
+    if (paused_) return;
     std::array<std::shared_ptr<StreamVoice>, MAX_STREAMS> playing;
     size_t count = 0;
     {
@@ -275,7 +285,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const engine::AudioClip& clip) {
                             "\" (" + SDL_GetError() + "), it stays silent");
                 converted.bytes.clear();
             } else {
+                // The conversion needed room for len_mult times the input; keep only the result.
                 converted.bytes.resize(size_t(cvt.len_cvt));
+                converted.bytes.shrink_to_fit();
             }
         } else {
             converted.bytes.resize(sourceBytes);

@@ -45,6 +45,7 @@ public:
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;
     double Position(int voice) const override;
+    void SetPaused(bool paused) override;
 
     // Device buffers mixed so far (for measuring latency).
     uint64_t BuffersMixed() const { return buffersMixed_.load(); }
@@ -85,6 +86,7 @@ private:
     bool subsystemStarted_ = false;
     mutable bool open_ = false;
     std::atomic<bool> lost_{false};
+    std::atomic<bool> paused_{false}; // in the background: the hook renders nothing
     int deviceRate_ = 0;
     Uint16 deviceFormat_ = 0;
     int deviceChannels_ = 0;

@@ -1,6 +1,7 @@
 #include "backend/sdl/SdlRenderDevice.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/SpriteDetail.hpp"
 
 #include <SDL_image.h>
 
@@ -19,6 +20,11 @@ constexpr const char* REGULAR_FONT = "DejaVuSans.ttf";
 constexpr const char* BOLD_FONT = "DejaVuSans-Bold.ttf";
 // A runaway size must not stall the frame rasterising one giant glyph.
 constexpr int MAX_FONT_PX = 512;
+// Open fonts kept beyond those in use: text that grows or shrinks (a popup scaling in) asks for
+// a new pixel size every frame, and each open font holds its own face and glyph cache.
+constexpr size_t MAX_IDLE_FONTS = 6;
+// Frames a font may go unused before it counts as idle.
+constexpr uint64_t FONT_IDLE_FRAMES = 1;
 
 std::string ResolveFontDir(std::string fontDir) {
     if (fontDir.empty()) {
@@ -65,6 +71,10 @@ SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bool presentOnEnd)
     : renderer_(renderer), fontDir_(ResolveFontDir(std::move(fontDir))),
       presentOnEnd_(presentOnEnd) {
+    SDL_RendererInfo info{};
+    keepsFrame_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                  std::string_view(info.name) == "software";
+    releasePixels_ = keepsFrame_ && presentOnEnd_;
     if (TTF_Init() == 0) {
         ttfReady_ = true;
     } else {
@@ -74,6 +84,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bo
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (layer_ != nullptr) SDL_DestroyTexture(layer_);
     for (TextLine& line : textLru_)
         DropLine(line);
     for (auto& [key, font] : fonts_) {
@@ -85,8 +96,25 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (ttfReady_) TTF_Quit();
 }
 
+void SdlRenderDevice::DropReplacedTextures() {
+    if (engine::SpriteDetail::Generation() == detailGeneration_) return;
+    detailGeneration_ = engine::SpriteDetail::Generation();
+    for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
+        if (engine::SpriteDetail::Find(it->first) == nullptr) {
+            ++it;
+            continue;
+        }
+        if (it->second != nullptr) SDL_DestroyTexture(it->second);
+        it = spriteTextures_.erase(it);
+    }
+}
+
 void SdlRenderDevice::BeginFrame(engine::Color clear) {
+    ++frame_;
+    CloseIdleFonts();
     if (renderer_ == nullptr) return;
+    region_.reset();
+    DropReplacedTextures();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -161,10 +189,26 @@ void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
     }
 }
 
+void SdlRenderDevice::BeginRegion(engine::Color clear, const engine::Rect& region) {
+    if (renderer_ == nullptr) return;
+    const int left = int(std::floor(region.x));
+    const int top = int(std::floor(region.y));
+    const SDL_Rect rect{left, top, std::max(0, int(std::ceil(region.x + region.w)) - left),
+                        std::max(0, int(std::ceil(region.y + region.h)) - top)};
+    region_ = rect;
+    SDL_RenderSetClipRect(renderer_, &rect);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // SDL_RenderClear would ignore the clip and wipe the whole frame.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &rect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
     if (renderer_ == nullptr) return;
     if (!box) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, region_ ? &*region_ : nullptr);
         return;
     }
     // Whole pixels that the rectangle touches, so a fractional edge still shows its partial row.
@@ -173,24 +217,71 @@ void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
     const int right = int(std::ceil(box->x + box->w));
     const int bottom = int(std::ceil(box->y + box->h));
     // An empty rectangle is a real clip that hides everything, not "no clip".
-    const SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_Rect inRegion{};
+    if (region_) {
+        if (SDL_IntersectRect(&rect, &*region_, &inRegion) == SDL_FALSE)
+            inRegion = {left, top, 0, 0};
+        rect = inRegion;
+    }
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void SdlRenderDevice::EndFrame() {
     if (renderer_ == nullptr) return;
+    region_.reset();
     if (presentOnEnd_) {
+        const Uint64 start = SDL_GetPerformanceCounter();
         SDL_RenderPresent(renderer_);
+        lastPresentSeconds_ =
+            double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
     } else {
         // The frame stays in the target; make sure every queued command has reached it.
         SDL_RenderFlush(renderer_);
     }
 }
 
+bool SdlRenderDevice::BeginLayer(engine::Color clear) {
+    if (renderer_ == nullptr || layerFailed_) return false;
+    int width = 0;
+    int height = 0;
+    // Asked before the target is set: with a target set SDL reports the target's size.
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
+        return false;
+    if (layer_ == nullptr || width != layerWidth_ || height != layerHeight_) {
+        if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+        layer_ = SDL_RenderTargetSupported(renderer_)
+                     ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, width, height)
+                     : nullptr;
+        if (layer_ == nullptr) {
+            // Drawing straight to the screen still works; only the saving is lost.
+            layerFailed_ = true;
+            engine::Log(std::string("Render: no layer texture (") + SDL_GetError() +
+                        "), every frame is drawn whole");
+            return false;
+        }
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        layerWidth_ = width;
+        layerHeight_ = height;
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+    BeginFrame(clear);
+    return true;
+}
+
+void SdlRenderDevice::EndLayer() {
+    if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlRenderDevice::DrawLayer() {
+    if (renderer_ == nullptr || layer_ == nullptr) return;
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+}
+
 bool SdlRenderDevice::SavePng(const std::string& path) {
     if (renderer_ == nullptr) {
-        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::EscapeForLog(path) +
-                    "\"");
+        engine::Log("Screenshot: no renderer, nothing written to \"" + engine::Echo(path) + "\"");
         return false;
     }
     int width = 0;
@@ -211,8 +302,8 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
                                                               pitch, SDL_PIXELFORMAT_RGBA32);
     const bool saved = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!saved) {
-        engine::Log("Screenshot: cannot write \"" + engine::EscapeForLog(path) + "\" (" +
-                    IMG_GetError() + ")");
+        engine::Log("Screenshot: cannot write \"" + engine::Echo(path) + "\" (" + IMG_GetError() +
+                    ")");
     }
     SDL_FreeSurface(surface);
     return saved;
@@ -224,7 +315,15 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     if (auto found = spriteTextures_.find(sprite.id); found != spriteTextures_.end()) {
         return found->second;
     }
-    const engine::Bitmap& bitmap = *sprite.bitmap;
+    const engine::Bitmap* sharper = engine::SpriteDetail::Find(sprite.id);
+    const engine::Bitmap& bitmap = sharper ? *sharper : *sprite.bitmap;
+    if (bitmap.PixelsReleased()) {
+        // Another window's device uploaded and freed them; this one cannot draw the sprite.
+        engine::Log("Render: the pixels of sprite " + std::to_string(sprite.id) +
+                    " were freed after another upload, it is skipped");
+        spriteTextures_.emplace(sprite.id, nullptr);
+        return nullptr;
+    }
     assert(bitmap.pixels.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4 &&
            "Bitmap pixels must hold width * height * 4 bytes: build it with Bitmap(w, h)");
     // RGBA32 is the format whose bytes in memory are r, g, b, a on any endianness, as in Bitmap.
@@ -242,23 +341,42 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     } else {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        // A software texture is plain memory that no device reset takes away: the picture need
+        // not be kept twice.
+        if (releasePixels_) bitmap.ReleasePixels();
     }
     // A failure is remembered too, so it is logged once rather than every frame.
     spriteTextures_.emplace(sprite.id, texture);
     return texture;
 }
 
+void SdlRenderDevice::CloseIdleFonts() {
+    if (fonts_.size() <= MAX_IDLE_FONTS) return;
+    // Rendered lines keep their textures; only the next new line in that size reopens it.
+    for (auto it = fonts_.begin(); it != fonts_.end() && fonts_.size() > MAX_IDLE_FONTS;) {
+        auto used = fontUsed_.find(it->first);
+        if (used != fontUsed_.end() && used->second + FONT_IDLE_FRAMES >= frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second != nullptr) TTF_CloseFont(it->second);
+        if (used != fontUsed_.end()) fontUsed_.erase(used);
+        it = fonts_.erase(it);
+    }
+}
+
 TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
     if (!ttfReady_ || fontFailed_[bold ? 1 : 0]) return nullptr;
     const FontKey key{bold, sizePx, outlinePx};
+    fontUsed_[key] = frame_;
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
 
     const std::string path = fontDir_ + (bold ? BOLD_FONT : REGULAR_FONT);
     TTF_Font* font = TTF_OpenFont(path.c_str(), sizePx);
     if (font == nullptr) {
         fontFailed_[bold ? 1 : 0] = true;
-        engine::Log("Text: cannot open font \"" + engine::EscapeForLog(path) + "\" (" +
-                    TTF_GetError() + "), text is skipped");
+        engine::Log("Text: cannot open font \"" + engine::Echo(path) + "\" (" + TTF_GetError() +
+                    "), text is skipped");
         return nullptr;
     }
     // Each outline width gets its own font object: changing it on a shared one would throw

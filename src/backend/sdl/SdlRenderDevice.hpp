@@ -28,7 +28,8 @@ public:
     // The renderer is not owned and must outlive the device (its textures die with it). A null
     // renderer gives a device that draws nothing. fontDir "" means $GLIMMERFIZZ_FONT_DIR, else
     // the system's DejaVu folder. presentOnEnd false leaves the frame in the target, for
-    // offscreen screenshots.
+    // offscreen screenshots. A presenting software device frees each sprite's pixels once its
+    // texture holds them (Bitmap::ReleasePixels); only one such device may draw a sprite.
     explicit SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir = {},
                              bool presentOnEnd = true);
     ~SdlRenderDevice() override;
@@ -45,6 +46,16 @@ public:
     void SetClip(std::optional<engine::Rect> box) override;
     // Presents when the device was made with presentOnEnd.
     void EndFrame() override;
+    // A target texture the size of the output; false when the renderer cannot draw into one.
+    bool BeginLayer(engine::Color clear) override;
+    void EndLayer() override;
+    void DrawLayer() override;
+    // True with the software renderer, whose target keeps its pixels between frames.
+    bool KeepsFrame() const override { return keepsFrame_; }
+    void BeginRegion(engine::Color clear, const engine::Rect& region) override;
+
+    // How long the last SDL_RenderPresent took, in seconds (0 before the first).
+    double LastPresentSeconds() const { return lastPresentSeconds_; }
 
     // Writes the current render target to a PNG file; logs and returns false on failure.
     bool SavePng(const std::string& path);
@@ -52,6 +63,7 @@ public:
     // The folder DejaVuSans.ttf and DejaVuSans-Bold.ttf are read from.
     const std::string& FontDir() const { return fontDir_; }
     size_t CachedTextCount() const { return textLru_.size(); }
+    size_t OpenFontCount() const { return fonts_.size(); }
 
 private:
     // One rendered line: white glyphs, tinted per draw, and the outline beneath when asked for.
@@ -71,7 +83,12 @@ private:
     };
 
     SDL_Texture* TextureFor(const engine::Sprite& sprite);
+    // Sprites that got sharper copies since the last frame are uploaded again.
+    void DropReplacedTextures();
     TTF_Font* FontFor(bool bold, int sizePx, int outlinePx);
+    // Closes fonts unused for a while once more than a few are open (at a frame's start, when
+    // no font is in use).
+    void CloseIdleFonts();
     const TextLine* LineFor(std::string_view line, bool bold, int sizePx, int outlinePx);
     void DropLine(TextLine& line);
     void DrawLine(const TextLine& line, float x, float y, const engine::TextStyle& style);
@@ -82,9 +99,22 @@ private:
     bool ttfReady_ = false;
     bool geometryErrorLogged_ = false;
     bool fontFailed_[2] = {false, false};
+    double lastPresentSeconds_ = 0;
+    SDL_Texture* layer_ = nullptr;
+    int layerWidth_ = 0;
+    int layerHeight_ = 0;
+    bool layerFailed_ = false;
+    bool keepsFrame_ = false;
+    // A software window frees each sprite's pixels once its texture holds them; an offscreen
+    // target (screenshots, tests) keeps them for the next one.
+    bool releasePixels_ = false;
+    std::optional<SDL_Rect> region_; // BeginRegion's rectangle until EndFrame
 
     std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;
+    uint64_t detailGeneration_ = 0;
     std::map<FontKey, TTF_Font*> fonts_;
+    std::map<FontKey, uint64_t> fontUsed_; // the frame each font was last asked for
+    uint64_t frame_ = 0;
     std::list<TextLine> textLru_; // most recently drawn first
     std::unordered_map<std::string, std::list<TextLine>::iterator> textIndex_;
     std::vector<SDL_Vertex> scratch_;

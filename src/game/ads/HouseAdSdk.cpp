@@ -258,6 +258,23 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
+// The comma-separated words of a list, trimmed.
+std::vector<std::string_view> Kinds(std::string_view list) {
+    std::vector<std::string_view> out;
+    while (!list.empty()) {
+        size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        while (!item.empty() && item.front() == ' ')
+            item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ')
+            item.remove_suffix(1);
+        if (!item.empty()) out.push_back(item);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
 bool ParseFloat(const std::string& text, float& out) {
     std::istringstream in(text);
     float v = 0;
@@ -277,9 +294,9 @@ HouseAdSettings HouseAdSettings::FromApplication() {
         std::string text = Application::Setting(key);
         float v = 0;
         if (!ParseFloat(text, v) || v < lo || v > hi) {
-            engine::Log(std::string("House ads: setting ") + key + " = \"" +
-                        engine::EscapeForLog(text) + "\" is not a number in " + std::to_string(lo) +
-                        ".." + std::to_string(hi) + "; keeping " + std::to_string(field));
+            engine::Log(std::string("House ads: setting ") + key + " = \"" + engine::Echo(text) +
+                        "\" is not a number in " + std::to_string(lo) + ".." + std::to_string(hi) +
+                        "; keeping " + std::to_string(field));
             return;
         }
         field = v;
@@ -289,23 +306,20 @@ HouseAdSettings HouseAdSettings::FromApplication() {
     number("ad_load_max", s.loadMax, 0, 60);
     if (s.loadMax < s.loadMin) std::swap(s.loadMin, s.loadMax);
     s.forcedFailure = Application::Setting("ad_force_failure");
+    // A misspelt kind would silently fail nothing: say so.
+    for (std::string_view item : Kinds(s.forcedFailure))
+        if (item != "none" && item != "all" && item != "banner" && item != "interstitial" &&
+            item != "rewarded" && item != "native")
+            engine::Log("House ads: ad_force_failure: unknown kind \"" +
+                        engine::EscapeForLog(item) +
+                        "\" ignored (none, all, banner, interstitial, rewarded, native)");
     s.clickUrl = Application::Setting("house_ad_url");
     return s;
 }
 
 bool HouseAdSettings::Fails(std::string_view kind) const {
-    std::string_view list = forcedFailure;
-    while (!list.empty()) {
-        size_t comma = list.find(',');
-        std::string_view item = list.substr(0, comma);
-        while (!item.empty() && item.front() == ' ')
-            item.remove_prefix(1);
-        while (!item.empty() && item.back() == ' ')
-            item.remove_suffix(1);
+    for (std::string_view item : Kinds(forcedFailure))
         if (item == "all" || item == kind) return true;
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
     return false;
 }
 

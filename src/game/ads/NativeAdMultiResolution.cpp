@@ -12,12 +12,28 @@ void NativeAdMultiResolution::Start() {
     setScale();
 }
 
+void NativeAdMultiResolution::Update() {
+    if (!m_tranform || fittedWidth_ == 0) return;
+    if (engine::Screen::width == fittedWidth_ && engine::Screen::height == fittedHeight_) return;
+    // Take the last fit back out first, so a resize never compounds.
+    engine::Vec3& s = m_tranform->localScale;
+    float k = percentScale > 0 ? percentScale : 1;
+    if (fittedOnMap_)
+        s = {(s.x + 0.05f) / k, s.y + 0.05f, 1};
+    else
+        s = {s.x / k, s.y, 1};
+    setScale();
+}
+
 void NativeAdMultiResolution::setScale() {
     if (!m_tranform) return;
     baseRatio = BASE_WIDTH / BASE_HEIGHT * float(engine::Screen::height);
     percentScale = baseRatio > 0 ? float(engine::Screen::width) / baseRatio : 1;
     engine::Vec3 s = m_tranform->localScale;
-    if (engine::SceneManager::ActiveScene() == "MapScene") {
+    fittedWidth_ = engine::Screen::width;
+    fittedHeight_ = engine::Screen::height;
+    fittedOnMap_ = engine::SceneManager::ActiveScene() == "MapScene";
+    if (fittedOnMap_) {
         engine::Log("its a map scene");
         m_tranform->localScale = {s.x * percentScale - 0.05f, s.y - 0.05f, 1};
     } else {

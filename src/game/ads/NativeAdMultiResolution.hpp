@@ -17,7 +17,14 @@ public:
     float percentScale = 1;
 
     void Start() override;
+    // Refits at once when the window changes size.
+    void Update() override;
     void setScale();
+
+private:
+    int fittedWidth_ = 0;
+    int fittedHeight_ = 0;
+    bool fittedOnMap_ = false;
 };
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/WatchAdBooster.hpp"
 #include "game/progress/ButtonActionController.hpp"
+#include "game/progress/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/rules/GameController.hpp"
@@ -201,11 +202,7 @@ void Timer::Next() {
         AdController::controller->HideAdmobBanner();
     }
     int won = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
-    // Until the level map exists, "next" opens the next level's play screen directly.
-    engine::Log("Next: the level map is not built yet; opening level " +
-                std::to_string(std::min(won + 1, 720)));
-    PLayerInfo::PlayLevel(std::min(won + 1, 720));
-    ButtonActionController::ArcadeScene(PLayerInfo::MapPlayer);
+    ButtonActionController::SelectMap(1);
     CameraMovement::StarPointMoveIndex = won >= 720 ? -1 : won;
 }
 
@@ -333,11 +330,17 @@ void Timer::Resume() {
     if (SoundController::Sound) SoundController::Sound->Click();
     GameController* gc = GameController::action;
     if (!gc || gc->GameState != PAUSE) return;
+    // The star instruction holds a pause of its own that only its button ends; resuming it
+    // here would leave that dialog up with no way to close it.
+    if (PauseUI && !PauseUI->activeSelf()) return;
     gc->GameState = PLAYING;
     engine::Time::timeScale = 1;
     ShowTopPart();
     if (FadePanel) FadePanel->SetActive(false);
-    if (NoSelect) NoSelect->SetActive(false);
+    // A popup the panel was opened over (first-level, boss or offer) still covers the board.
+    bool info = EffectSpawner::effect && EffectSpawner::effect->isInfoShowing;
+    bool offer = watchAdUI && watchAdUI->activeSelf();
+    if (NoSelect && !info && !offer) NoSelect->SetActive(false);
     if (PauseUI) PauseUI->SetActive(false);
 }
 

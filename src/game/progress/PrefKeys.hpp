@@ -15,6 +15,8 @@ inline constexpr const char* SOUND = "SOUND";                       // int, 0: 1
 inline constexpr const char* BN = "BN";                      // int, absent: boss across restart
 inline constexpr const char* MULTI_BOOSTER = "MultiBooster"; // int, 0: instruction shown
 inline constexpr const char* RAW_BOOSTER = "RawBooster";     // int, 0: instruction shown
+inline constexpr const char* MAX_FPS = "MaxFps"; // int, 0: window frames per second at most
+                                                 // (0 = the display's rate; --fps overrides)
 // Damaged progress text is kept here, unchanged, before anything can overwrite it.
 inline constexpr const char* DATA_DAMAGED = "DATA_DAMAGED";
 

@@ -6,7 +6,7 @@
 namespace scenes {
 
 // Music sits this far below the effects.
-inline constexpr float MUSIC_VOLUME = 0.5f;
+inline constexpr float MUSIC_VOLUME = 0.6f;
 inline constexpr float SOUND_VOLUME = 1.0f;
 
 void BuildAudioPlayers();

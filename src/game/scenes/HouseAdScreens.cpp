@@ -5,6 +5,8 @@
 #include "game/art/HouseAds.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/MultiResolution.hpp"
+#include "game/screen/Resolution.hpp"
 
 #include <cmath>
 #include <future>
@@ -69,6 +71,7 @@ GameObject* FullScreenCard(GameObject* overlay, const char* name, const game::Ho
     root->AddComponent<engine::RectTransform>()->Stretch();
     ui::MakeDimmer("Dim", root, 0.8f);
     auto* box = ui::MakeBox("Card", root, {0.5f, 0.5f}, {0, 10}, {420, 560});
+    box->AddComponent<game::Resolution>();
     ui::AddImage(box, bank.panel);
     ui::AddImage(ui::MakeBox("Picture", box, {0.5f, 1}, {0, -150}, {380, 238}), card.image);
     ui::AddImage(ui::MakeBox("Icon", box, {0, 0.5f}, {52, -20}, {56, 56}), card.icon);
@@ -169,8 +172,11 @@ void HouseAdScreens::ShowBanner(const game::HouseAdCard& card, std::function<voi
     auto* strip = ui::MakeButton("HouseBanner", Overlay(), {0.5f, 0}, {0, 20}, {480, 40},
                                  card.strip, std::move(onClick));
     GameObject* b = &strip->gameObject();
-    ui::AddImage(ui::MakeBox("Icon", b, {0, 0.5f}, {24, 0}, {30, 30}), card.icon)->raycastTarget =
-        false;
+    // A smart banner spans the screen's width; its icon keeps its shape.
+    b->AddComponent<game::MultiResolution>();
+    auto* icon = ui::AddImage(ui::MakeBox("Icon", b, {0, 0.5f}, {24, 0}, {30, 30}), card.icon);
+    icon->raycastTarget = false;
+    icon->preserveAspect = true;
     auto* head = ui::MakeLabel("Headline", b, {0, 0.5f}, {160, 0}, {220, 30}, card.headline, 18,
                                engine::Color::Hex(0xFFE9A8));
     head->halign = engine::HAlign::Left;

@@ -54,6 +54,10 @@ GameObject* MakeNativeAdPanel() {
     ctaText->outline = 1.5f;
     cta->gameObject().SetActive(false);
     panel->callToAction = cta;
+    // The panel follows the screen's width; the advertiser's pictures keep their shape.
+    for (engine::Image* picture :
+         {panel->largeImage.get(), panel->iconImage.get(), panel->adChoiceLogo.get()})
+        if (picture) picture->preserveAspect = true;
     return root;
 }
 

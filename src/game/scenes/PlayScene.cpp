@@ -12,12 +12,16 @@
 #include "game/flow/Timer.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/rules/KeyboardPlay.hpp"
 #include "game/rules/SpawnController.hpp"
-#include "game/scenes/AudioPlayers.hpp"
+#include "game/scenes/Persistent.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/play/PlayParts.hpp"
+#include "game/screen/AutoStretchSprite.hpp"
 #include "game/screen/CameraFit.hpp"
+#include "game/screen/FocusPause.hpp"
+#include "game/screen/SetBackground.hpp"
 
 #include <cmath>
 
@@ -45,19 +49,27 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 
 void BuildPlayScene() {
     const SpriteBank& bank = SpriteBank::Get();
-    // First, so they are awake before the controllers that call them.
-    BuildAudioPlayers();
-    // Survives scene loads; a later copy removes itself.
-    GameObject::Create("AdController")->AddComponent<game::AdController>();
-
-    auto* background = GameObject::Create("Background");
-    int bg = game::PLayerInfo::BACKGROUND;
-    AddSprite(background, bank.Background(bg), ORDER_BACKGROUND);
+    // Navigation, music, sound and ads; each survives scene loads, later copies remove
+    // themselves.
+    BuildPersistentControllers();
 
     auto* camObj = GameObject::Create("Main Camera");
     camObj->transform().localPosition = {0, 0, -10};
     camObj->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x1B1035);
-    camObj->AddComponent<game::CameraFit>()->cover = background;
+    auto* fit = camObj->AddComponent<game::CameraFit>();
+    fit->region = PLAY_REGION;
+    fit->offset = PLAY_REGION_CENTRE;
+    fit->topInset = TOP_BAR_INSET;
+    fit->bottomInset = BOOSTER_ROW_INSET;
+
+    // The backdrop rides with the camera and covers its whole view, also while a window resizes.
+    auto* background = GameObject::Create("Background", camObj);
+    background->transform().localPosition = {0, 0, 60};
+    AddSprite(background, engine::Sprite{}, ORDER_BACKGROUND);
+    auto* chooser = background->AddComponent<game::SetBackground>();
+    for (size_t i = 0; i < chooser->Background.size(); ++i)
+        chooser->Background[i] = [i] { return SpriteBank::Get().Background(int(i)); };
+    background->AddComponent<game::AutoStretchSprite>()->ExecuteOnUpdate = true;
 
     auto* board = GameObject::Create("Board");
     board->transform().localPosition = {BOARD_ORIGIN, 0};
@@ -97,6 +109,7 @@ void BuildPlayScene() {
     fx->redglass = MakeGlassFlash()->GetComponent<engine::Animation>();
     auto* timer = controller->AddComponent<game::Timer>();
     controller->AddComponent<game::PLayerInfo>();
+    controller->AddComponent<game::FocusPause>();
     auto* dropObj = GameObject::Create("Drop", controller);
     auto* drop = dropObj->AddComponent<game::SpawnController>();
     drop->SetEnabled(false);
@@ -106,6 +119,21 @@ void BuildPlayScene() {
     AddSprite(selector, bank.selector, ORDER_SELECTOR);
     selector->SetActive(false);
     gc->Selector = selector;
+    // The keyboard's cursor: a cool ring that breathes, distinct from the gold selection.
+    auto* cursor = GameObject::Create("KeyCursor", jewels);
+    AddSprite(cursor, bank.selector, ORDER_SELECTOR + 1)->color = engine::Color::Hex(0x7FE7FF);
+    auto* breathe = cursor->AddComponent<engine::Animation>();
+    breathe->AddClip(AnimationClip::FromSampler(
+                         1.0f,
+                         [](GameObject& g, float t) {
+                             float s = 1.08f + 0.05f * std::sin(t * 2 * PI);
+                             g.transform().localScale = {s, s, 1};
+                         },
+                         engine::WrapMode::Loop),
+                     "Breathe");
+    cursor->AddComponent<PlayOnEnable>()->clip = "Breathe";
+    cursor->SetActive(false);
+    controller->AddComponent<game::KeyboardPlay>()->Cursor = cursor;
 
     // The input blocker: in front of every jewel, so the point test finds it instead.
     auto* blocker = GameObject::Create("NoSelect", board);
@@ -123,6 +151,8 @@ void BuildPlayScene() {
     timer->Nomove = nomove;
 
     BuildTopBar(timer, gc, fx);
+    if (engine::GameObject* bar = timer->TopUIParent.get())
+        fit->bars = bar->transform().root().gameObject().GetComponent<engine::Canvas>();
     fx->sliderObject = gc->healthSlider ? &gc->healthSlider->gameObject() : nullptr;
     BuildCharacters(fx, camObj->GetComponent<game::CameraFit>());
     BuildFirstLevelPopup(gc);

@@ -3,6 +3,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/UI.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes {
 
@@ -13,12 +14,13 @@ constexpr float NOTICE_SECONDS = 6.0f;
 void ShowSaveNotice() {
     auto* canvas = ui::MakeCanvas("SaveNotice", 50);
     engine::DontDestroyOnLoad(canvas);
-    auto* strip = ui::MakeBox("Strip", canvas, {0.5f, 1.0f}, {0, -70}, {460, 64});
+    auto* strip = ui::MakeBox("Strip", canvas, {0.5f, 1.0f}, {0, -136}, {460, 52});
+    strip->AddComponent<game::Resolution>();
     auto* back = strip->AddComponent<engine::Image>();
     back->color = engine::Color::Hex(0x0A0F1E, 0.8f);
     // A notice, not a dialog: presses go through to the screen below.
     back->raycastTarget = false;
-    ui::Caption(strip, {0, 0}, {440, 56}, "Progress cannot be saved this session", 20, 0xFFE9A8);
+    ui::Caption(strip, {0, 0}, {440, 48}, "Progress cannot be saved this session", 20, 0xFFE9A8);
     engine::Destroy(canvas, NOTICE_SECONDS);
 }
 

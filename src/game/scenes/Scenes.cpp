@@ -1,12 +1,18 @@
 #include "game/scenes/Scenes.hpp"
 
 #include "engine/Engine.hpp"
+#include "game/scenes/HomeScene.hpp"
+#include "game/scenes/MapScene.hpp"
 #include "game/scenes/PlayScene.hpp"
 #include "game/scenes/ShowcaseScene.hpp"
+#include "game/scenes/SplashScene.hpp"
 
 namespace scenes {
 
 void RegisterAll(engine::Engine& engine) {
+    engine.RegisterScene(SPLASH_SCENE, BuildSplashScene);
+    engine.RegisterScene("HomeScene", BuildHomeScene);
+    engine.RegisterScene("MapScene", BuildMapScene);
     engine.RegisterScene("PlayScene", BuildPlayScene);
     engine.RegisterScene("Showcase", BuildShowcaseScene);
 }

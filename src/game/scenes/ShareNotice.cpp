@@ -5,6 +5,7 @@
 #include "engine/UI.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 #include <algorithm>
 
 namespace scenes {
@@ -31,14 +32,15 @@ public:
 
 void ShowNotice(const std::string& text) {
     // The last notice, if it still exists, gives way to the new one.
-    if (engine::GameObject* old = engine::GameObject::Find("Notice")) engine::Destroy(old);
+    if (engine::GameObject* old = engine::GameObject::Find("ShareNotice")) engine::Destroy(old);
     const SpriteBank& bank = SpriteBank::Get();
-    auto* canvas = ui::MakeCanvas("Notice", 60);
+    auto* canvas = ui::MakeCanvas("ShareNotice", 60);
     engine::DontDestroyOnLoad(canvas);
     auto* group = canvas->AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
     canvas->AddComponent<NoticeFade>();
     auto* box = ui::MakeBox("Box", canvas, {0.5f, 0}, {0, 150}, {400, 54});
+    box->AddComponent<game::Resolution>();
     ui::AddImage(box, bank.panel, engine::Color::Hex(0xFFFFFF, 0.95f))->raycastTarget = false;
     ui::MakeLabel("Text", box, {0.5f, 0.5f}, {0, 0}, {380, 54}, text, 21,
                   engine::Color::Hex(0xFFF4C2));

@@ -1,6 +1,10 @@
 #include "game/scenes/UiKit.hpp"
 
+#include "engine/Renderer.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/screen/AutoStretchSprite.hpp"
+#include "game/screen/CameraFit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::ui {
 
@@ -9,7 +13,11 @@ using engine::Vec2;
 
 GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
     auto* obj = GameObject::Create(name);
-    obj->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+    auto* canvas = obj->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    // Canvases follow the screen's height; MultiResolution and Resolution on the parts take
+    // care of screens wider or narrower than 3:5.
+    canvas->matchWidthOrHeight = 1;
     return obj;
 }
 
@@ -47,6 +55,50 @@ engine::Button* MakeButton(const std::string& name, GameObject* parent, Vec2 anc
     auto* b = obj->AddComponent<engine::Button>();
     b->onClick = std::move(onClick);
     return b;
+}
+
+GameObject* MakeTouchArea(const std::string& name, GameObject* parent) {
+    auto* obj = GameObject::Create(name, parent);
+    obj->AddComponent<engine::RectTransform>()->Stretch();
+    obj->AddComponent<TouchArea>();
+    return obj;
+}
+
+GameObject* MakeDialog(const std::string& name, int sortingOrder, Vec2 size, float dim) {
+    auto* canvas = MakeCanvas(name + "UI", sortingOrder);
+    auto* root = GameObject::Create(name, canvas);
+    root->AddComponent<engine::RectTransform>()->Stretch();
+    MakeDimmer("Dim", root, dim);
+    auto* box = MakeBox("Box", root, {0.5f, 0.5f}, {0, 0}, size);
+    AddImage(box, SpriteBank::Get().panel);
+    // Dialogs shrink on screens narrower than 3:5.
+    box->AddComponent<game::Resolution>();
+    return box;
+}
+
+engine::Image* MakeFillBar(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+    const SpriteBank& bank = SpriteBank::Get();
+    auto* frame = MakeBox(name, parent, {0.5f, 0.5f}, position, size);
+    AddImage(frame, bank.barFrame);
+    auto* fill = AddImage(MakeBox("Fill", frame, {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 7}),
+                          bank.timeFill);
+    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0);
+    return fill;
+}
+
+void MakeMenuBackdrop() {
+    auto* camObj = GameObject::Create("Main Camera");
+    camObj->transform().localPosition = {0, 0, -10};
+    camObj->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x140E3A);
+    camObj->AddComponent<game::CameraFit>();
+    // The backdrop rides with the camera and covers its whole view, also while a window resizes.
+    auto* background = GameObject::Create("Background", camObj);
+    background->transform().localPosition = {0, 0, 60};
+    auto* bg = background->AddComponent<engine::SpriteRenderer>();
+    bg->sprite = SpriteBank::Get().Background(0);
+    bg->sortingOrder = -100;
+    background->AddComponent<game::AutoStretchSprite>()->ExecuteOnUpdate = true;
 }
 
 GameObject* MakeDimmer(const std::string& name, GameObject* parent, float alpha) {

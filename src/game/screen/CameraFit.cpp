@@ -3,6 +3,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
+#include "game/progress/PLayerInfo.hpp"
 
 #include <algorithm>
 
@@ -11,13 +12,41 @@ namespace game {
 void CameraFit::Fit() {
     auto* cam = GetComponent<engine::Camera>();
     if (!cam) return;
-    float aspect = cam->aspect();
-    cam->orthographicSize = std::max(region.y / 2, region.x / std::max(aspect, 0.01f) / 2);
-    transform().localPosition = {offset.x, offset.y, transform().localPosition.z};
+    const int screenW = engine::Screen::width, screenH = engine::Screen::height;
+    if (screenW <= 0 || screenH <= 0) return;
+    // A resized window may cross the tall-screen line either way.
+    if (fittedWidth_ && (screenW != fittedWidth_ || screenH != fittedHeight_))
+        cam->SetAspect(PLayerInfo::IsTallScreen(screenW, screenH) ? PLayerInfo::TALL_ASPECT : 0);
+    fittedWidth_ = screenW;
+    fittedHeight_ = screenH;
+
+    float H = float(screenH);
+    float top = 0, bottom = H;
+    if (engine::Canvas* c = bars.get()) {
+        float k = c->ScaleFactor();
+        top = std::clamp(topInset * k, 0.0f, H);
+        bottom = std::clamp(H - bottomInset * k, top, H);
+    }
+    float band = bottom - top - 2 * marginPx;
+    // Bars that leave no room (a window squeezed flat) give way: the region uses the screen.
+    if (band < H * 0.25f) {
+        top = 0;
+        bottom = H;
+        band = H;
+    }
+    float aspect = std::max(cam->aspect(), 0.01f);
+    // Half heights: the region's height must fit the band, its width the screen's width.
+    float forHeight = region.y / 2 * H / band;
+    float forWidth = region.x / aspect / 2;
+    cam->orthographicSize = std::max(forHeight, forWidth);
+    float pixelsPerUnit = H / (2 * cam->orthographicSize);
+    float bandCentre = (top + bottom) / 2;
+    float camY = offset.y + (bandCentre - H / 2) / pixelsPerUnit;
+    transform().localPosition = {offset.x, camY, transform().localPosition.z};
     if (engine::GameObject* c = cover.get()) {
-        auto* r = c->GetComponent<engine::SpriteRenderer>();
-        if (!r || !r->sprite) return;
-        engine::Vec2 size = r->sprite.Size();
+        auto* sr = c->GetComponent<engine::SpriteRenderer>();
+        if (!sr || !sr->sprite) return;
+        engine::Vec2 size = sr->sprite.Size();
         float h = cam->orthographicSize * 2, w = h * aspect;
         float s = std::max(w / size.x, h / size.y);
         c->transform().localScale = {s, s, 1};

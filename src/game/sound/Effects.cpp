@@ -366,7 +366,7 @@ engine::PcmData Boom(int rate) {
 // Glass shattering: an impact, then glints ringing out as the pieces fall.
 engine::PcmData GlassBreak(int rate) {
     Take t(1.35f, rate);
-    AddNoise(t, 0, 0.03f, {2000, 10000, 0, {0.0008f, 0.09f, 0, 0.04f}, 0.7f, 101});
+    AddNoise(t, 0, 0.03f, {1800, 7000, 0, {0.0008f, 0.09f, 0, 0.04f}, 0.7f, 101});
     AddNoise(t, 0, 0.02f, {0, 900, 0, {0.001f, 0.06f, 0, 0.02f}, 0.4f, 103});
     Noise dice(107);
     for (int g = 0; g < 30; ++g) {
@@ -374,7 +374,7 @@ engine::PcmData GlassBreak(int rate) {
         const float u = dice.Uniform();
         const float at = g == 0 ? 0.0f : 0.5f * u * u;
         ToneSpec glint;
-        glint.hz = 2500 + 5500 * dice.Uniform();
+        glint.hz = 2200 + 4300 * dice.Uniform();
         glint.env = {0.0008f, 0.1f + 0.25f * dice.Uniform(), 0, 0.05f};
         glint.amp = 0.22f * (1.0f - at);
         AddTone(t, at, 0.05f, glint);

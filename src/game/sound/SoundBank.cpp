@@ -1,9 +1,10 @@
 #include "game/sound/SoundBank.hpp"
 
+#include "engine/Jobs.hpp"
 #include "game/sound/MusicStream.hpp"
 
+#include <functional>
 #include <future>
-#include <string>
 #include <vector>
 
 namespace sound {
@@ -16,20 +17,21 @@ constinit std::future<SoundBank*>* g_pending = nullptr;
 SoundBank* Render() {
     auto* bank = new SoundBank();
     // Each effect is a pure function of its recipe: they are rendered side by side.
-    std::vector<std::future<void>> jobs;
+    std::vector<std::function<void()>> jobs;
     for (int i = 0; i < EFFECT_COUNT; ++i) {
-        jobs.push_back(std::async(std::launch::async, [bank, i] {
+        jobs.emplace_back([bank, i] {
             const auto e = Effect(i);
             bank->effects[size_t(i)] =
                 engine::AudioClip::Make(EffectName(e), RenderEffect(e, SoundBank::SAMPLE_RATE));
-        }));
+        });
     }
-    bank->menuMusic = engine::AudioClip::Streamed(
-        "menu_music", std::make_shared<MusicStream>(Compose(MenuSong())));
-    bank->playMusic = engine::AudioClip::Streamed(
-        "play_music", std::make_shared<MusicStream>(Compose(PlaySong())));
-    for (auto& j : jobs)
-        j.get();
+    jobs.emplace_back([bank] {
+        bank->menuMusic = engine::AudioClip::Streamed(
+            "menu_music", std::make_shared<MusicStream>(Compose(MenuSong())));
+        bank->playMusic = engine::AudioClip::Streamed(
+            "play_music", std::make_shared<MusicStream>(Compose(PlaySong())));
+    });
+    engine::RunJobs(jobs);
     return bank;
 }
 

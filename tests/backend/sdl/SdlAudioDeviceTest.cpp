@@ -285,3 +285,21 @@ TEST_F(SdlAudioDeviceTest, MutingUnmutingAndStoppingMusicGlideInsteadOfClicking)
     const std::string path = ::testing::TempDir() + "glimmerfizz-glide.raw";
     EXPECT_EXIT(std::exit(GlidesToDisk(path)), ::testing::ExitedWithCode(0), "");
 }
+
+TEST_F(SdlAudioDeviceTest, InTheBackgroundEveryVoiceHoldsWhereItIs) {
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.Available());
+    const int music = device.Play(Streamed(10.0), 0.5f, true);
+    const int effect = device.Play(Tone(0.3, 44100, 1), 1.0f, false);
+    SDL_Delay(100);
+    device.SetPaused(true);
+    SDL_Delay(60); // the buffer in flight when the pause came
+    const double held = device.Position(music);
+    SDL_Delay(500);
+    EXPECT_NEAR(device.Position(music), held, 1e-9) << "the music does not move on";
+    EXPECT_TRUE(device.IsPlaying(effect)) << "a paused effect waits instead of running out";
+    device.SetPaused(false);
+    SDL_Delay(150);
+    EXPECT_GT(device.Position(music), held + 0.05);
+    EXPECT_TRUE(EndsWithin(device, effect, 3000));
+}

@@ -159,6 +159,16 @@ TEST(SdlRenderDevice, TextLandsWhereItIsAlignedAndTheCacheStaysBounded) {
         device.DrawText(std::to_string(second), {0, 0, 128, 48}, engine::TextStyle{});
     }
     EXPECT_EQ(device.CachedTextCount(), SdlRenderDevice::TEXT_CACHE_SIZE);
+
+    // Text that grows a pixel size a frame (a popup scaling in) does not keep a font for each.
+    for (int px = 4; px < 124; ++px) {
+        device.BeginFrame(Color::Black());
+        engine::TextStyle style;
+        style.sizePx = float(px);
+        device.DrawText("Level", {0, 0, 128, 48}, style);
+        device.EndFrame();
+    }
+    EXPECT_LE(device.OpenFontCount(), 16u);
 }
 
 TEST(SdlRenderDevice, MissingFontLogsOnceAndDrawsNothing) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -228,4 +229,25 @@ TEST(HouseAds, ATapOnAnyAdOpensOnlyTheSettingsAddress) {
 
     engine::Application::SetUrlOpener(nullptr);
     g_opened = nullptr;
+}
+
+TEST(HouseAds, SettingsComeFromTheFileAndABadValueKeepsItsDefaultWithALogLine) {
+    test::TempDir dir;
+    {
+        std::ofstream(dir.File("settings.cfg"))
+            << "ad_fill_rate = 1.5\nad_load_min = 2\nad_load_max = 0.5\n"
+               "ad_force_failure = native, interstitals\nhouse_ad_url = https://a.example/x\n";
+    }
+    test::Harness h;
+    engine::Application::LoadSettings(dir.File("settings.cfg"));
+    HouseAdSettings s = HouseAdSettings::FromApplication();
+    EXPECT_EQ(s.fillRate, 1.0f);
+    EXPECT_TRUE(h.log().ContainsSubstring("ad_fill_rate = \"1.5\" is not a number in"));
+    EXPECT_EQ(s.loadMin, 0.5f) << "a reversed range is put right";
+    EXPECT_EQ(s.loadMax, 2.0f);
+    EXPECT_TRUE(s.Fails("native"));
+    EXPECT_FALSE(s.Fails("interstitial"));
+    EXPECT_TRUE(h.log().ContainsSubstring("unknown kind \"interstitals\""));
+    EXPECT_EQ(s.clickUrl, "https://a.example/x");
+    engine::Application::ResetSettings();
 }

@@ -11,9 +11,11 @@
 #include "game/ads/NativeAdMultiResolution.hpp"
 #include "game/ads/NativeAdUICanvas.hpp"
 #include "game/flow/Timer.hpp"
+#include "game/progress/CameraMovement.hpp"
 #include "game/scenes/NativeAdPanel.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "support/Harness.hpp"
+#include "support/NavHarness.hpp"
 #include "support/PlayHarness.hpp"
 #include "support/ScriptedAdSdk.hpp"
 
@@ -266,4 +268,27 @@ TEST(NativeAd, TheWorldSpacePanelShowsImageIconAndAdTag) {
     engine::Ref<engine::GameObject> ref = panel;
     h.Seconds(0.12);
     EXPECT_FALSE(ref) << "destroyed 0.1 s later";
+}
+
+TEST(NativeAd, TheMapPopupCarriesAPanelThatGoesWithIt) {
+    test::ScriptedAdSdk sdk;
+    test::NavHarness h;
+    h.OpenMapReady();
+    CameraMovement* cam = CameraMovement::mcamera;
+    ASSERT_TRUE(cam->isPopup) << "the first visit opens level 1's popup";
+    engine::Ref<engine::GameObject> panel = cam->nativeAdManager->nativeAdObject;
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(h.log().Contains("its a map scene"));
+    EXPECT_NEAR(panel->transform().localScale.x, 0.95f, 1e-5);
+    EXPECT_NEAR(panel->transform().localScale.y, 0.95f, 1e-5);
+    EXPECT_TRUE(h.log().Contains("OnComplete Popup Show Ad"));
+
+    // Closed before its ad arrives: the panel goes and nothing fills later.
+    cam->UnfreezeMap();
+    h.Frame();
+    EXPECT_FALSE(panel);
+    sdk.DeliverNative(FullAd());
+    h.log().Clear();
+    h.Frames(2);
+    EXPECT_FALSE(h.log().Contains("admob - unified native ad loaded"));
 }

@@ -10,6 +10,7 @@
 #include "game/ads/DesktopIntentBridge.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
+#include "support/NavHarness.hpp"
 #include "support/PlayHarness.hpp"
 #include "support/RecordingIntentBridge.hpp"
 
@@ -112,4 +113,15 @@ TEST(Share, TheWinScreensShareButtonSharesTheInvitation) {
     ASSERT_NE(share, nullptr);
     share->GetComponent<engine::Button>()->onClick();
     EXPECT_EQ(bridge.calls, TextShareCalls());
+}
+
+TEST(Share, TheHomeScreensShareButtonSharesTheInvitation) {
+    test::RecordingIntentBridge bridge;
+    test::NavHarness h;
+    h.Load("HomeScene");
+    h.Seconds(1.6); // the menu slides in
+    h.ClickUi("ShareButton");
+    EXPECT_EQ(bridge.calls, TextShareCalls());
+    ASSERT_NE(AdController::controller, nullptr);
+    EXPECT_TRUE(AdController::controller->onShareTouch);
 }

@@ -11,6 +11,7 @@
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/ButtonActionController.hpp"
+#include "game/progress/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 #include "support/PlayHarness.hpp"

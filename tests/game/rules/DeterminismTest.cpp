@@ -66,6 +66,9 @@ TEST(GoldenGame, ASeededScriptedGameEndsOnItsStoredBoard) {
     ASSERT_TRUE(h.RunUntil([&] { return Settled(h); }, 10.0));
     EXPECT_GE(swaps, 12);
     std::string state = app::PlayStateJson(0);
+    // The game's state only: where the window puts things is no part of the game.
+    if (size_t at = state.find(", \"window\""); at != std::string::npos)
+        state = state.substr(0, at) + "}";
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016" PRIx64, Fnv1a(state));
     EXPECT_EQ(std::string(hash), "91a193f519c5dfb7") << state;

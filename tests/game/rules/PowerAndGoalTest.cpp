@@ -204,3 +204,21 @@ TEST(StarGoal, TheInstructionPauseFreezesTheClock) {
     EXPECT_EQ(Timer::timer->GameTime, t - 1);
     EXPECT_TRUE(Gc().JewelStar->Visual()->activeSelf()) << "the star shows once the effect is done";
 }
+
+TEST(StarGoal, TheBackKeyLeavesTheInstructionToItsButton) {
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    Gc().ShowStar();
+    ASSERT_TRUE(h.RunUntil([] { return Gc().GameState == Timer::PAUSE; }, 3.0));
+    auto* move = JewelSpawner::spawn->StarEffect->GetComponent<StarMove>();
+    ASSERT_TRUE(move->Instruction->activeSelf());
+    int t = Timer::timer->GameTime;
+    h.BackKey();
+    h.Seconds(2.0);
+    EXPECT_EQ(Gc().GameState, Timer::PAUSE);
+    EXPECT_EQ(Timer::timer->GameTime, t) << "the clock stays held";
+    EXPECT_TRUE(move->Instruction->activeSelf());
+    move->closeInstruction();
+    EXPECT_EQ(Gc().GameState, Timer::PLAYING) << "the button still closes it";
+    EXPECT_FALSE(move->Instruction->activeSelf());
+}

@@ -84,6 +84,40 @@ TEST(StartSequence, BackKeyPausesAndResumesOnlyWhilePlayingOrPaused) {
     EXPECT_EQ(gc->GameState, Timer::WIN);
 }
 
+TEST(StartSequence, BackKeyPauseOverAPopupLeavesTheBoardCovered) {
+    // The pause panel opened over a popup and closed again: the popup still blocks the board
+    // and holds the clock until its own button.
+    struct Case {
+        const char* name;
+        int level;
+        bool offer; // the booster offer instead of the first-level popup
+    };
+    for (const Case& c : {Case{"first-level popup", 1, false}, Case{"booster offer", 7, true}}) {
+        test::PlayHarness h(test::FilledLevel(1), c.level);
+        h.Open();
+        h.Seconds(1.6);
+        GameController* gc = GameController::action;
+        Timer* timer = Timer::timer;
+        if (c.offer) timer->ShowWatchVideoPopup(0);
+        ASSERT_TRUE(timer->NoSelect->activeSelf()) << c.name;
+        int t = timer->GameTime;
+        h.BackKey();
+        h.Frame();
+        ASSERT_EQ(gc->GameState, Timer::PAUSE) << c.name;
+        h.BackKey();
+        h.Frame();
+        ASSERT_EQ(gc->GameState, Timer::PLAYING) << c.name;
+        EXPECT_TRUE(timer->NoSelect->activeSelf()) << c.name << ": the board stays covered";
+        h.Seconds(3.0);
+        EXPECT_EQ(timer->GameTime, t) << c.name << ": the clock still stands";
+        if (c.offer)
+            timer->HideWatchVid();
+        else
+            gc->HideFirstLevelPopup();
+        EXPECT_FALSE(timer->NoSelect->activeSelf()) << c.name;
+    }
+}
+
 TEST(StartSequence, SetLevelParamsRecordsTheBoss) {
     test::PlayHarness h(test::FilledLevel(1), 7);
     h.Open();

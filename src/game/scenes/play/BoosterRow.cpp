@@ -68,9 +68,13 @@ GameObject* ExtraButton(GameObject* row, const char* name, float x, float size,
     auto* b =
         ui::MakeButton(name, row, {0.5f, 0.5f}, {x, 0}, {size, size}, face, std::move(onClick));
     GameObject* obj = &b->gameObject();
+    // The row follows the screen's width; its pictures keep their shape.
+    b->GetComponent<engine::Image>()->preserveAspect = true;
     auto* badgeHolder = ui::MakeBox("Badge", obj, {1, 0}, {-8, 8}, {30, 30});
     auto* video = ui::MakeBox("Video", badgeHolder, {0.5f, 0.5f}, {0, 0}, {30, 30});
-    ui::AddImage(video, bank.videoBadge)->raycastTarget = false;
+    auto* videoImage = ui::AddImage(video, bank.videoBadge);
+    videoImage->raycastTarget = false;
+    videoImage->preserveAspect = true;
     auto* count = ui::MakeBox("Count", badgeHolder, {0.5f, 0.5f}, {0, 0}, {30, 30});
     ui::AddImage(count, bank.button, engine::Color::Hex(0x5BE37D))->raycastTarget = false;
     ui::MakeLabel("One", count, {0.5f, 0.5f}, {0, 0}, {30, 30}, "1", 18);
@@ -81,7 +85,9 @@ GameObject* ExtraButton(GameObject* row, const char* name, float x, float size,
     badge->count = count;
 
     auto* arrow = ui::MakeBox("Arrow", obj, {0.5f, 1}, {0, 34}, {48, 48});
-    ui::AddImage(arrow, bank.arrow)->raycastTarget = false;
+    auto* arrowImage = ui::AddImage(arrow, bank.arrow);
+    arrowImage->raycastTarget = false;
+    arrowImage->preserveAspect = true;
     arrow->AddComponent<ArrowBob>()->baseY = 34;
     arrow->SetActive(false);
     return obj;

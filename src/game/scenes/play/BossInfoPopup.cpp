@@ -3,6 +3,7 @@
 #include "engine/UI.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::play {
 
@@ -10,6 +11,19 @@ using engine::AnimationClip;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+
+namespace {
+
+// The bubble's picture, fetched when the popup first shows: only boss levels show it.
+class BubbleLook : public engine::Component {
+public:
+    void OnEnable() override {
+        auto* image = GetComponent<engine::Image>();
+        if (image && !image->sprite) image->sprite = SpriteBank::Get().Boss().bubble;
+    }
+};
+
+} // namespace
 
 // The boss information popup, shown before a boss fight begins.
 void BuildBossInfoPopup(game::EffectSpawner* fx) {
@@ -19,7 +33,9 @@ void BuildBossInfoPopup(game::EffectSpawner* fx) {
     info->AddComponent<engine::RectTransform>()->Stretch();
     ui::MakeDimmer("Dim", info, 0.45f);
     auto* bubble = ui::MakeBox("Bubble", info, {0.5f, 0.5f}, {0, 20}, {400, 220});
-    ui::AddImage(bubble, bank.bubble);
+    bubble->AddComponent<game::Resolution>();
+    ui::AddImage(bubble, engine::Sprite{});
+    bubble->AddComponent<BubbleLook>();
     auto* text =
         ui::MakeLabel("Text", bubble, {0.5f, 0.5f}, {0, 30}, {360, 110},
                       "Boss fight!\nEvery cleared jewel hits the boss.\nFill its bar to win.", 20,

@@ -24,14 +24,14 @@ public:
     engine::Ref<game::CameraFit> fit;
     void OnEnable() override {
         if (!fit) return;
-        fit->region = {7.8f, 15.0f};
-        fit->offset = {0, 0.8f};
+        fit->region = BOSS_REGION;
+        fit->offset = BOSS_REGION_CENTRE;
         fit->Fit();
     }
     void OnDisable() override {
         if (!fit) return;
-        fit->region = {7.8f, 13.34f};
-        fit->offset = {0, 0};
+        fit->region = PLAY_REGION;
+        fit->offset = PLAY_REGION_CENTRE;
     }
 };
 
@@ -42,7 +42,20 @@ public:
         auto* id = GetComponent<game::BossIdentity>();
         auto* r = GetComponent<engine::SpriteRenderer>();
         if (!id || !r) return;
-        r->sprite = SpriteBank::Get().bosses[game::BossIdentity::LookIndex(id->BossNumber, 5)];
+        r->sprite =
+            SpriteBank::Get().Boss().bosses[game::BossIdentity::LookIndex(id->BossNumber, 5)];
+        // A boss throws the screen crack later on.
+        SpriteBank::Get().PrepareCrackedGlass();
+    }
+};
+
+// The screen crack's picture, fetched the first time it shows: only boss levels ever show it,
+// and their boss has it drawn in the background beforehand.
+class CrackLook : public engine::Component {
+public:
+    void OnEnable() override {
+        auto* image = GetComponent<engine::Image>();
+        if (image && !image->sprite) image->sprite = SpriteBank::Get().CrackedGlass();
     }
 };
 
@@ -70,7 +83,8 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
 
     auto* boss = GameObject::Create("Boss", root);
     boss->transform().localPosition = {-1.6f, 5.9f, 0};
-    AddSprite(boss, bank.bosses[0], ORDER_EFFECT - 2);
+    // The picture comes with the boss (BossLook): only boss levels draw it.
+    AddSprite(boss, engine::Sprite{}, ORDER_EFFECT - 2);
     auto* id = boss->AddComponent<game::BossIdentity>();
     id->TopBackground = topBg;
     boss->AddComponent<BossLook>();
@@ -92,7 +106,8 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
         auto* b = g.GetComponent<game::BossIdentity>();
         if (r && b) {
             size_t n = game::BossIdentity::LookIndex(b->BossNumber, 5);
-            r->sprite = t < 0.3f ? SpriteBank::Get().bossesHurt[n] : SpriteBank::Get().bosses[n];
+            const SpriteBank::BossArt& art = SpriteBank::Get().Boss();
+            r->sprite = t < 0.3f ? art.bossesHurt[n] : art.bosses[n];
         }
         g.transform().localPosition = {-1.6f + 0.08f * std::sin(t * 60), 5.9f, 0};
     });
@@ -130,7 +145,8 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
     overlay->AddComponent<engine::RectTransform>()->Stretch();
     auto* crack = GameObject::Create("CrackedGlass", overlay);
     crack->AddComponent<engine::RectTransform>()->Stretch();
-    ui::AddImage(crack, bank.crackedGlass)->raycastTarget = false;
+    ui::AddImage(crack, engine::Sprite{})->raycastTarget = false;
+    crack->AddComponent<CrackLook>();
     crack->SetActive(false);
     overlay->SetActive(false);
     id->CrackedGlass = crack;

@@ -4,6 +4,7 @@
 #include "game/flow/Timer.hpp"
 #include "game/scenes/SoundMusicToggles.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::play {
 
@@ -36,6 +37,7 @@ void BuildPausePanel(game::Timer* timer) {
     panel->AddComponent<engine::RectTransform>()->Stretch();
     panel->AddComponent<PausePanel>();
     auto* box = ui::MakeBox("Box", panel, {0.5f, 0.5f}, {0, 0}, {360, 420});
+    box->AddComponent<game::Resolution>();
     ui::AddImage(box, bank.panel);
     Caption(box, {0, 160}, {300, 50}, "Paused", 34);
     LabelledButton(

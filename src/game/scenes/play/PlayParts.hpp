@@ -34,6 +34,16 @@ enum Order {
     ORDER_BLOCKER = 50,
 };
 
+// What the camera keeps in view: the board's frame with the player's character under it, and
+// on boss fights the boss above it as well (scene units).
+inline constexpr engine::Vec2 PLAY_REGION{7.8f, 10.6f};
+inline constexpr engine::Vec2 PLAY_REGION_CENTRE{0, 0};
+inline constexpr engine::Vec2 BOSS_REGION{7.8f, 12.2f};
+inline constexpr engine::Vec2 BOSS_REGION_CENTRE{0, 0.75f};
+// How far the top bar and the booster row reach in from the screen's edges (canvas units).
+inline constexpr float TOP_BAR_INSET = 92;
+inline constexpr float BOOSTER_ROW_INSET = 124;
+
 // Ease out with a small overshoot past 1 before settling.
 float OutBack(float t);
 engine::SpriteRenderer* AddSprite(engine::GameObject* obj, const engine::Sprite& s, int order);
@@ -52,6 +62,8 @@ engine::GameObject* MakeGlassFlash();
 // One builder per part of the screen.
 void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawner* fx);
 void BuildFirstLevelPopup(game::GameController* gc);
+// The first-level popup's words for the mode and level being started.
+std::string FirstLevelText();
 engine::GameObject* BuildStarEffect(engine::GameObject* effects, engine::GameObject* board);
 void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit);
 void BuildBossInfoPopup(game::EffectSpawner* fx);

@@ -4,6 +4,7 @@
 #include "game/flow/Timer.hpp"
 #include "game/flow/WinUI.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::play {
 
@@ -20,12 +21,14 @@ void BuildResults(game::Timer* timer) {
 
     // Banners shown first, then the screens.
     auto* winBanner = ui::MakeBox("StarsUIWin", canvas, {0.5f, 0.5f}, {0, 60}, {380, 140});
+    winBanner->AddComponent<game::Resolution>();
     ui::AddImage(winBanner, bank.panel);
     Caption(winBanner, {0, 20}, {400, 60}, "Level Complete!", 36);
     Caption(winBanner, {0, -34}, {400, 30}, "Well played", 20, 0xD8D0FF, false);
     winBanner->SetActive(false);
     timer->StarsUIWin = winBanner;
     auto* loseBanner = ui::MakeBox("StarsUILose", canvas, {0.5f, 0.5f}, {0, 60}, {380, 140});
+    loseBanner->AddComponent<game::Resolution>();
     ui::AddImage(loseBanner, bank.panel);
     Caption(loseBanner, {0, 20}, {400, 60}, "Out of time", 36);
     Caption(loseBanner, {0, -34}, {400, 30}, "So close!", 20, 0xD8D0FF, false);
@@ -36,6 +39,7 @@ void BuildResults(game::Timer* timer) {
     winScreen->AddComponent<engine::RectTransform>()->Stretch();
     ui::MakeDimmer("Dim", winScreen, 0.55f);
     auto* wbox = ui::MakeBox("Box", winScreen, {0.5f, 0.5f}, {0, 0}, {400, 470});
+    wbox->AddComponent<game::Resolution>();
     ui::AddImage(wbox, bank.panel);
     Caption(wbox, {0, 190}, {360, 50}, "Level Complete!", 32);
     auto* win = winScreen->AddComponent<game::WinUI>();
@@ -67,6 +71,7 @@ void BuildResults(game::Timer* timer) {
     loseScreen->AddComponent<engine::RectTransform>()->Stretch();
     ui::MakeDimmer("Dim", loseScreen, 0.55f);
     auto* lbox = ui::MakeBox("Box", loseScreen, {0.5f, 0.5f}, {0, 0}, {400, 360});
+    lbox->AddComponent<game::Resolution>();
     ui::AddImage(lbox, bank.panel);
     Caption(lbox, {0, 130}, {360, 50}, "Level Failed", 32);
     auto* lose = loseScreen->AddComponent<game::LoseUI>();

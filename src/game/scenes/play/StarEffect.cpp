@@ -4,6 +4,7 @@
 #include "engine/UI.hpp"
 #include "game/rules/StarMove.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 
 #include <cmath>
 
@@ -47,6 +48,7 @@ GameObject* BuildStarEffect(GameObject* effects, GameObject* board) {
     panel->AddComponent<engine::RectTransform>()->Stretch();
     ui::MakeDimmer("Dim", panel, 0.35f);
     auto* box = ui::MakeBox("Box", panel, {0.5f, 0.5f}, {0, -40}, {400, 250});
+    box->AddComponent<game::Resolution>();
     ui::AddImage(box, bank.panel);
     auto* title = ui::MakeLabel("Title", box, {0.5f, 1}, {0, -44}, {360, 40}, "The star is here!",
                                 28, engine::Color::Hex(0xFFE9A8));

@@ -5,6 +5,7 @@
 #include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/MultiResolution.hpp"
 
 namespace scenes::play {
 
@@ -23,6 +24,8 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawn
 
     auto* panel = MakeBox("Bar", bar, {0.5f, 1}, {0, -48}, {464, 84});
     AddImage(panel, bank.panel, engine::Color::Hex(0xFFFFFF, 0.92f));
+    // The bar spans the screen's width; its icons keep their shape inside the wider boxes.
+    panel->AddComponent<game::MultiResolution>();
     fx->level = MakeLabel("LevelText", panel, {0, 1}, {86, -22}, {150, 30}, "Level", 20,
                           engine::Color::Hex(0xFFE9A8));
     fx->level->outline = 0;
@@ -40,7 +43,9 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawn
     img->fillMethod = engine::Image::FillMethod::Horizontal;
     timer->Timebar = img;
     MakeButton("PauseButton", panel, {0.5f, 0.5f}, {-40, 0}, {58, 58}, bank.iconPause,
-               [timer] { timer->Pause(); });
+               [timer] { timer->Pause(); })
+        ->GetComponent<engine::Image>()
+        ->preserveAspect = true;
 
     // Boss health, shown on boss fights only.
     auto* boss = MakeBox("BossHealth", bar, {0.5f, 1}, {70, -112}, {240, 24});
@@ -59,6 +64,7 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawn
     // The booster row under the board, with the energy bar and the best score between; it
     // sits clear of the banner strip at the bottom of the screen.
     auto* row = MakeBox("BoosterRow", bar, {0.5f, 0}, {0, 80}, {440, 84});
+    row->AddComponent<game::MultiResolution>();
     // The extras' buttons join the row in BoosterRow.cpp.
     fx->best = MakeLabel("BestText", row, {0.5f, 0.5f}, {-40, 22}, {150, 26}, "0", 18,
                          engine::Color::Hex(0xFFE9A8));

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Runs any SDL2 program in a real (Xvfb) window and measures what the player's machine pays.
+
+    bench/window/run.py [options] -- COMMAND [ARGS...]
+
+Prints, as the median over --runs runs: time from launch to the first presented frame, frames
+presented per second, the gaps between presents (median, p99, max), CPU % of one core and CPU
+milliseconds per presented frame, all between seconds --from and --to after launch; and the peak
+RSS and peak live texture bytes. A preloaded shim (present_shim.c, built on first use) timestamps
+every SDL_RenderPresent / SDL_GL_SwapWindow.
+
+With --to 0 only start-up is measured: each run stops at its first present (peak RSS then).
+`--bare` measures the floor instead of a command: a bare SDL program (bare_sdl.c) that opens the
+same window and presents one cleared frame.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+def build(source, output, extra):
+    """Compiles a helper next to the other build products unless it is up to date."""
+    if os.path.exists(output) and os.path.getmtime(output) >= os.path.getmtime(source):
+        return output
+    cmd = ["cc", "-O2", "-o", output, source] + extra
+    subprocess.run(cmd, check=True)
+    return output
+
+
+def sdl_flags(kind):
+    return subprocess.run(["sdl2-config", kind], check=True, capture_output=True,
+                          text=True).stdout.split()
+
+
+def ensure_xvfb(display):
+    """Starts Xvfb on the display unless a server already answers there; returns the process."""
+    lock = "/tmp/.X%s-lock" % display.lstrip(":")
+    if os.path.exists(lock):
+        return None
+    proc = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if os.path.exists(lock):
+            time.sleep(0.2)
+            return proc
+        time.sleep(0.05)
+    sys.exit("run.py: Xvfb did not start on " + display)
+
+
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # utime and stime are fields 14 and 15 of the line; fields[0] here is field 3.
+    return int(fields[11]) + int(fields[12])
+
+
+def peak_rss_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def read_log(path):
+    presents, textures = [], [0]
+    if not os.path.exists(path):
+        return presents, textures
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if parts and parts[0] == "P":
+                presents.append(int(parts[1]))
+            elif parts and parts[0] == "T":
+                textures.append(int(parts[2]))
+    return presents, textures
+
+
+def percentile(sorted_values, p):
+    if not sorted_values:
+        return float("nan")
+    k = min(len(sorted_values) - 1, max(0, int(round(p / 100.0 * (len(sorted_values) - 1)))))
+    return sorted_values[k]
+
+
+def run_once(command, env, args, log_path):
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    start = time.monotonic_ns()
+    proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL if not args.verbose else None)
+    result = {}
+    try:
+        if args.to <= 0:
+            # Start-up only: wait for the first present, then a moment for the heap to settle.
+            deadline = start + 20 * 10**9
+            while time.monotonic_ns() < deadline and proc.poll() is None:
+                presents, _ = read_log(log_path)
+                if presents:
+                    break
+                time.sleep(0.002)
+            time.sleep(args.settle)
+            if proc.poll() is None:
+                result["rss_kb"] = peak_rss_kb(proc.pid)
+        else:
+            def wait_until(seconds):
+                remaining = start + int(seconds * 1e9) - time.monotonic_ns()
+                if remaining > 0:
+                    time.sleep(remaining / 1e9)
+            wait_until(args.frm)
+            if proc.poll() is not None:
+                sys.exit("run.py: the program ended before second %g" % args.frm)
+            ticks_from = cpu_ticks(proc.pid)
+            wait_until(args.to)
+            ticks_to = cpu_ticks(proc.pid)
+            result["rss_kb"] = peak_rss_kb(proc.pid)
+            result["cpu_pct"] = 100.0 * (ticks_to - ticks_from) / CLK_TCK / (args.to - args.frm)
+    finally:
+        if proc.poll() is None:
+            proc.send_signal(signal.SIGTERM)
+            try:
+                proc.wait(timeout=3)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+    presents, textures = read_log(log_path)
+    result["first_ms"] = (presents[0] - start) / 1e6 if presents else float("nan")
+    result["tex_mb"] = max(textures) / 2**20
+    if args.to > 0:
+        lo, hi = start + int(args.frm * 1e9), start + int(args.to * 1e9)
+        window = [t for t in presents if lo <= t <= hi]
+        gaps = sorted((b - a) / 1e6 for a, b in zip(window, window[1:]))
+        result["fps"] = len(window) / (args.to - args.frm)
+        result["gap_med"] = percentile(gaps, 50)
+        result["gap_p99"] = percentile(gaps, 99)
+        result["gap_max"] = gaps[-1] if gaps else float("nan")
+        cpu_ms = result["cpu_pct"] / 100.0 * (args.to - args.frm) * 1000.0
+        result["cpu_ms_per_frame"] = cpu_ms / len(window) if window else float("nan")
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--display", default=":91", help="X display to use (Xvfb started if free)")
+    parser.add_argument("--runs", type=int, default=3, help="runs; figures are their medians")
+    parser.add_argument("--from", dest="frm", type=float, default=5.0,
+                        help="start of the measured window, seconds after launch")
+    parser.add_argument("--to", type=float, default=15.0,
+                        help="end of the measured window; 0 = start-up only")
+    parser.add_argument("--settle", type=float, default=0.5,
+                        help="start-up only: seconds after the first present to read peak RSS")
+    parser.add_argument("--gpu", action="store_true",
+                        help="leave SDL's renderer choice alone (default: software renderer)")
+    parser.add_argument("--bare", metavar="WxH", nargs="?", const="480x800",
+                        help="measure the bare SDL floor program instead of a command")
+    parser.add_argument("--label", default="", help="name printed with the figures")
+    parser.add_argument("--verbose", action="store_true", help="show the program's stderr")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    command = [c for c in args.command if c != "--"] if args.command else []
+
+    out_dir = os.path.join(tempfile.gettempdir(), "glimmerfizz-window-bench")
+    os.makedirs(out_dir, exist_ok=True)
+    shim = build(os.path.join(HERE, "present_shim.c"), os.path.join(out_dir, "present_shim.so"),
+                 ["-shared", "-fPIC", "-ldl"])
+    if args.bare:
+        bare = build(os.path.join(HERE, "bare_sdl.c"), os.path.join(out_dir, "bare_sdl"),
+                     sdl_flags("--cflags") + sdl_flags("--libs"))
+        command = [bare, args.bare]
+        args.label = args.label or "bare SDL"
+    if not command:
+        parser.error("give a command after --, or --bare")
+    if shutil.which(command[0]) is None and not os.path.exists(command[0]):
+        sys.exit("run.py: cannot find " + command[0])
+
+    xvfb = ensure_xvfb(args.display)
+    env = dict(os.environ)
+    env["DISPLAY"] = args.display
+    env["LD_PRELOAD"] = shim + ((":" + env["LD_PRELOAD"]) if env.get("LD_PRELOAD") else "")
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    if not args.gpu:
+        env["SDL_RENDER_DRIVER"] = "software"
+        env["SDL_FRAMEBUFFER_ACCELERATION"] = "0"
+    log_path = os.path.join(out_dir, "presents-%d.log" % os.getpid())
+    env["PRESENT_LOG"] = log_path
+    try:
+        results = [run_once(command, env, args, log_path) for _ in range(args.runs)]
+    finally:
+        if xvfb is not None:
+            xvfb.terminate()
+            xvfb.wait()
+        if os.path.exists(log_path):
+            os.remove(log_path)
+
+    def med(key):
+        values = [r[key] for r in results if key in r]
+        return statistics.median(values) if values else float("nan")
+
+    label = args.label or os.path.basename(command[0])
+    print("%s (median of %d)" % (label, len(results)))
+    print("  launch -> first present  %8.1f ms" % med("first_ms"))
+    print("  peak RSS                 %8.1f MB" % (med("rss_kb") / 1024.0))
+    print("  peak live textures       %8.1f MB" % med("tex_mb"))
+    if args.to > 0:
+        print("  presents per second      %8.1f" % med("fps"))
+        print("  gap median / p99 / max   %6.1f / %.1f / %.1f ms" %
+              (med("gap_med"), med("gap_p99"), med("gap_max")))
+        print("  CPU, seconds %g-%g       %8.2f %% of a core" % (args.frm, args.to, med("cpu_pct")))
+        print("  CPU per presented frame  %8.2f ms" % med("cpu_ms_per_frame"))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,15 @@
+#pragma once
+// Independent pieces of work run side by side on a few threads, for the start-up bakes.
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+// Runs every job once, spread over at most maxWorkers threads (the caller's among them), and
+// returns when all are done. Jobs must not depend on each other. A few workers rather than a
+// thread per job: each job holds its working memory while it runs, so the peak memory grows
+// with the workers, and thread start-ups cost more than they save past the core count.
+void RunJobs(const std::vector<std::function<void()>>& jobs, unsigned maxWorkers = 4);
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#include "game/scenes/SplashScene.hpp"
+
+#include "game/progress/LoadWaiting.hpp"
+#include "game/scenes/Persistent.hpp"
+#include "game/scenes/SpriteBank.hpp"
+#include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
+
+namespace scenes {
+
+using engine::GameObject;
+
+void BuildSplashScene() {
+    const SpriteBank& bank = SpriteBank::Get();
+    using namespace ui;
+    BuildPersistentControllers();
+
+    MakeMenuBackdrop();
+
+    auto* canvas = MakeCanvas("SplashUI", 0);
+    auto* logo = MakeBox("Logo", canvas, {0.5f, 0.5f}, {0, 150}, {360, 120});
+    logo->AddComponent<game::Resolution>();
+    for (int i = 0; i < 3; ++i)
+        AddImage(MakeBox("Jewel", logo, {0.5f, 0.5f}, {float(i - 1) * 84, 20}, {76, 76}),
+                 bank.jewels[size_t(i * 2)]);
+    Caption(canvas, {0, 40}, {440, 80}, "Glimmerfizz", 54);
+
+    engine::Image* fill = MakeFillBar("LoadBar", canvas, {0, -150}, {300, 20});
+    Caption(canvas, {0, -195}, {300, 30}, "Loading...", 18, 0xE8E2FF, false);
+
+    auto* loader = GameObject::Create("LoadWaiting");
+    loader->AddComponent<game::LoadWaiting>()->loadbar = fill;
+}
+
+} // namespace scenes

@@ -1,0 +1,18 @@
+#include "engine/UI.hpp"
+#include "game/progress/ButtonActionController.hpp"
+#include "game/scenes/SpriteBank.hpp"
+#include "game/scenes/UiKit.hpp"
+#include "game/scenes/map/MapParts.hpp"
+
+namespace scenes::map {
+
+void BuildMapTopBar() {
+    const SpriteBank& bank = SpriteBank::Get();
+    using namespace ui;
+    auto* canvas = MakeCanvas("MapTopUI", 2);
+    auto* home = MakeButton("HomeButton", canvas, {0, 1}, {44, -44}, {64, 64}, bank.button,
+                            [] { game::ButtonActionController::HomeScene(); });
+    AddImage(MakeBox("Icon", &home->gameObject(), {0.5f, 0.5f}, {0, 0}, {44, 44}), bank.iconHome);
+}
+
+} // namespace scenes::map

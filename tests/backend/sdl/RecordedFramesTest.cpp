@@ -1,0 +1,131 @@
+// Frames drawn through the recorder, with its cached layer and its redraws of changed parts only,
+// come out pixel for pixel as the same frames drawn whole on the software renderer.
+
+#include "backend/headless/OffscreenTarget.hpp"
+#include "engine/FrameRecorder.hpp"
+#include "engine/Time.hpp"
+#include "support/Harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+using backend::OffscreenTarget;
+using engine::Color;
+using engine::Rect;
+using engine::Vertex;
+
+namespace {
+
+constexpr int SIZE = 120;
+
+engine::Sprite Gradient(int w, int h, uint8_t alpha) {
+    engine::Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = b.At(x, y);
+            p[0] = uint8_t(x * 255 / w);
+            p[1] = uint8_t(y * 255 / h);
+            p[2] = uint8_t((x + y) * 127 / (w + h));
+            p[3] = alpha;
+        }
+    return engine::Sprite::Make(std::move(b));
+}
+
+void Quad(engine::RenderDevice& d, const engine::Sprite* s, Rect r, Color c, float turn = 0) {
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    const float cs = std::cos(turn), sn = std::sin(turn);
+    auto at = [&](float x, float y) {
+        return engine::Vec2{cx + (x - cx) * cs - (y - cy) * sn, cy + (x - cx) * sn + (y - cy) * cs};
+    };
+    const std::array<Vertex, 4> v{{{at(r.x, r.y), c, {0, 0}},
+                                   {at(r.x + r.w, r.y), c, {1, 0}},
+                                   {at(r.x + r.w, r.y + r.h), c, {1, 1}},
+                                   {at(r.x, r.y + r.h), c, {0, 1}}}};
+    const std::array<int, 6> i{0, 1, 2, 0, 2, 3};
+    d.DrawGeometry(s, v, i);
+}
+
+struct Scene {
+    engine::Sprite backdrop = Gradient(30, 30, 255);
+    engine::Sprite piece = Gradient(8, 8, 200);
+
+    // Frame k: a backdrop and still tiles, one piece that moves, one that turns, one that fades
+    // in and out, a text that changes twice and a clip that moves once.
+    void Draw(engine::RenderDevice& d, int k) const {
+        d.BeginFrame(Color::Hex(0x203040));
+        Quad(d, &backdrop, {0, 0, SIZE, SIZE}, Color::White());
+        for (int t = 0; t < 6; ++t)
+            Quad(d, &piece, {float(10 + t * 17), 70, 15, 15}, Color{1, 1, 1, 0.6f});
+        Quad(d, &piece, {float(5 + k * 7), float(20 + k * 3), 20, 20}, Color::White());
+        Quad(d, nullptr, {80, 15, 20, 12}, Color{1, 0.5f, 0, 0.8f}, 0.3f * float(k));
+        Quad(d, &piece, {40, 40, 30, 30}, Color{1, 1, 1, k % 3 == 0 ? 0.0f : 0.3f * float(k % 3)});
+        d.SetClip(Rect{0, float(k < 5 ? 90 : 88), SIZE, 30});
+        d.DrawText(k < 3 ? "12" : (k < 6 ? "34" : "56"), {0, 90, SIZE, 30}, engine::TextStyle{22});
+        d.SetClip(std::nullopt);
+        Quad(d, &piece, {100, float(100 - k), 12, 12}, Color::White());
+        d.EndFrame();
+    }
+};
+
+// The software device as a renderer that loses its frame at each present would see it: every
+// change is then drawn whole, over the cached layer.
+class LosesFrames final : public engine::RenderDevice {
+public:
+    explicit LosesFrames(engine::RenderDevice& d) : d_(d) {}
+    void BeginFrame(Color c) override { d_.BeginFrame(c); }
+    void DrawGeometry(const engine::Sprite* s, std::span<const Vertex> v,
+                      std::span<const int> i) override {
+        d_.DrawGeometry(s, v, i);
+    }
+    void DrawText(std::string_view t, const Rect& b, const engine::TextStyle& s) override {
+        d_.DrawText(t, b, s);
+    }
+    void SetClip(std::optional<Rect> b) override { d_.SetClip(b); }
+    void EndFrame() override { d_.EndFrame(); }
+    bool BeginLayer(Color c) override { return d_.BeginLayer(c); }
+    void EndLayer() override { d_.EndLayer(); }
+    void DrawLayer() override { d_.DrawLayer(); }
+
+private:
+    engine::RenderDevice& d_;
+};
+
+TEST(RecordedFrames, MatchTheSameFramesDrawnWhole) {
+    test::Harness h; // the font folder and a quiet log
+    engine::Screen::width = SIZE;
+    engine::Screen::height = SIZE;
+    for (bool keepsFrame : {true, false}) {
+        SCOPED_TRACE(keepsFrame ? "changes redrawn in place"
+                                : "changes drawn whole over the layer");
+        OffscreenTarget recorded(SIZE, SIZE, "");
+        OffscreenTarget whole(SIZE, SIZE, "");
+        LosesFrames losing(recorded.Device());
+        ASSERT_TRUE(recorded.Device().KeepsFrame());
+        engine::FrameRecorder recorder(keepsFrame ? &recorded.Device() : &losing);
+        Scene scene;
+        // Each frame twice: the repeat is skipped and must leave the picture as it was.
+        for (int k = 0; k < 9; ++k) {
+            for (int repeat = 0; repeat < 2; ++repeat) {
+                scene.Draw(recorder, k);
+                scene.Draw(whole.Device(), k);
+                int differing = 0;
+                for (int y = 0; y < SIZE; ++y)
+                    for (int x = 0; x < SIZE; ++x) {
+                        uint8_t a[4], b[4];
+                        ASSERT_TRUE(recorded.ReadPixel(x, y, a) && whole.ReadPixel(x, y, b));
+                        for (int c = 0; c < 3; ++c)
+                            if (std::abs(int(a[c]) - int(b[c])) > 1) ++differing;
+                    }
+                EXPECT_EQ(differing, 0) << "frame " << k << (repeat ? " (repeated)" : "");
+            }
+        }
+        EXPECT_EQ(recorder.FramesSkipped(), 9);
+        EXPECT_GT(recorder.LayerCommands(), 0u) << "the backdrop and tiles came from the layer";
+    }
+}
+
+} // namespace

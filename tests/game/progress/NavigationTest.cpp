@@ -1,0 +1,242 @@
+// Moves between screens: the splash bar, the home screen with its quit dialog, and the
+// navigation controller's scene changes.
+
+#include "engine/Application.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/Time.hpp"
+#include "engine/UI.hpp"
+#include "engine/World.hpp"
+#include "game/ads/AdController.hpp"
+#include "game/progress/ButtonActionController.hpp"
+#include "game/progress/CameraMovement.hpp"
+#include "game/progress/DataLoader.hpp"
+#include "game/progress/Home.hpp"
+#include "game/progress/LoadWaiting.hpp"
+#include "game/progress/PLayerInfo.hpp"
+#include "game/progress/PrefKeys.hpp"
+#include "game/scenes/SplashScene.hpp"
+#include "game/scenes/home/HomeParts.hpp"
+#include "support/NavHarness.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+using engine::PlayerPrefs;
+
+TEST(Splash, TheBarFillsOneStepAFrameThenHomeOpens) {
+    test::NavHarness h;
+    h.Load(scenes::SPLASH_SCENE);
+    engine::Ref<engine::Image> bar =
+        engine::GameObject::Find("LoadWaiting")->GetComponent<LoadWaiting>()->loadbar;
+    EXPECT_EQ(bar->fillAmount(), 0.0f);
+    h.Frames(60);
+    EXPECT_NEAR(bar->fillAmount(), 61.0f / 120.0f, 1e-4f);
+    h.Frames(59);
+    EXPECT_EQ(bar->fillAmount(), 1.0f) << "exactly full";
+    EXPECT_EQ(test::NavHarness::Scene(), scenes::SPLASH_SCENE);
+    h.Frame();
+    EXPECT_EQ(test::NavHarness::Scene(), "HomeScene");
+}
+
+TEST(Home, TheMenuSlidesInAndTheDialogTakesItsTexts) {
+    test::NavHarness h;
+    h.Load("HomeScene");
+    engine::GameObject* menu = engine::GameObject::Find("MenuPanel");
+    EXPECT_FLOAT_EQ(menu->transform().localPosition.x, scenes::home::MENU_START_X);
+    h.Seconds(0.75);
+    float half = menu->transform().localPosition.x;
+    EXPECT_GT(half, scenes::home::MENU_START_X);
+    EXPECT_LT(half, 0.0f);
+    h.Seconds(0.8);
+    EXPECT_FLOAT_EQ(menu->transform().localPosition.x, 0.0f);
+    Home* home = engine::GameObject::Find("Home")->GetComponent<Home>();
+    EXPECT_EQ(home->DialogTitle, "Glimmerfizz");
+    EXPECT_EQ(home->Titletext->text, "Glimmerfizz");
+    EXPECT_EQ(home->MessageText->text, "Are you sure, you want to quit?");
+}
+
+TEST(Home, BackKeyAsksBeforeQuitting) {
+    test::NavHarness h;
+    h.Load("HomeScene");
+    h.Seconds(1.6);
+    Home* home = engine::GameObject::Find("Home")->GetComponent<Home>();
+    EXPECT_FALSE(home->PopupAlert->activeSelf());
+    h.BackKey();
+    h.Frame();
+    EXPECT_TRUE(home->PopupAlert->activeSelf());
+    h.BackKey();
+    h.Frame();
+    EXPECT_TRUE(home->PopupAlert->activeSelf()) << "the back key does nothing over the dialog";
+    h.ClickUi("ClosePopup");
+    EXPECT_FALSE(home->PopupAlert->activeSelf());
+    EXPECT_FALSE(engine::Application::QuitRequested());
+    h.BackKey();
+    h.Frame();
+    h.ClickUi("ExitOK");
+    EXPECT_FALSE(home->PopupAlert->activeSelf());
+    EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+TEST(Home, ButtonsLeadWhereTheySay) {
+    const struct {
+        const char* button;
+        const char* scene;
+    } cases[] = {{"LevelButton", "MapScene"}, {"ClassicButton", "PlayScene"}};
+    for (const auto& c : cases) {
+        test::NavHarness h;
+        h.UseAssetsFolder();
+        h.Load("HomeScene");
+        h.Seconds(1.6);
+        h.ClickUi(c.button);
+        EXPECT_EQ(test::NavHarness::Scene(), c.scene) << c.button;
+    }
+    test::NavHarness h;
+    h.Load("HomeScene");
+    h.Seconds(1.6);
+    h.ClickUi("PrivacyButton");
+    EXPECT_TRUE(h.log().Contains("Open URL: https://glimmerfizz.example/privacy"));
+    h.ClickUi("MusicButton");
+    h.ClickUi("SoundButton");
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::MUSIC, 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::SOUND, 0), 1);
+    h.ClickUi("SoundButton");
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::SOUND, 0), 0);
+}
+
+TEST(Navigation, ClassicSceneStartsAFreshClassicRecord) {
+    test::NavHarness h;
+    h.UseAssetsFolder();
+    PlayerPrefs::SetInt(keys::CLASSIC_HISCORE, 43210);
+    engine::Time::timeScale = 0;
+    ButtonActionController::ClassicScene(1);
+    EXPECT_EQ(PLayerInfo::MODE, 0);
+    EXPECT_EQ(PLayerInfo::MapPlayer->Level, 1);
+    EXPECT_EQ(PLayerInfo::MapPlayer->HightScore, 43210);
+    EXPECT_EQ(PLayerInfo::MapPlayer->Background, 0);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    h.Frame();
+    EXPECT_EQ(test::NavHarness::Scene(), "PlayScene");
+}
+
+TEST(Navigation, SelectMapAndTheMarkerIndex) {
+    const struct {
+        int mode;
+        const char* scene;
+    } cases[] = {{1, "MapScene"}, {0, "HomeScene"}, {2, "HomeScene"}};
+    for (const auto& c : cases) {
+        test::NavHarness h;
+        CameraMovement::StarPointMoveIndex = 7;
+        ButtonActionController::SelectMap(c.mode);
+        EXPECT_EQ(CameraMovement::StarPointMoveIndex, -1) << c.mode;
+        h.Frame();
+        EXPECT_EQ(test::NavHarness::Scene(), c.scene) << c.mode;
+    }
+}
+
+namespace {
+
+// Calls fn during its first Update, as a button's click arrives during a frame.
+class CallOnce : public engine::Component {
+public:
+    std::function<void()> fn;
+    void Update() override {
+        if (auto f = std::move(fn)) f();
+        fn = nullptr;
+    }
+};
+
+} // namespace
+
+TEST(Navigation, ArcadeSceneLoadsOnALaterFrameWithAnInterstitial) {
+    test::NavHarness h;
+    h.UseAssetsFolder();
+    h.Load("HomeScene");
+    h.Frame();
+    AdController* ads = AdController::controller;
+    ASSERT_TRUE(ads) << "every screen brings the ad controller";
+    // Without an ad library nothing is loaded: each request says so and starts a load.
+    const char* asked = "Interstitial Ad is not loaded/failed to load so directly call event ";
+    size_t before = h.log().Count(asked);
+    DataLoader::FirstRun();
+    Player* record = &DataLoader::LoadProgress()[0];
+    engine::GameObject::Create("Asker")->AddComponent<CallOnce>()->fn = [record] {
+        ButtonActionController::ArcadeScene(record);
+    };
+    h.Frame();
+    EXPECT_EQ(PLayerInfo::MODE, 1);
+    EXPECT_EQ(PLayerInfo::MapPlayer, record);
+    EXPECT_EQ(h.log().Count(asked), before + 1);
+    EXPECT_EQ(test::NavHarness::Scene(), "HomeScene") << "the load waits a zero-second wait";
+    h.Frame();
+    EXPECT_EQ(test::NavHarness::Scene(), "PlayScene");
+    ads->admobOn = false;
+    ButtonActionController::ArcadeScene(record);
+    EXPECT_EQ(h.log().Count(asked), before + 1) << "ads switched off";
+}
+
+TEST(Navigation, ThePersistentControllersSurviveAndCopiesGo) {
+    test::NavHarness h;
+    h.Load("HomeScene");
+    h.Frame();
+    engine::Ref<ButtonActionController> first = ButtonActionController::Click;
+    ASSERT_TRUE(first);
+    ButtonActionController::SelectMap(1);
+    h.Frames(2);
+    EXPECT_EQ(test::NavHarness::Scene(), "MapScene");
+    EXPECT_TRUE(first);
+    EXPECT_EQ(ButtonActionController::Click, first.get());
+    int copies = 0;
+    for (auto& obj : engine::World::Current()->Objects())
+        copies += obj->name == "ButtonActionController" ? 1 : 0;
+    EXPECT_EQ(copies, 1);
+}
+
+TEST(Navigation, TheTogglesFlipTheirSettingAndTheSoundFaceFollows) {
+    test::NavHarness h;
+    h.Load("HomeScene");
+    h.Frame();
+    ButtonActionController* click = ButtonActionController::Click;
+    for (int i = 0; i < 4; ++i)
+        click->ButtonSprite[size_t(i)] = engine::Sprite::Make(engine::Bitmap(4, 4));
+    auto* image = engine::GameObject::Create("Toggle")->AddComponent<engine::Image>();
+    const struct {
+        int before, after;
+        size_t face;
+    } cases[] = {{0, 1, 3}, {1, 0, 2}, {7, 1, 3}};
+    for (const auto& c : cases) {
+        PlayerPrefs::SetInt(keys::SOUND, c.before);
+        ButtonActionController::BSound(image);
+        EXPECT_EQ(PlayerPrefs::GetInt(keys::SOUND, -1), c.after) << c.before;
+        EXPECT_EQ(image->sprite.id, click->ButtonSprite[c.face].id) << c.before;
+        PlayerPrefs::SetInt(keys::MUSIC, c.before);
+        ButtonActionController::BMusic(image);
+        EXPECT_EQ(PlayerPrefs::GetInt(keys::MUSIC, -1), c.after) << c.before;
+        EXPECT_EQ(image->sprite.id, click->ButtonSprite[c.face].id) << "music leaves the face";
+    }
+}
+
+TEST(Navigation, TallScreensGetTheTallAspectOnEveryScreen) {
+    const struct {
+        int width, height;
+        bool tall;
+    } screens[] = {{1080, 2160, true}, {1080, 2150, false}, {480, 800, false}};
+    for (const char* scene : {scenes::SPLASH_SCENE, "HomeScene", "MapScene"}) {
+        for (const auto& s : screens) {
+            test::NavHarness h;
+            h.engine().SetScreen(s.width, s.height);
+            h.Load(scene);
+            float aspect = engine::Camera::main->aspect();
+            if (s.tall)
+                EXPECT_FLOAT_EQ(aspect, PLayerInfo::TALL_ASPECT) << scene << " " << s.height;
+            else
+                EXPECT_FLOAT_EQ(aspect, float(s.width) / float(s.height))
+                    << scene << " " << s.height;
+        }
+    }
+    test::NavHarness h;
+    h.engine().SetScreen(1080, 2160);
+    h.Load(scenes::SPLASH_SCENE);
+    EXPECT_TRUE(h.log().ContainsSubstring("aspect ration before "));
+}

@@ -1,0 +1,273 @@
+// Screen fitting: the fitting components on the screen shapes players have, and the play
+// screen laid out on phones, tablets and a landscape window with nothing cut off or covered.
+
+#include "engine/GameObject.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/Time.hpp"
+#include "engine/UI.hpp"
+#include "game/ads/NativeAdMultiResolution.hpp"
+#include "game/flow/Timer.hpp"
+#include "game/progress/PLayerInfo.hpp"
+#include "game/rules/GameController.hpp"
+#include "game/screen/AutoStretchSprite.hpp"
+#include "game/screen/DpCanvasScaler.hpp"
+#include "game/screen/MultiResolution.hpp"
+#include "game/screen/Resolution.hpp"
+#include "game/screen/ScreenLayout.hpp"
+#include "game/screen/SetBackground.hpp"
+#include "support/PlayHarness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+struct Size {
+    int w, h;
+};
+
+std::string Name(Size s) {
+    return std::to_string(s.w) + "x" + std::to_string(s.h);
+}
+
+// Phones from 3:5 to 9:20, tablets at 2:3 and 3:4, and a landscape desktop window.
+constexpr Size SCREENS[] = {{480, 800},   {720, 1280},  {1080, 2160}, {1080, 2400},
+                            {1440, 2160}, {1536, 2048}, {1280, 720},  {1920, 1080}};
+
+TEST(ScreenFit, BarsFollowTheWidthAndPanelsShrinkOnNarrowScreens) {
+    struct Case {
+        Size screen;
+        float percentScale; // screen width over the width of a 3:5 screen of its height
+    } cases[] = {{{480, 800}, 1.0f},
+                 {{1080, 1920}, 0.9375f},
+                 {{1440, 2160}, 1.0f / 0.9f},
+                 {{1280, 720}, 1280.0f / 432.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Name(c.screen));
+        test::Harness h;
+        h.engine().SetScreen(c.screen.w, c.screen.h);
+        auto* bar = GameObject::Create("Bar");
+        bar->transform().localScale = {2, 0.5f, 1};
+        auto* multi = bar->AddComponent<game::MultiResolution>();
+        auto* panel = GameObject::Create("Panel");
+        panel->transform().localScale = {2, 0.5f, 1};
+        auto* res = panel->AddComponent<game::Resolution>();
+        // A native ad panel off the map widens like a bar.
+        auto* ad = GameObject::Create("NativeAdPanel");
+        ad->transform().localScale = {2, 0.5f, 1};
+        ad->AddComponent<game::NativeAdMultiResolution>();
+        h.Frame();
+        EXPECT_NEAR(multi->percentScale, c.percentScale, 1e-4);
+        EXPECT_NEAR(multi->baseRatio, 0.6f * float(c.screen.h), 1e-3);
+        EXPECT_NEAR(bar->transform().localScale.x, 2 * c.percentScale, 1e-4);
+        EXPECT_FLOAT_EQ(bar->transform().localScale.y, 0.5f) << "the height is untouched";
+        float shrink = std::min(c.percentScale, 1.0f);
+        EXPECT_NEAR(res->percentScale, c.percentScale, 1e-4);
+        EXPECT_NEAR(panel->transform().localScale.x, 2 * shrink, 1e-4);
+        EXPECT_NEAR(panel->transform().localScale.y, 0.5f * shrink, 1e-4);
+
+        // A window resized back and forth ends as if it had started at the last size.
+        h.engine().SetScreen(1080, 2160);
+        h.Frame();
+        h.engine().SetScreen(c.screen.w, c.screen.h);
+        h.Frame();
+        EXPECT_NEAR(bar->transform().localScale.x, 2 * c.percentScale, 1e-4);
+        EXPECT_NEAR(panel->transform().localScale.x, 2 * shrink, 1e-4);
+        EXPECT_NEAR(panel->transform().localScale.y, 0.5f * shrink, 1e-4);
+        EXPECT_NEAR(ad->transform().localScale.x, 2 * c.percentScale, 1e-4);
+        EXPECT_FLOAT_EQ(ad->transform().localScale.y, 0.5f);
+    }
+}
+
+TEST(ScreenFit, BackdropCoversTheWholeView) {
+    struct Case {
+        Size screen;
+        int spriteW, spriteH; // pixels at 10 per unit
+        bool keepAspect;
+    } cases[] = {{{480, 800}, 100, 100, true},
+                 {{1280, 720}, 100, 100, true},
+                 {{1080, 2160}, 60, 100, true},
+                 {{1536, 2048}, 120, 80, true},
+                 {{1280, 720}, 60, 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Name(c.screen) + " sprite " + std::to_string(c.spriteW) + "x" +
+                     std::to_string(c.spriteH));
+        test::Harness h;
+        h.engine().SetScreen(c.screen.w, c.screen.h);
+        auto* camObj = GameObject::Create("Main Camera");
+        camObj->AddComponent<engine::Camera>()->orthographicSize = 5;
+        auto* bg = GameObject::Create("Background");
+        bg->AddComponent<engine::SpriteRenderer>()->sprite =
+            engine::Sprite::Make(engine::Bitmap(c.spriteW, c.spriteH), 10);
+        auto* stretch = bg->AddComponent<game::AutoStretchSprite>();
+        stretch->KeepAspectRatio = c.keepAspect;
+        stretch->Resize(c.keepAspect);
+        float viewH = 10, viewW = viewH * float(c.screen.w) / float(c.screen.h);
+        float w = float(c.spriteW) / 10, h2 = float(c.spriteH) / 10;
+        float fx = viewW / w, fy = viewH / h2;
+        engine::Vec3 s = bg->transform().localScale;
+        if (c.keepAspect) {
+            EXPECT_FLOAT_EQ(s.x, s.y) << "the picture keeps its proportions";
+            EXPECT_FLOAT_EQ(s.x, std::max(fx, fy));
+        } else {
+            EXPECT_FLOAT_EQ(s.x, fx);
+            EXPECT_FLOAT_EQ(s.y, fy);
+        }
+        EXPECT_GE(w * s.x, viewW - 1e-4f);
+        EXPECT_GE(h2 * s.y, viewH - 1e-4f);
+    }
+}
+
+TEST(ScreenFit, DensityScalerSizesTheCanvasInDpAndWritesOnlyOnChange) {
+    struct Case {
+        float dpi;
+        float scaleFactor;
+    } cases[] = {{0, 0.6f}, {160, 1}, {480, 3}, {320, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        test::Harness h;
+        h.engine().SetScreen(1080, 1920, c.dpi);
+        auto* obj = GameObject::Create("Canvas");
+        auto* canvas = obj->AddComponent<engine::Canvas>();
+        auto* scaler = obj->AddComponent<game::DpCanvasScaler>();
+        h.Frame();
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.scaleFactor);
+        EXPECT_FLOAT_EQ(canvas->referencePixelsPerUnit, 100 * 160 / 96.0f);
+        int writes = scaler->writes();
+        h.Frames(30);
+        EXPECT_EQ(scaler->writes(), writes) << "an unchanged screen writes nothing";
+        h.engine().SetScreen(1080, 1920, c.dpi + 160);
+        h.Frame();
+        EXPECT_EQ(scaler->writes(), writes + 1) << "only the scale factor changed";
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), (c.dpi + 160) / 160);
+        scaler->SetEnabled(false);
+        EXPECT_FLOAT_EQ(canvas->scaleFactor, 0) << "disabled: the canvas scales by itself again";
+    }
+}
+
+TEST(ScreenFit, PlayBackgroundIsTheLevelsAndClassicAlwaysTheFirst) {
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        test::PlayHarness h(test::FilledLevel(1), 30, mode);
+        game::Player record;
+        record.Level = 30;
+        record.Background = 3;
+        if (mode == 1)
+            game::PLayerInfo::Play(1, record);
+        else
+            game::PLayerInfo::PlayClassic(1);
+        h.Open();
+        h.Frame();
+        auto* bg = GameObject::Find("Background");
+        ASSERT_NE(bg, nullptr);
+        auto* chooser = bg->GetComponent<game::SetBackground>();
+        int expected = mode == 1 ? 3 : 0;
+        EXPECT_EQ(bg->GetComponent<engine::SpriteRenderer>()->sprite.id,
+                  chooser->Background[size_t(expected)]().id);
+    }
+}
+
+TEST(ScreenFit, TallScreensGetTheFixedCameraAspect) {
+    struct Case {
+        Size screen;
+        bool tall;
+    } cases[] = {
+        {{1080, 2160}, true}, {{1080, 2150}, false}, {{1080, 2400}, true}, {{480, 800}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Name(c.screen));
+        test::PlayHarness h(test::FilledLevel(1));
+        h.engine().SetScreen(c.screen.w, c.screen.h);
+        h.Open();
+        h.Frame();
+        ASSERT_NE(engine::Camera::main, nullptr);
+        if (c.tall)
+            EXPECT_FLOAT_EQ(engine::Camera::main->aspect(), 0.4864865f);
+        else
+            EXPECT_FLOAT_EQ(engine::Camera::main->aspectOverride, 0);
+    }
+}
+
+bool Inside(const engine::Rect& r, Size s) {
+    return r.w > 0 && r.h > 0 && r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= float(s.w) + 0.5f &&
+           r.y + r.h <= float(s.h) + 0.5f;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+const engine::Rect* Find(const std::vector<game::ScreenLayout::Entry>& layout,
+                         const std::string& key) {
+    for (const auto& e : layout)
+        if (e.first == key) return &e.second;
+    return nullptr;
+}
+
+// Every listed part lies inside the window; the board is clear of both bars.
+void ExpectFits(const std::vector<game::ScreenLayout::Entry>& layout, Size s) {
+    for (const auto& [key, rect] : layout)
+        EXPECT_TRUE(Inside(rect, s)) << key << " at [" << rect.x << ", " << rect.y << ", " << rect.w
+                                     << ", " << rect.h << "]";
+}
+
+TEST(ScreenFit, PlayScreenFitsEveryShape) {
+    for (Size s : SCREENS) {
+        SCOPED_TRACE(Name(s));
+        test::PlayHarness h(test::FilledLevel(1));
+        h.engine().SetScreen(s.w, s.h);
+        h.OpenPlayable();
+        auto layout = game::ScreenLayout::Collect();
+        const engine::Rect* board = Find(layout, "board");
+        const engine::Rect* top = Find(layout, "topBar");
+        const engine::Rect* row = Find(layout, "boosterRow");
+        ASSERT_TRUE(board && top && row);
+        ExpectFits(layout, s);
+        EXPECT_FALSE(Overlap(*board, *top)) << "the top bar covers the board";
+        EXPECT_FALSE(Overlap(*board, *row)) << "the booster row covers the board";
+        EXPECT_TRUE(Find(layout, "PauseButton") && Find(layout, "RowBooster"));
+        // The character stands under the board, clear of the best-score row.
+        auto* player = GameObject::Find("NormalPlayers");
+        ASSERT_NE(player, nullptr);
+        Vec2 feet = h.WorldToScreenTopLeft(player->transform().position().xy() - Vec2{0, 0.6f});
+        EXPECT_LT(feet.y, row->y) << "the character runs into the best-score row";
+        // The board is as large as the band between the bars allows, never a postage stamp.
+        EXPECT_GT(std::max(board->w / float(s.w), board->h / (row->y - top->y - top->h)), 0.8f);
+
+        // Each dialog fits as well.
+        game::Timer* timer = game::Timer::timer;
+        for (GameObject* dialog : {timer->PauseUI.get(), timer->WinUI.get(), timer->LoseUI.get(),
+                                   game::GameController::action->FirstLevelPopup.get()}) {
+            ASSERT_NE(dialog, nullptr);
+            SCOPED_TRACE(dialog->name);
+            dialog->SetActive(true);
+            h.Frame();
+            auto shown = game::ScreenLayout::Collect();
+            ExpectFits(shown, s);
+            dialog->SetActive(false);
+        }
+    }
+}
+
+TEST(ScreenFit, ResizedWindowRefitsAtOnce) {
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    for (Size s : SCREENS) {
+        SCOPED_TRACE(Name(s));
+        h.engine().SetScreen(s.w, s.h);
+        h.Frame();
+        auto layout = game::ScreenLayout::Collect();
+        ExpectFits(layout, s);
+        const engine::Rect* board = Find(layout, "board");
+        const engine::Rect* top = Find(layout, "topBar");
+        ASSERT_TRUE(board && top);
+        EXPECT_FALSE(Overlap(*board, *top));
+        bool tall = game::PLayerInfo::IsTallScreen(s.w, s.h);
+        EXPECT_FLOAT_EQ(engine::Camera::main->aspectOverride, tall ? 0.4864865f : 0.0f);
+    }
+}
+
+} // namespace
