@@ -169,7 +169,6 @@ int Main(int argc, char** argv) {
     }
     // The pictures take longest to make: draw them while the window opens.
     scenes::SpriteBank::BeginBaking(bossLevel, game::PictureDetail::For(o.width, o.height));
-    if (engine::Application::Setting("ads_enabled") != "0") scenes::HouseAdScreens::BeginBaking();
     sound::SoundBank::BeginRendering();
     auto onReady = [&] {
         engine.LoadSceneNow(first);

@@ -45,7 +45,7 @@ public:
                 Call(events.OnAdLoaded);
                 showing_ = true;
                 std::weak_ptr<void> alive = alive_;
-                sdk_.views().ShowBanner(sdk_.views().Card(card), [this, alive] {
+                sdk_.views().ShowBanner(sdk_.views().BannerCard(card), [this, alive] {
                     if (alive.expired() || destroyed_) return;
                     // A tap opens the ad's page: the banner opens, then leaves the app.
                     Deliver(alive, [this] { Call(events.OnAdOpening); });
@@ -87,6 +87,8 @@ public:
                 if (destroyed_) return;
                 loaded_ = true;
                 card_ = card;
+                // The card is drawn now, while loading, so showing it costs no frame.
+                sdk_.views().Card(card);
                 Call(events.OnAdLoaded);
             },
             [this](const std::string& message) {
@@ -144,6 +146,7 @@ public:
                 loading_ = false;
                 loaded_ = true;
                 card_ = card;
+                sdk_.views().Card(card);
                 Call(OnAdLoaded);
             },
             [this](const std::string& message) {

@@ -53,6 +53,9 @@ public:
     virtual ~HouseAdViews() = default;
     virtual int CardCount() const = 0;
     virtual const HouseAdCard& Card(int index) const = 0;
+    // What the banner shows of a card: its texts, icon, mark and strip. The big picture may
+    // still be undrawn; views that draw cards on demand keep the banner cheap with this.
+    virtual const HouseAdCard& BannerCard(int index) const { return Card(index); }
     // The strip at the bottom of the screen; one at a time.
     virtual void ShowBanner(const HouseAdCard& card, std::function<void()> onClick) = 0;
     virtual void HideBanner() = 0;

@@ -9,7 +9,6 @@
 #include "game/screen/Resolution.hpp"
 
 #include <cmath>
-#include <future>
 #include <string>
 
 namespace scenes {
@@ -100,61 +99,61 @@ GameObject* FullScreenCard(GameObject* overlay, const char* name, const game::Ho
 
 namespace {
 
-std::vector<game::HouseAdCard>* DrawCards() {
-    auto* cards = new std::vector<game::HouseAdCard>(size_t(art::HOUSE_AD_THEMES));
-    engine::Sprite mark = engine::Sprite::Make(art::AdChoicesMark(40), 2.0f);
-    engine::Sprite strip = engine::Sprite::Make(art::HouseAdStrip(960, 100), 2.0f);
-    // The pictures are pure functions of their theme: drawn side by side.
-    std::vector<std::future<void>> jobs;
-    for (int t = 0; t < art::HOUSE_AD_THEMES; ++t)
-        jobs.push_back(std::async(std::launch::async, [cards, t, mark, strip] {
-            const CardText& text = CARD_TEXTS[t];
-            game::HouseAdCard& c = (*cards)[size_t(t)];
-            c.headline = text.headline;
-            c.body = text.body;
-            c.callToAction = text.callToAction;
-            c.image = engine::Sprite::Make(art::HouseAdPicture(t, 480, 300), 2.0f);
-            c.icon = engine::Sprite::Make(art::HouseAdIcon(t, 96), 2.0f);
-            c.adChoices = mark;
-            c.strip = strip;
-        }));
-    for (auto& j : jobs)
-        j.get();
-    return cards;
-}
-
-constinit std::future<std::vector<game::HouseAdCard>*>* g_pending = nullptr;
-
-} // namespace
-
-void HouseAdScreens::BeginBaking() {
-    if (g_cards || g_pending) return;
-    g_pending =
-        new std::future<std::vector<game::HouseAdCard>*>(std::async(std::launch::async, DrawCards));
-}
-
-const std::vector<game::HouseAdCard>& HouseAdScreens::Cards() {
+// Kept for the process's life, like the sprite bank: the backend caches textures on these
+// sprites. Each card's canvases are freed as soon as its bitmaps are made.
+std::vector<game::HouseAdCard>& Cards() {
     if (!g_cards) {
-        // Kept for the process's life, like the sprite bank: the backend caches textures on
-        // these sprites.
-        if (g_pending) {
-            g_cards = g_pending->get();
-            delete g_pending;
-            g_pending = nullptr;
-        } else {
-            g_cards = DrawCards();
+        g_cards = new std::vector<game::HouseAdCard>(size_t(art::HOUSE_AD_THEMES));
+        for (int t = 0; t < art::HOUSE_AD_THEMES; ++t) {
+            game::HouseAdCard& c = (*g_cards)[size_t(t)];
+            c.headline = CARD_TEXTS[t].headline;
+            c.body = CARD_TEXTS[t].body;
+            c.callToAction = CARD_TEXTS[t].callToAction;
         }
     }
     return *g_cards;
 }
 
+game::HouseAdCard& CardAt(int index) {
+    auto& cards = Cards();
+    return cards[size_t(((index % int(cards.size())) + int(cards.size())) % int(cards.size()))];
+}
+
+} // namespace
+
+const game::HouseAdCard& HouseAdScreens::BannerParts(int index) {
+    game::HouseAdCard& c = CardAt(index);
+    if (!c.strip) {
+        // One strip for every card, drawn at the size the banner shows it.
+        static const engine::Sprite strip = engine::Sprite::Make(art::HouseAdStrip(480, 40), 1.0f);
+        static const engine::Sprite mark = engine::Sprite::Make(art::AdChoicesMark(40), 2.0f);
+        c.strip = strip;
+        c.adChoices = mark;
+    }
+    if (!c.icon)
+        c.icon = engine::Sprite::Make(art::HouseAdIcon(int(&c - Cards().data()), 96), 2.0f);
+    return c;
+}
+
+const game::HouseAdCard& HouseAdScreens::DrawnCard(int index) {
+    game::HouseAdCard& c = CardAt(index);
+    BannerParts(index);
+    if (!c.image)
+        c.image =
+            engine::Sprite::Make(art::HouseAdPicture(int(&c - Cards().data()), 480, 300), 2.0f);
+    return c;
+}
+
 int HouseAdScreens::CardCount() const {
-    return int(Cards().size());
+    return art::HOUSE_AD_THEMES;
 }
 
 const game::HouseAdCard& HouseAdScreens::Card(int index) const {
-    const auto& cards = Cards();
-    return cards[size_t(index) % cards.size()];
+    return DrawnCard(index);
+}
+
+const game::HouseAdCard& HouseAdScreens::BannerCard(int index) const {
+    return BannerParts(index);
 }
 
 GameObject* HouseAdScreens::Overlay() {

@@ -25,11 +25,12 @@ public:
     void ShowRewarded(const game::HouseAdCard& card, float seconds,
                       std::function<void()> onRewarded, std::function<void()> onClose) override;
 
-    // The cards, with their pictures; waits for BeginBaking's drawing, or draws them now.
-    static const std::vector<game::HouseAdCard>& Cards();
-    // Starts drawing the cards' pictures on other threads, so the first ad does not stall a
-    // frame. Call once, early, from the main thread.
-    static void BeginBaking();
+    const game::HouseAdCard& BannerCard(int index) const override;
+
+    // Card `index`, drawn whole on first use: one card at a time, never all at once.
+    static const game::HouseAdCard& DrawnCard(int index);
+    // Its texts, icon, mark and the shared strip only; the picture waits for DrawnCard.
+    static const game::HouseAdCard& BannerParts(int index);
 
 private:
     engine::GameObject* Overlay();

@@ -30,7 +30,16 @@ struct FakeViews : HouseAdViews {
     int banners = 0;
     std::function<void()> bannerClick, action, close, rewarded;
     int CardCount() const override { return 1; }
-    const HouseAdCard& Card(int) const override { return card; }
+    // Which of the card's forms the SDK asked for, in order: "card" (whole) or "banner".
+    mutable std::vector<std::string> asked;
+    const HouseAdCard& Card(int) const override {
+        asked.push_back("card");
+        return card;
+    }
+    const HouseAdCard& BannerCard(int) const override {
+        asked.push_back("banner");
+        return card;
+    }
     void ShowBanner(const HouseAdCard&, std::function<void()> onClick) override {
         ++banners;
         bannerClick = std::move(onClick);
@@ -127,6 +136,49 @@ TEST(HouseAds, LoadsTakeTheirLatencyAndFailAsTheSettingsSay) {
         banner->Destroy();
         EXPECT_EQ(house.views.banners, 0) << c.name;
     }
+}
+
+TEST(HouseAds, TheBannerAsksOnlyForItsStripAndAFullScreenCardIsDrawnWhenItLoads) {
+    House house;
+    auto banner = house.sdk.CreateBannerView("b", AdSize::SmartBanner, AdPosition::Bottom);
+    banner->LoadAd(AdRequest::Default());
+    house.h.Seconds(1.6);
+    EXPECT_EQ(house.views.banners, 1);
+    EXPECT_EQ(house.views.asked, std::vector<std::string>{"banner"}) << "no big picture drawn";
+    house.views.asked.clear();
+    auto inter = house.sdk.CreateInterstitial("i");
+    inter->LoadAd(AdRequest::Default());
+    EXPECT_TRUE(house.views.asked.empty()) << "nothing drawn before the load ends";
+    house.h.Seconds(1.6);
+    ASSERT_TRUE(inter->IsLoaded());
+    EXPECT_EQ(house.views.asked, std::vector<std::string>{"card"}) << "drawn while it loads";
+    house.views.asked.clear();
+    auto& rewarded = house.sdk.RewardBasedVideoInstance();
+    rewarded.LoadAd(AdRequest::Default(), "r");
+    house.h.Seconds(1.6);
+    ASSERT_TRUE(rewarded.IsLoaded());
+    EXPECT_EQ(house.views.asked, std::vector<std::string>{"card"});
+    banner->Destroy();
+}
+
+TEST(HouseAds, TheScreensDrawACardsPictureOnlyWhenTheWholeCardIsFirstNeeded) {
+    test::Harness h;
+    scenes::HouseAdScreens screens;
+    EXPECT_EQ(screens.CardCount(), 5);
+    // No other test draws card 3.
+    const HouseAdCard& strip = screens.BannerCard(3);
+    EXPECT_EQ(strip.headline, "Boosters");
+    EXPECT_TRUE(strip.strip);
+    EXPECT_TRUE(strip.icon);
+    EXPECT_TRUE(strip.adChoices);
+    EXPECT_FALSE(strip.image) << "the banner leaves the big picture undrawn";
+    const uint64_t iconId = strip.icon.id;
+    const HouseAdCard& whole = screens.Card(3);
+    EXPECT_EQ(&whole, &strip) << "one card, completed in place";
+    EXPECT_TRUE(whole.image);
+    EXPECT_EQ(whole.icon.id, iconId) << "what was drawn is not drawn again";
+    EXPECT_EQ(screens.Card(3 + 5).image.id, whole.image.id) << "indices wrap";
+    EXPECT_EQ(screens.BannerCard(1).strip.id, whole.strip.id) << "one strip for every card";
 }
 
 TEST(HouseAds, AFullScreenAdTakesTheAppToTheBackgroundSoItsCloseShowsNoSecondAd) {
