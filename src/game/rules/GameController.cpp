@@ -396,6 +396,9 @@ engine::Routine GameController::SpawnJewelPower(int type, int power, engine::Vec
     JewelSpawner* sp = JewelSpawner::spawn;
     if (!sp) co_return;
     engine::Ref<engine::GameObject> made = sp->SpawnJewelPower(type, power, {pos.x, pos.y, 0});
+    // A special made after the level has ended fades out with the rest of the board.
+    if (made && (GameState == Timer::WIN || GameState == Timer::LOST))
+        if (JewelObj* j = made->GetComponent<JewelObj>()) j->JewelDisable();
     co_await engine::WaitForSeconds{UNTOUCHABLE_TIME};
     if (!made) co_return;
     // A special that has begun to fall or to clear keeps its collider off: the fall switches

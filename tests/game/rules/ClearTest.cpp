@@ -95,6 +95,29 @@ TEST(Clear, AGroupOfFourGathersIntoABombThatCannotBeTouchedAtFirst) {
     EXPECT_EQ(GameController::action->Pointer.get(), &bomb->gameObject());
 }
 
+TEST(Clear, ABombGatheredAsTheLevelEndsFadesWithTheBoard) {
+    // The level ends between the match and the bomb's appearance 0.4 s later: the bomb is
+    // made all the same, and dims like every other jewel instead of standing out alone.
+    for (bool won : {true, false}) {
+        test::PlayHarness h(test::FilledLevel(1));
+        h.OpenPlayable();
+        h.Paint(test::BottomRows({"666.6.."}));
+        h.PressSquare(4, 0);
+        h.Frame();
+        h.MoveSquare(3, 0);
+        h.Frame();
+        if (won)
+            Timer::timer->Win();
+        else
+            Timer::timer->Lost();
+        h.Seconds(0.45);
+        JewelObj* bomb = h.JewelAt(3, 0);
+        ASSERT_NE(bomb, nullptr) << won;
+        EXPECT_EQ(bomb->jewel.JewelPower, GameController::BOOM) << won;
+        EXPECT_TRUE(bomb->VisualAnimation()->IsPlaying("Disable")) << won;
+    }
+}
+
 TEST(Clear, TheTypeClearTakesEveryJewelOfThePartnersColourBehindA0_2sBlocker) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
