@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -15,7 +16,8 @@ namespace {
 TEST(ScreenshotLayout, EveryButtonAndTheBoardLieInsideTheWindow) {
     struct Size {
         int w, h;
-    } sizes[] = {{480, 800}, {720, 1280}, {1080, 2160}, {1440, 2160}, {1536, 2048}, {1280, 720}};
+    } sizes[] = {{480, 800},   {360, 640},   {720, 1280}, {1080, 2160},
+                 {1440, 2160}, {1536, 2048}, {1280, 720}, {1100, 600}};
     test::TempDir dir;
     // Playing at 3 s; at 6 s paused by the back key, with the pause panel's native ad loaded.
     const std::string keys = dir.File("keys.txt");
@@ -48,6 +50,7 @@ TEST(ScreenshotLayout, EveryButtonAndTheBoardLieInsideTheWindow) {
                 R"re("([^"]+)": \[(-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\])re");
             int buttons = 0;
             bool board = false;
+            float barMid = -1, pauseMid = -1, pauseSide = 0;
             for (std::sregex_iterator it(layout.begin(), layout.end(), entry), stop; it != stop;
                  ++it) {
                 const std::smatch& m = *it;
@@ -57,9 +60,17 @@ TEST(ScreenshotLayout, EveryButtonAndTheBoardLieInsideTheWindow) {
                             y + h <= float(s.h) + 0.5f)
                     << m[1] << " at [" << x << ", " << y << ", " << w << ", " << h << "]";
                 board = board || m[1] == "board";
+                if (m[1] == "topBar") barMid = x + w / 2;
+                if (m[1] == "PauseButton") pauseMid = x + w / 2, pauseSide = h;
                 buttons += m[1] != "board" && m[1] != "topBar" && m[1] != "boosterRow";
             }
             EXPECT_TRUE(board);
+            // While playing, the pause button sits in the middle of the bar, between the level
+            // and the clock.
+            if (!moment) {
+                ASSERT_GT(pauseSide, 0);
+                EXPECT_LE(std::fabs(pauseMid - barMid), pauseSide) << "pause at " << pauseMid;
+            }
             EXPECT_GE(buttons, moment ? 5 : 3)
                 << "the pause button and the boosters, then the pause panel's buttons";
             if (moment) {
@@ -72,7 +83,8 @@ TEST(ScreenshotLayout, EveryButtonAndTheBoardLieInsideTheWindow) {
 TEST(ScreenshotLayout, HomeAndMapButtonsLieInsideTheWindow) {
     struct Size {
         int w, h;
-    } sizes[] = {{480, 800}, {720, 1280}, {1080, 2160}, {1440, 2160}, {1536, 2048}, {1280, 720}};
+    } sizes[] = {{480, 800},   {360, 640},   {720, 1280}, {1080, 2160},
+                 {1440, 2160}, {1536, 2048}, {1280, 720}, {1100, 600}};
     test::TempDir dir;
     for (const char* scene : {"home", "map"}) {
         for (Size s : sizes) {

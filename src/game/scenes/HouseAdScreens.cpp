@@ -5,7 +5,6 @@
 #include "game/art/HouseAds.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
-#include "game/screen/MultiResolution.hpp"
 #include "game/screen/Resolution.hpp"
 
 #include <cmath>
@@ -171,8 +170,13 @@ void HouseAdScreens::ShowBanner(const game::HouseAdCard& card, std::function<voi
     auto* strip = ui::MakeButton("HouseBanner", Overlay(), {0.5f, 0}, {0, 20}, {480, 40},
                                  card.strip, std::move(onClick));
     GameObject* b = &strip->gameObject();
-    // A smart banner spans the screen's width; its icon keeps its shape.
-    b->AddComponent<game::MultiResolution>();
+    // A smart banner spans the screen's width: the strip's frame is anchored to both sides, so
+    // its icon, headline and button keep their sizes and their places at the ends.
+    auto* frame = b->GetComponent<engine::RectTransform>();
+    frame->anchorMin = {0, 0};
+    frame->anchorMax = {1, 0};
+    frame->sizeDelta = {0, 40};
+    frame->SetAnchoredPosition({0, 20});
     auto* icon = ui::AddImage(ui::MakeBox("Icon", b, {0, 0.5f}, {24, 0}, {30, 30}), card.icon);
     icon->raycastTarget = false;
     icon->preserveAspect = true;

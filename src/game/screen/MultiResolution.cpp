@@ -4,6 +4,8 @@
 #include "engine/Time.hpp"
 #include "game/screen/ScreenRatio.hpp"
 
+#include <algorithm>
+
 namespace game {
 
 void MultiResolution::Start() {
@@ -15,7 +17,7 @@ void MultiResolution::Update() {
     if (!m_tranform) return;
     if (engine::Screen::width == fittedWidth_ && engine::Screen::height == fittedHeight_) return;
     // Take the old factor back out first, so a resize never compounds.
-    if (percentScale > 0) m_tranform->localScale.x /= percentScale;
+    if (applied_ > 0) m_tranform->localScale.x /= applied_;
     setScale();
 }
 
@@ -25,7 +27,8 @@ void MultiResolution::setScale() {
     baseRatio = r.baseRatio;
     percentScale = r.percentScale;
     engine::Vec3& s = m_tranform->localScale;
-    s = {s.x * percentScale, s.y, 1};
+    applied_ = widens ? percentScale : std::min(percentScale, 1.0f);
+    s = {s.x * applied_, s.y, 1};
     fittedWidth_ = engine::Screen::width;
     fittedHeight_ = engine::Screen::height;
 }

@@ -15,6 +15,10 @@ public:
     engine::Transform* m_tranform = nullptr;
     float baseRatio = 0;
     float percentScale = 1;
+    // When false the object narrows on narrow screens but never widens: for rows whose
+    // children sit at fixed offsets (icons with their badges), which a wider frame would
+    // pull apart.
+    bool widens = true;
 
     void Start() override;
     // Refits at once when the window changes size.
@@ -25,6 +29,7 @@ public:
 private:
     int fittedWidth_ = 0;
     int fittedHeight_ = 0;
+    float applied_ = 1;
 };
 
 } // namespace game

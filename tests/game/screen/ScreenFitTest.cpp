@@ -34,9 +34,9 @@ std::string Name(Size s) {
     return std::to_string(s.w) + "x" + std::to_string(s.h);
 }
 
-// Phones from 3:5 to 9:20, tablets at 2:3 and 3:4, and a landscape desktop window.
-constexpr Size SCREENS[] = {{480, 800},   {720, 1280},  {1080, 2160}, {1080, 2400},
-                            {1440, 2160}, {1536, 2048}, {1280, 720},  {1920, 1080}};
+// Phones from 3:5 to 9:20, tablets at 2:3 and 3:4, and landscape desktop windows.
+constexpr Size SCREENS[] = {{480, 800},   {360, 640},   {720, 1280}, {1080, 2160}, {1080, 2400},
+                            {1440, 2160}, {1536, 2048}, {1280, 720}, {1920, 1080}, {1100, 600}};
 
 TEST(ScreenFit, BarsFollowTheWidthAndPanelsShrinkOnNarrowScreens) {
     struct Case {
@@ -214,6 +214,50 @@ void ExpectFits(const std::vector<game::ScreenLayout::Entry>& layout, Size s) {
                                      << ", " << rect.h << "]";
 }
 
+// The square a preserve-aspect picture is drawn in, centred in its box.
+engine::Rect Square(const engine::Rect& r) {
+    float side = std::min(r.w, r.h);
+    return {r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side};
+}
+
+engine::Rect ScreenRectOf(GameObject* obj) {
+    auto* rt = obj ? obj->GetComponent<engine::RectTransform>() : nullptr;
+    return rt ? rt->ScreenRect() : engine::Rect{};
+}
+
+// The rows keep their parts together at every width: each extra's badges are round and sit
+// on its icon, and the pause button stays in the middle of the top bar.
+void ExpectRowsHoldTogether(const std::vector<game::ScreenLayout::Entry>& layout) {
+    for (const char* name : {"MultiColorBooster", "RowBooster", "ExtraTimeBooster"}) {
+        SCOPED_TRACE(name);
+        GameObject* button = GameObject::Find(name);
+        ASSERT_NE(button, nullptr);
+        engine::Rect icon = Square(ScreenRectOf(button));
+        GameObject* holder = button->FindChild("Badge");
+        ASSERT_NE(holder, nullptr);
+        int shown = 0;
+        for (const char* part : {"Video", "Count"}) {
+            engine::Rect badge = ScreenRectOf(holder->FindChild(part));
+            if (badge.w <= 0) continue; // the other badge is up
+            ++shown;
+            // Narrow phones squeeze the row a little; never more.
+            EXPECT_NEAR(badge.w / badge.h, 1.0f, 0.1f) << part << " is stretched out of round";
+            float cx = badge.x + badge.w / 2, cy = badge.y + badge.h / 2;
+            EXPECT_TRUE(cx >= icon.x - 0.5f && cx <= icon.x + icon.w + 0.5f &&
+                        cy >= icon.y - 0.5f && cy <= icon.y + icon.h + 0.5f)
+                << part << " at " << cx << ", " << cy << " is off its icon [" << icon.x << ", "
+                << icon.y << ", " << icon.w << ", " << icon.h << "]";
+        }
+        EXPECT_EQ(shown, 1) << "one badge shows at a time";
+    }
+    const engine::Rect* top = Find(layout, "topBar");
+    const engine::Rect* pause = Find(layout, "PauseButton");
+    ASSERT_TRUE(top && pause);
+    float off = (pause->x + pause->w / 2) - (top->x + top->w / 2);
+    // Measured by the button's height: a stretched box would be wide enough to excuse any drift.
+    EXPECT_LE(std::fabs(off), pause->h) << "the pause button is off the bar's middle";
+}
+
 TEST(ScreenFit, PlayScreenFitsEveryShape) {
     for (Size s : SCREENS) {
         SCOPED_TRACE(Name(s));
@@ -229,6 +273,7 @@ TEST(ScreenFit, PlayScreenFitsEveryShape) {
         EXPECT_FALSE(Overlap(*board, *top)) << "the top bar covers the board";
         EXPECT_FALSE(Overlap(*board, *row)) << "the booster row covers the board";
         EXPECT_TRUE(Find(layout, "PauseButton") && Find(layout, "RowBooster"));
+        ExpectRowsHoldTogether(layout);
         // The character stands under the board, clear of the best-score row.
         auto* player = GameObject::Find("NormalPlayers");
         ASSERT_NE(player, nullptr);
@@ -265,6 +310,7 @@ TEST(ScreenFit, ResizedWindowRefitsAtOnce) {
         const engine::Rect* top = Find(layout, "topBar");
         ASSERT_TRUE(board && top);
         EXPECT_FALSE(Overlap(*board, *top));
+        ExpectRowsHoldTogether(layout);
         bool tall = game::PLayerInfo::IsTallScreen(s.w, s.h);
         EXPECT_FLOAT_EQ(engine::Camera::main->aspectOverride, tall ? 0.4864865f : 0.0f);
     }

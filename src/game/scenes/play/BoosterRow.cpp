@@ -8,6 +8,7 @@
 #include "game/rules/GameController.hpp"
 #include "game/scenes/UiKit.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace scenes::play {
@@ -29,8 +30,10 @@ public:
     Kind kind = Kind::ExtraTime;
     engine::Ref<GameObject> video;
     engine::Ref<GameObject> count;
+    engine::Ref<GameObject> holder;
 
     void Update() override {
+        FitHolder();
         game::GameController* gc = game::GameController::action;
         bool available = gc && ((kind == Kind::MultiColor && gc->isMultiColorAvailable) ||
                                 (kind == Kind::Raw && gc->isRawAvailable));
@@ -46,6 +49,30 @@ public:
         float s = armed ? 1.0f + 0.06f * std::sin(float(engine::Time::unscaledTime) * 6.0f) : 1.0f;
         transform().localScale = {s, s, 1};
     }
+
+private:
+    float fittedSquash_ = 1;
+
+    // A row squeezed sideways on a narrow screen draws the icon as a smaller square in the
+    // middle of its box; the badge follows the icon's corner and stays round.
+    void FitHolder() {
+        if (!holder) return;
+        engine::Vec2 ls = transform().lossyScale();
+        float k = ls.y > 0 ? std::min(ls.x / ls.y, 1.0f) : 1.0f;
+        if (k == fittedSquash_) return;
+        fittedSquash_ = k;
+        auto* rt = holder->GetComponent<engine::RectTransform>();
+        auto* box = gameObject().GetComponent<engine::RectTransform>();
+        if (rt && box) {
+            // The icon's bottom edge rises from -half to -half * k in the box's units.
+            float half = box->sizeDelta.y / 2;
+            rt->SetAnchoredPosition({-BADGE_INSET, half - (half - BADGE_INSET) * k});
+        }
+        holder->transform().localScale = {1, k, 1};
+    }
+
+public:
+    static constexpr float BADGE_INSET = 8;
 };
 
 // The arrow over a button bobs up and down while it is shown.
@@ -70,7 +97,8 @@ GameObject* ExtraButton(GameObject* row, const char* name, float x, float size,
     GameObject* obj = &b->gameObject();
     // The row follows the screen's width; its pictures keep their shape.
     b->GetComponent<engine::Image>()->preserveAspect = true;
-    auto* badgeHolder = ui::MakeBox("Badge", obj, {1, 0}, {-8, 8}, {30, 30});
+    auto* badgeHolder = ui::MakeBox(
+        "Badge", obj, {1, 0}, {-BoosterBadge::BADGE_INSET, BoosterBadge::BADGE_INSET}, {30, 30});
     auto* video = ui::MakeBox("Video", badgeHolder, {0.5f, 0.5f}, {0, 0}, {30, 30});
     auto* videoImage = ui::AddImage(video, bank.videoBadge);
     videoImage->raycastTarget = false;
@@ -83,6 +111,7 @@ GameObject* ExtraButton(GameObject* row, const char* name, float x, float size,
     badge->kind = kind;
     badge->video = video;
     badge->count = count;
+    badge->holder = badgeHolder;
 
     auto* arrow = ui::MakeBox("Arrow", obj, {0.5f, 1}, {0, 34}, {48, 48});
     auto* arrowImage = ui::AddImage(arrow, bank.arrow);

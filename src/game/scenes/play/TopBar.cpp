@@ -24,8 +24,9 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawn
 
     auto* panel = MakeBox("Bar", bar, {0.5f, 1}, {0, -48}, {464, 84});
     AddImage(panel, bank.panel, engine::Color::Hex(0xFFFFFF, 0.92f));
-    // The bar spans the screen's width; its icons keep their shape inside the wider boxes.
-    panel->AddComponent<game::MultiResolution>();
+    // The bar narrows with narrow screens and keeps its designed width on wide ones, so the
+    // pause button stays centred between the level and the clock.
+    panel->AddComponent<game::MultiResolution>()->widens = false;
     fx->level = MakeLabel("LevelText", panel, {0, 1}, {86, -22}, {150, 30}, "Level", 20,
                           engine::Color::Hex(0xFFE9A8));
     fx->level->outline = 0;
@@ -64,7 +65,8 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawn
     // The booster row under the board, with the energy bar and the best score between; it
     // sits clear of the banner strip at the bottom of the screen.
     auto* row = MakeBox("BoosterRow", bar, {0.5f, 0}, {0, 80}, {440, 84});
-    row->AddComponent<game::MultiResolution>();
+    // Like the bar: narrower on narrow screens, never stretched, so each badge stays on its icon.
+    row->AddComponent<game::MultiResolution>()->widens = false;
     // The extras' buttons join the row in BoosterRow.cpp.
     fx->best = MakeLabel("BestText", row, {0.5f, 0.5f}, {-40, 22}, {150, 26}, "0", 18,
                          engine::Color::Hex(0xFFE9A8));
