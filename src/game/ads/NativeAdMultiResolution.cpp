@@ -5,6 +5,8 @@
 #include "engine/SceneManager.hpp"
 #include "engine/Time.hpp"
 
+#include <algorithm>
+
 namespace game {
 
 void NativeAdMultiResolution::Start() {
@@ -17,7 +19,7 @@ void NativeAdMultiResolution::Update() {
     if (engine::Screen::width == fittedWidth_ && engine::Screen::height == fittedHeight_) return;
     // Take the last fit back out first, so a resize never compounds.
     engine::Vec3& s = m_tranform->localScale;
-    float k = percentScale > 0 ? percentScale : 1;
+    float k = applied_ > 0 ? applied_ : 1;
     if (fittedOnMap_)
         s = {(s.x + 0.05f) / k, s.y + 0.05f, 1};
     else
@@ -29,15 +31,17 @@ void NativeAdMultiResolution::setScale() {
     if (!m_tranform) return;
     baseRatio = BASE_WIDTH / BASE_HEIGHT * float(engine::Screen::height);
     percentScale = baseRatio > 0 ? float(engine::Screen::width) / baseRatio : 1;
+    // Wider than the design, the smaller factor (the height's, 1) holds for both axes.
+    applied_ = std::min(percentScale, 1.0f);
     engine::Vec3 s = m_tranform->localScale;
     fittedWidth_ = engine::Screen::width;
     fittedHeight_ = engine::Screen::height;
     fittedOnMap_ = engine::SceneManager::ActiveScene() == "MapScene";
     if (fittedOnMap_) {
         engine::Log("its a map scene");
-        m_tranform->localScale = {s.x * percentScale - 0.05f, s.y - 0.05f, 1};
+        m_tranform->localScale = {s.x * applied_ - 0.05f, s.y - 0.05f, 1};
     } else {
-        m_tranform->localScale = {s.x * percentScale, s.y, 1};
+        m_tranform->localScale = {s.x * applied_, s.y, 1};
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Widens (or narrows) a native ad panel to the screen's shape: a 480 x 800 screen keeps the
-// panel as drawn; on the level map both scale factors end 0.05 lower.
+// Fits a native ad panel to the screen's shape: a 480 x 800 screen keeps the panel as drawn,
+// a narrower one narrows it by the screen's percentScale; a wider one keeps it as drawn, since
+// widening only the x axis would stretch its tag, button and icon out of shape. On the level
+// map both scale factors end 0.05 lower.
 
 #include "engine/Component.hpp"
 
@@ -25,6 +27,7 @@ private:
     int fittedWidth_ = 0;
     int fittedHeight_ = 0;
     bool fittedOnMap_ = false;
+    float applied_ = 1; // the x factor in use: percentScale, never above 1
 };
 
 } // namespace game

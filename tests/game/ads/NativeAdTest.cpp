@@ -203,6 +203,10 @@ TEST(NativeAd, ThePanelWidensToTheScreenAndTheMapTakes0_05OffBothFactors) {
         {"PlayScene", 1080, 1920, 0.9375f, 1.0f},
         {"MapScene", 1080, 1920, 0.8875f, 0.95f},
         {"MapScene", 480, 800, 0.95f, 0.95f},
+        // Wider than drawn: one factor for both axes, so nothing on the panel is stretched.
+        {"PlayScene", 1280, 720, 1.0f, 1.0f},
+        {"PlayScene", 1100, 600, 1.0f, 1.0f},
+        {"MapScene", 1920, 1080, 0.95f, 0.95f},
     };
     for (const auto& c : cases) {
         Dialog d(c.scene);

@@ -56,7 +56,8 @@ TEST(ScreenFit, BarsFollowTheWidthAndPanelsShrinkOnNarrowScreens) {
         auto* panel = GameObject::Create("Panel");
         panel->transform().localScale = {2, 0.5f, 1};
         auto* res = panel->AddComponent<game::Resolution>();
-        // A native ad panel off the map widens like a bar.
+        // A native ad panel off the map narrows like a bar but never widens: on a wide screen it
+        // keeps its shape.
         auto* ad = GameObject::Create("NativeAdPanel");
         ad->transform().localScale = {2, 0.5f, 1};
         ad->AddComponent<game::NativeAdMultiResolution>();
@@ -78,7 +79,7 @@ TEST(ScreenFit, BarsFollowTheWidthAndPanelsShrinkOnNarrowScreens) {
         EXPECT_NEAR(bar->transform().localScale.x, 2 * c.percentScale, 1e-4);
         EXPECT_NEAR(panel->transform().localScale.x, 2 * shrink, 1e-4);
         EXPECT_NEAR(panel->transform().localScale.y, 0.5f * shrink, 1e-4);
-        EXPECT_NEAR(ad->transform().localScale.x, 2 * c.percentScale, 1e-4);
+        EXPECT_NEAR(ad->transform().localScale.x, 2 * shrink, 1e-4);
         EXPECT_FLOAT_EQ(ad->transform().localScale.y, 0.5f);
     }
 }
