@@ -6,6 +6,7 @@
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "game/ads/NativeAdMultiResolution.hpp"
+#include "game/flow/BoosterInstruction.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
@@ -259,6 +260,27 @@ void ExpectRowsHoldTogether(const std::vector<game::ScreenLayout::Entry>& layout
     EXPECT_LE(std::fabs(off), pause->h) << "the pause button is off the bar's middle";
 }
 
+// The armed booster's hint line lies on the board, above its bottom edge: clear of the
+// character standing under the board and of the booster row.
+void ExpectHintOnTheBoard(test::PlayHarness& h, Size s) {
+    game::BoosterInstruction* hints = game::GameController::action->boosterInstruction;
+    ASSERT_NE(hints, nullptr);
+    hints->gameObject().SetActive(true);
+    h.Frame();
+    auto layout = game::ScreenLayout::Collect();
+    const engine::Rect* board = Find(layout, "board");
+    const engine::Rect* row = Find(layout, "boosterRow");
+    ASSERT_TRUE(board && row && hints->instructionText);
+    engine::Rect text = ScreenRectOf(&hints->instructionText->gameObject());
+    EXPECT_TRUE(Inside(text, s));
+    EXPECT_GE(text.y, board->y);
+    EXPECT_LE(text.y + text.h, board->y + board->h + 0.5f)
+        << "the hint at y " << text.y << "-" << text.y + text.h << " runs past the board's bottom "
+        << board->y + board->h << " into the character";
+    EXPECT_FALSE(Overlap(text, *row));
+    hints->gameObject().SetActive(false);
+}
+
 TEST(ScreenFit, PlayScreenFitsEveryShape) {
     for (Size s : SCREENS) {
         SCOPED_TRACE(Name(s));
@@ -275,6 +297,7 @@ TEST(ScreenFit, PlayScreenFitsEveryShape) {
         EXPECT_FALSE(Overlap(*board, *row)) << "the booster row covers the board";
         EXPECT_TRUE(Find(layout, "PauseButton") && Find(layout, "RowBooster"));
         ExpectRowsHoldTogether(layout);
+        ExpectHintOnTheBoard(h, s);
         // The character stands under the board, clear of the best-score row.
         auto* player = GameObject::Find("NormalPlayers");
         ASSERT_NE(player, nullptr);
@@ -312,6 +335,7 @@ TEST(ScreenFit, ResizedWindowRefitsAtOnce) {
         ASSERT_TRUE(board && top);
         EXPECT_FALSE(Overlap(*board, *top));
         ExpectRowsHoldTogether(layout);
+        ExpectHintOnTheBoard(h, s);
         bool tall = game::PLayerInfo::IsTallScreen(s.w, s.h);
         EXPECT_FLOAT_EQ(engine::Camera::main->aspectOverride, tall ? 0.4864865f : 0.0f);
     }

@@ -7,6 +7,7 @@
 #include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/ScreenLayout.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,32 @@ private:
 
 public:
     static constexpr float BADGE_INSET = 8;
+};
+
+// The armed booster's hint line sits just inside the board's bottom edge, where it is clear
+// of the character under the board and of the booster row at every screen shape.
+class HintOverBoardEdge : public engine::Component {
+public:
+    static constexpr float MARGIN = 6;
+    static constexpr float WIDEST = 440;
+    engine::Ref<GameObject> overlay; // stretched over the canvas: gives pixels per unit
+
+    void Update() override {
+        auto* rt = GetComponent<engine::RectTransform>();
+        auto* full = overlay ? overlay->GetComponent<engine::RectTransform>() : nullptr;
+        engine::Rect board = game::ScreenLayout::BoardRect();
+        if (!rt || !full || board.h <= 0) return;
+        engine::Rect px = full->ScreenRect(), units = full->CanvasRect();
+        if (px.h <= 0 || units.h <= 0) return;
+        float perUnit = px.h / units.h;
+        float bottom = (px.y + px.h - (board.y + board.h)) / perUnit;
+        float centre = (board.x + board.w / 2 - (px.x + px.w / 2)) / perUnit;
+        // No wider than the board, so it never reaches past a narrow screen's sides.
+        rt->sizeDelta.x = std::min(WIDEST, board.w / perUnit);
+        engine::Vec2 at{centre, bottom + MARGIN + rt->sizeDelta.y / 2};
+        if (at.x != rt->anchoredPosition().x || at.y != rt->anchoredPosition().y)
+            rt->SetAnchoredPosition(at);
+    }
 };
 
 // The arrow over a button bobs up and down while it is shown.
@@ -151,9 +178,11 @@ void BuildBoosterRow(game::Timer* timer, game::GameController* gc) {
     overlay->AddComponent<engine::RectTransform>()->Stretch();
     auto* hand = ui::MakeBox("Hand", overlay, {0.5f, 0.5f}, {40, -10}, {110, 110});
     ui::AddImage(hand, bank.hand)->raycastTarget = false;
-    auto* text = ui::MakeLabel("InstructionText", overlay, {0.5f, 0}, {0, 150}, {440, 34},
-                               "Tap a jewel to use the booster", 22, engine::Color::Hex(0xFFF4C2));
+    auto* text = ui::MakeLabel("InstructionText", overlay, {0.5f, 0}, {0, 150},
+                               {HintOverBoardEdge::WIDEST, 34}, "Tap a jewel to use the booster",
+                               22, engine::Color::Hex(0xFFF4C2));
     text->outline = 2;
+    text->gameObject().AddComponent<HintOverBoardEdge>()->overlay = overlay;
     auto* hints = overlay->AddComponent<game::BoosterInstruction>();
     hints->handImage = hand->GetComponent<engine::Image>();
     hints->instructionText = text;
