@@ -36,15 +36,15 @@ struct ToneSpec {
 };
 
 // One oscillator note from `start` for `length` seconds (then its release rings out).
-void AddTone(Take& t, float start, float length, const ToneSpec& spec) {
+void AddTone(Take& t, float start, float length, const ToneSpec& voice) {
     Oscillator osc;
     Envelope env;
-    env.Start(spec.env, t.sr);
+    env.Start(voice.env, t.sr);
     Glide pitch;
-    pitch.Start(spec.hz, spec.toHz > 0 ? spec.toHz : spec.hz, spec.glide, t.sr);
+    pitch.Start(voice.hz, voice.toHz > 0 ? voice.toHz : voice.hz, voice.glide, t.sr);
     Glide cutoff;
-    const bool filtered = spec.cutoff > 0;
-    cutoff.Start(spec.cutoff, spec.cutoffTo > 0 ? spec.cutoffTo : spec.cutoff, length, t.sr);
+    const bool filtered = voice.cutoff > 0;
+    cutoff.Start(voice.cutoff, voice.cutoffTo > 0 ? voice.cutoffTo : voice.cutoff, length, t.sr);
     Filter lp;
     Oscillator lfo;
     const size_t begin = t.At(start);
@@ -54,17 +54,17 @@ void AddTone(Take& t, float start, float length, const ToneSpec& spec) {
         const float level = env.Next();
         if (env.Done()) break;
         float hz = pitch.Next();
-        if (spec.vibrato > 0) {
-            const float wobble = lfo.Next(Wave::Sine, spec.vibratoHz, t.sr);
-            hz *= std::exp2(spec.vibrato / 12.0f * wobble);
+        if (voice.vibrato > 0) {
+            const float wobble = lfo.Next(Wave::Sine, voice.vibratoHz, t.sr);
+            hz *= std::exp2(voice.vibrato / 12.0f * wobble);
         }
-        float x = osc.Next(spec.wave, hz, t.sr);
+        float x = osc.Next(voice.wave, hz, t.sr);
         if (filtered) {
             const float fc = cutoff.Next();
             if ((i - begin) % 16 == 0) lp.SetCutoff(fc, 0.2f, t.sr);
             x = lp.LowPass(x);
         }
-        t.s[i] += x * level * spec.amp;
+        t.s[i] += x * level * voice.amp;
     }
 }
 
@@ -75,11 +75,11 @@ void AddBell(Take& t, float start, float hz, float decay, float amp, float brigh
     for (size_t p = 0; p < RATIO.size(); ++p) {
         const float f = hz * RATIO[p];
         if (f > 0.4f * t.sr) break;
-        ToneSpec spec;
-        spec.hz = f;
-        spec.env = {0.0015f, decay / (1.0f + float(p)), 0.0f, 0.05f};
-        spec.amp = amp * GAIN[p] * (p == 0 ? 1.0f : bright);
-        AddTone(t, start, decay, spec);
+        ToneSpec voice;
+        voice.hz = f;
+        voice.env = {0.0015f, decay / (1.0f + float(p)), 0.0f, 0.05f};
+        voice.amp = amp * GAIN[p] * (p == 0 ? 1.0f : bright);
+        AddTone(t, start, decay, voice);
     }
 }
 
@@ -92,14 +92,15 @@ struct NoiseSpec {
     uint32_t seed = 1;
 };
 
-void AddNoise(Take& t, float start, float length, const NoiseSpec& spec) {
-    Noise noise(spec.seed);
+void AddNoise(Take& t, float start, float length, const NoiseSpec& voice) {
+    Noise noise(voice.seed);
     Envelope env;
-    env.Start(spec.env, t.sr);
+    env.Start(voice.env, t.sr);
     Filter hp, lp;
-    if (spec.lowCut > 0) hp.SetCutoff(spec.lowCut, 0.1f, t.sr);
+    if (voice.lowCut > 0) hp.SetCutoff(voice.lowCut, 0.1f, t.sr);
     Glide cutoff;
-    cutoff.Start(spec.highCut, spec.highCutTo > 0 ? spec.highCutTo : spec.highCut, length, t.sr);
+    cutoff.Start(voice.highCut, voice.highCutTo > 0 ? voice.highCutTo : voice.highCut, length,
+                 t.sr);
     const size_t begin = t.At(start);
     const size_t release = t.At(start + length);
     for (size_t i = begin; i < t.s.size(); ++i) {
@@ -107,13 +108,13 @@ void AddNoise(Take& t, float start, float length, const NoiseSpec& spec) {
         const float level = env.Next();
         if (env.Done()) break;
         float x = noise.Next();
-        if (spec.lowCut > 0) x = hp.HighPass(x);
-        if (spec.highCut > 0) {
+        if (voice.lowCut > 0) x = hp.HighPass(x);
+        if (voice.highCut > 0) {
             const float fc = cutoff.Next();
             if ((i - begin) % 16 == 0) lp.SetCutoff(fc, 0.25f, t.sr);
             x = lp.LowPass(x);
         }
-        t.s[i] += x * level * spec.amp;
+        t.s[i] += x * level * voice.amp;
     }
 }
 
