@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
-    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
     libsqlite3-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )

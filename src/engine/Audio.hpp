@@ -51,16 +51,37 @@ public:
     virtual std::unique_ptr<AudioStreamCursor> Open(int sampleRate, bool loop) const = 0;
 };
 
+// Samples made when first needed rather than up front: a clip can be handed out before its
+// samples exist and costs no memory until someone asks for them. Safe from any thread.
+class PcmSource {
+public:
+    virtual ~PcmSource() = default;
+    // The samples if they are made, else null; never waits.
+    virtual std::shared_ptr<const PcmData> Ready() const = 0;
+    // The samples: made on this thread now if nobody has started them, else waited for.
+    virtual std::shared_ptr<const PcmData> Wait() const = 0;
+    // Has them made soon on another thread; returns at once.
+    virtual void Prepare() const = 0;
+};
+
 struct AudioClip {
     std::shared_ptr<const PcmData> pcm;
     std::shared_ptr<const AudioStream> stream; // set instead of pcm for streamed clips
+    std::shared_ptr<const PcmSource> source;   // set instead of pcm for clips made on first need
     uint64_t id = 0;                           // unique per clip; backends key their caches on it
     std::string name;
 
-    explicit operator bool() const { return stream || (pcm && !pcm->samples.empty()); }
+    explicit operator bool() const { return stream || source || (pcm && !pcm->samples.empty()); }
+    // The PCM samples (null for a streamed clip); a clip made on first need is made now.
+    std::shared_ptr<const PcmData> Samples() const {
+        if (source) return source->Wait();
+        return pcm;
+    }
     float Length() const {
         if (stream) return float(stream->Length());
-        return pcm ? float(pcm->samples.size()) / float(pcm->channels) / float(pcm->sampleRate)
+        const std::shared_ptr<const PcmData> data = Samples();
+        return data && data->channels > 0 && data->sampleRate > 0
+                   ? float(data->samples.size()) / float(data->channels) / float(data->sampleRate)
                    : 0.0f;
     }
     bool operator==(const AudioClip& other) const { return id == other.id; }
@@ -72,9 +93,16 @@ struct AudioClip {
         c.name = std::move(clipName);
         return c;
     }
-    static AudioClip Streamed(std::string clipName, std::shared_ptr<const AudioStream> source) {
+    static AudioClip Streamed(std::string clipName, std::shared_ptr<const AudioStream> from) {
         AudioClip c;
-        c.stream = std::move(source);
+        c.stream = std::move(from);
+        c.id = NextId();
+        c.name = std::move(clipName);
+        return c;
+    }
+    static AudioClip MadeOnNeed(std::string clipName, std::shared_ptr<const PcmSource> from) {
+        AudioClip c;
+        c.source = std::move(from);
         c.id = NextId();
         c.name = std::move(clipName);
         return c;

@@ -369,12 +369,14 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
 
     {
         auto renderDevice = std::make_unique<SdlRenderDevice>(renderer, options.fontDir);
-        auto audioDevice = std::make_unique<SdlAudioDevice>();
+        // Finding the sound device (a sound server, the sound card's configuration) takes
+        // longer than drawing the first frame: it opens meanwhile on a thread of its own.
+        auto audioDevice = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Opening::InBackground);
         // Frames that change nothing on screen are neither drawn nor presented.
         engine::FrameRecorder recorder(renderDevice.get());
         engine.SetRenderDevice(&recorder);
         FramePacer pacer(DisplayHz(window), double(options.maxFps));
-        engine.SetAudioDevice(audioDevice->Available() ? audioDevice.get() : nullptr);
+        engine.SetAudioDevice(audioDevice.get());
 
         Loop loop{engine, window, renderer};
         loop.windowed = place;

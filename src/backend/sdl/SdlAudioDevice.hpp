@@ -1,21 +1,20 @@
 #pragma once
-// Plays the engine's voices through SDL_mixer: each PCM clip converted once to the device
-// format, one mixer channel per playing voice; streamed clips (the music) are rendered by their
-// cursors inside the mixer's music hook, on the audio thread, as the device asks for samples.
-// Volume changes glide over one buffer and stopped voices fade out, so neither clicks.
-// Without a sound device, or once the device is lost, it stays silent.
+// Plays the engine's voices on SDL's audio device through the game's own mixer (AudioMixer):
+// SDL's audio thread asks for each buffer and the mixer fills it from the clips' own samples
+// and the music's cursors. The device can open on a thread of its own, so finding it (sound
+// servers, sound card configuration) never holds up the first frame. Without a sound device,
+// or once the device is lost, it stays silent.
 
+#include "engine/AudioMixer.hpp"
 #include "engine/Platform.hpp"
 
-#include <SDL_mixer.h>
+#include <SDL_audio.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
-#include <vector>
+#include <string>
+#include <thread>
 
 union SDL_Event;
 
@@ -23,22 +22,32 @@ namespace backend {
 
 class SdlAudioDevice final : public engine::AudioDevice {
 public:
-    static constexpr int MIXER_CHANNELS = 32;
+    static constexpr int VOICES = engine::AudioMixer::VOICES;
+    static constexpr int OUTPUT_RATE = 44100;
     // Frames per device buffer: also the longest wait between a call and its first sample.
     static constexpr int OUTPUT_CHUNK_FRAMES = 1024;
 
-    // Starts SDL's audio and opens the default device. On failure logs one line and every
-    // call afterwards does nothing (Play returns -1, IsPlaying false).
-    SdlAudioDevice();
+    enum class Opening {
+        Now,          // the constructor opens the device
+        InBackground, // a thread opens it; voices asked for meanwhile wait (see Play)
+    };
+
+    // Starts SDL's audio and opens the default device. On failure logs one line (on the main
+    // thread: at the next call or frame after a background opening) and every call afterwards
+    // does nothing (Play returns -1, IsPlaying false).
+    explicit SdlAudioDevice(Opening opening = Opening::Now);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    // False when running silent.
+    // False when running silent; true while a background opening is still under way.
     bool Available() const;
+    // Waits until a background opening has succeeded or failed.
+    void FinishOpening();
 
-    // Starts the clip on a free channel (or, streamed, in the music hook); -1 when silent, the
-    // clip is empty or all channels are busy. volume is clamped to 0..1.
+    // Starts the clip; -1 when silent, the clip is empty or every voice is busy. While the
+    // device is still opening, loops and streams wait for it and start with it, and a one-shot
+    // effect is dropped (-1): it would sound late. volume is clamped to 0..1.
     int Play(const engine::AudioClip& clip, float volume, bool loop) override;
     // Ids of finished or stopped voices are ignored.
     void SetVolume(int voice, float volume) override;
@@ -48,59 +57,31 @@ public:
     void SetPaused(bool paused) override;
 
     // Device buffers mixed so far (for measuring latency).
-    uint64_t BuffersMixed() const { return buffersMixed_.load(); }
+    uint64_t BuffersMixed() const { return mixer_.BuffersMixed(); }
 
 private:
-    // SDL_mixer reads the samples in place, so the buffer lives beside the chunk.
-    struct Converted {
-        std::vector<uint8_t> bytes;
-        Mix_Chunk* chunk = nullptr;
-    };
-    // A streamed voice. The cursor is touched only by the audio thread once the voice is listed.
-    struct StreamVoice {
-        int id = 0;
-        bool loop = false;
-        int64_t passFrames = 1;
-        std::shared_ptr<const engine::AudioStream> stream;
-        std::unique_ptr<engine::AudioStreamCursor> cursor;
-        std::atomic<float> volume{1};
-        std::atomic<bool> released{false}; // Stop was called: fading out, no longer playing
-        std::atomic<bool> stopped{false};  // silent for good; the hook renders it no more
-        std::atomic<bool> finished{false};
-        std::atomic<int64_t> frames{0};
-        float applied = -1; // audio thread: the gain the last block ended on
-    };
-    static constexpr size_t MAX_STREAMS = 4;
+    enum class State { Opening, Open, Failed };
 
-    Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
-    // The channel the voice still owns, or -1.
-    int ChannelOf(int voice) const;
-    std::shared_ptr<StreamVoice> StreamOf(int voice) const;
-    // Turns a loss reported by SDL into silence, with one log line; true when silent.
+    // Either thread: starts SDL's audio and opens the device, then publishes the state.
+    void Open();
+    // Main thread: turns a failed opening or a loss reported by SDL into silence, with one log
+    // line; true when silent.
     bool Silent() const;
-    static void MusicHook(void* self, Uint8* stream, int len);
-    static void PostMix(void* self, Uint8* stream, int len);
-    static int WatchEvents(void* self, SDL_Event* event);
-    void MixStreams(Uint8* stream, int len);
+    bool StillOpening() const { return state_.load() == State::Opening; }
+    static void SDLCALL FillBuffer(void* self, Uint8* stream, int len);
+    static int SDLCALL WatchEvents(void* self, SDL_Event* event);
 
+    mutable engine::AudioMixer mixer_;
+    std::atomic<State> state_{State::Opening};
+    std::string failure_; // written before state_ turns Failed
     bool subsystemStarted_ = false;
-    mutable bool open_ = false;
+    bool watching_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    mutable bool silent_ = false; // main thread: the silence has been announced
     std::atomic<bool> lost_{false};
-    std::atomic<bool> paused_{false}; // in the background: the hook renders nothing
-    int deviceRate_ = 0;
-    Uint16 deviceFormat_ = 0;
-    int deviceChannels_ = 0;
-    int nextVoice_ = 1;
-    // The voice that last started on each channel; 0 = none.
-    std::array<int, MIXER_CHANNELS> channelVoice_{};
-    std::array<uint64_t, MIXER_CHANNELS> channelStart_{};  // SDL ticks when it started
-    std::array<uint64_t, MIXER_CHANNELS> channelLength_{}; // milliseconds of the clip
-    std::unordered_map<uint64_t, Converted> chunks_;
-
-    mutable std::mutex streamsMutex_;
-    std::vector<std::shared_ptr<StreamVoice>> streams_;
-    std::vector<float> mixBuffer_; // audio thread only
-    std::atomic<uint64_t> buffersMixed_{0};
+    std::thread opener_;
+    // Lets a line posted to the main thread by the opener know the device still exists.
+    std::shared_ptr<SdlAudioDevice*> alive_;
 };
 
 } // namespace backend

@@ -2,14 +2,33 @@
 
 #include "engine/AudioSource.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/SceneManager.hpp"
 #include "game/audio/MusicController.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/sound/SoundBank.hpp"
 
 namespace scenes {
 
+namespace {
+
+// The effects each screen can play, most needed first. They are made on the sound worker as the
+// screen loads, so each sounds at once the first time, and the menus never hold the board's.
+constexpr sound::Effect MENU_SOUNDS[] = {sound::Effect::Click};
+constexpr sound::Effect PLAY_SOUNDS[] = {
+    sound::Effect::Click,    sound::Effect::JewelCrash, sound::Effect::Fire,
+    sound::Effect::Gun,      sound::Effect::Boom,       sound::Effect::LockCrash,
+    sound::Effect::IceCrash, sound::Effect::GlassBreak, sound::Effect::StarIn,
+    sound::Effect::Win,      sound::Effect::Lose,
+};
+
+} // namespace
+
 void BuildAudioPlayers() {
     const sound::SoundBank& bank = sound::SoundBank::Get();
+    if (engine::SceneManager::ActiveScene() == "PlayScene")
+        sound::SoundBank::Prepare(PLAY_SOUNDS);
+    else
+        sound::SoundBank::Prepare(MENU_SOUNDS);
 
     auto* musicObj = engine::GameObject::Create("Music");
     auto* musicSource = musicObj->AddComponent<engine::AudioSource>();

@@ -1,11 +1,10 @@
 #include "game/sound/SoundBank.hpp"
 
-#include "engine/Jobs.hpp"
+#include "game/sound/EffectSource.hpp"
 #include "game/sound/MusicStream.hpp"
 
-#include <functional>
 #include <future>
-#include <vector>
+#include <memory>
 
 namespace sound {
 
@@ -14,24 +13,18 @@ namespace {
 constinit SoundBank* g_bank = nullptr;
 constinit std::future<SoundBank*>* g_pending = nullptr;
 
-SoundBank* Render() {
+SoundBank* Build() {
     auto* bank = new SoundBank();
-    // Each effect is a pure function of its recipe: they are rendered side by side.
-    std::vector<std::function<void()>> jobs;
+    // No samples yet: each effect is made when a scene prepares it or it first plays.
     for (int i = 0; i < EFFECT_COUNT; ++i) {
-        jobs.emplace_back([bank, i] {
-            const auto e = Effect(i);
-            bank->effects[size_t(i)] =
-                engine::AudioClip::Make(EffectName(e), RenderEffect(e, SoundBank::SAMPLE_RATE));
-        });
+        const auto e = Effect(i);
+        bank->effects[size_t(i)] = engine::AudioClip::MadeOnNeed(
+            EffectName(e), std::make_shared<EffectSource>(e, SoundBank::SAMPLE_RATE));
     }
-    jobs.emplace_back([bank] {
-        bank->menuMusic = engine::AudioClip::Streamed(
-            "menu_music", std::make_shared<MusicStream>(Compose(MenuSong())));
-        bank->playMusic = engine::AudioClip::Streamed(
-            "play_music", std::make_shared<MusicStream>(Compose(PlaySong())));
-    });
-    engine::RunJobs(jobs);
+    bank->menuMusic = engine::AudioClip::Streamed(
+        "menu_music", std::make_shared<MusicStream>(Compose(MenuSong())));
+    bank->playMusic = engine::AudioClip::Streamed(
+        "play_music", std::make_shared<MusicStream>(Compose(PlaySong())));
     return bank;
 }
 
@@ -39,21 +32,27 @@ SoundBank* Render() {
 
 void SoundBank::BeginRendering() {
     if (g_bank || g_pending) return;
-    g_pending = new std::future<SoundBank*>(std::async(std::launch::async, Render));
+    g_pending = new std::future<SoundBank*>(std::async(std::launch::async, Build));
 }
 
 const SoundBank& SoundBank::Get() {
     if (!g_bank) {
-        // Lives for the whole process: the mixer keys its converted copies on these clips.
+        // Lives for the whole process: clips handed out keep pointing into it.
         if (g_pending) {
             g_bank = g_pending->get();
             delete g_pending;
             g_pending = nullptr;
         } else {
-            g_bank = Render();
+            g_bank = Build();
         }
     }
     return *g_bank;
+}
+
+void SoundBank::Prepare(std::span<const Effect> wanted) {
+    const SoundBank& bank = Get();
+    for (Effect e : wanted)
+        bank.EffectClip(e).source->Prepare();
 }
 
 } // namespace sound

@@ -1,11 +1,13 @@
 #pragma once
-// Every sound of the game, made once and kept for the process's life: the eleven effects as
-// PCM clips and the two music loops as streamed clips.
+// Every sound of the game, kept for the process's life: the eleven effects as clips made on
+// first need (each scene prepares the ones it plays as it loads) and the two music loops as
+// streamed clips.
 
 #include "engine/Audio.hpp"
 #include "game/sound/Effects.hpp"
 
 #include <array>
+#include <span>
 
 namespace sound {
 
@@ -19,9 +21,12 @@ struct SoundBank {
     const engine::AudioClip& EffectClip(Effect e) const { return effects[size_t(e)]; }
 
     static const SoundBank& Get();
-    // Starts rendering the effects on other threads, so the window can open meanwhile; Get()
+    // Starts composing the music on another thread, so the window can open meanwhile; Get()
     // waits for it. Call once, early, from the main thread.
     static void BeginRendering();
+    // Has these effects made on the sound worker, one at a time in this order, unless they are
+    // made already; returns at once. An effect played before it is made is made then.
+    static void Prepare(std::span<const Effect> wanted);
 };
 
 } // namespace sound

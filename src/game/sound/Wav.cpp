@@ -86,7 +86,7 @@ bool ExportAudio(const std::string& dir) {
     const SoundBank& bank = SoundBank::Get();
     bool ok = true;
     for (const engine::AudioClip& clip : bank.effects)
-        ok = WriteWav(dir + "/" + clip.name + ".wav", *clip.pcm) && ok;
+        ok = WriteWav(dir + "/" + clip.name + ".wav", *clip.Samples()) && ok;
     for (const engine::AudioClip* music : {&bank.menuMusic, &bank.playMusic}) {
         ok = WriteWav(dir + "/" + music->name + ".wav",
                       RenderStream(*music->stream, EXPORT_MUSIC_SECONDS, SoundBank::SAMPLE_RATE)) &&

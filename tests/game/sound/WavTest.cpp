@@ -60,9 +60,9 @@ TEST(AudioExport, WritesEveryEffectAndAMinuteOfEachLoop) {
         EXPECT_EQ(h.channels, 1);
         EXPECT_EQ(h.rate, 44100);
         // The samples as the game plays them, byte for byte.
-        ASSERT_EQ(h.dataBytes, clip.pcm->samples.size() * 2) << clip.name;
-        EXPECT_EQ(std::memcmp(h.data.data(), clip.pcm->samples.data(), h.dataBytes), 0)
-            << clip.name;
+        const auto pcm = clip.Samples();
+        ASSERT_EQ(h.dataBytes, pcm->samples.size() * 2) << clip.name;
+        EXPECT_EQ(std::memcmp(h.data.data(), pcm->samples.data(), h.dataBytes), 0) << clip.name;
     }
     for (const char* music : {"menu_music", "play_music"}) {
         const WavHeader h = Read(out + "/" + music + ".wav");
