@@ -177,21 +177,20 @@ void AudioMixer::MixVoice(PcmVoice& v, float* acc, size_t frames) const {
 
     // The gain glides from where the last buffer ended to the wanted one across this buffer, so
     // a volume change never steps; a released voice falls to silence over the stop fade.
-    float gain, slope;
+    float from, slope;
     size_t count = frames;
     if (v.released) {
-        gain = v.fadeGain;
+        from = v.fadeGain;
         slope = -v.fadeStep;
         count = std::min<size_t>(frames, size_t(std::ceil(v.fadeGain / v.fadeStep)));
     } else {
-        const float from = v.applied < 0 ? v.volume : v.applied;
-        gain = from;
+        from = v.applied < 0 ? v.volume : v.applied;
         slope = frames > 0 ? (v.volume - from) / float(frames) : 0.0f;
         v.applied = v.volume;
     }
 
     // Silent all through (muted): the voice keeps its place without being mixed.
-    if (!v.released && gain <= 0 && v.volume <= 0) {
+    if (!v.released && from <= 0 && v.volume <= 0) {
         const uint64_t moved = v.pos + v.step * frames;
         if (moved < end)
             v.pos = moved;
@@ -202,17 +201,11 @@ void AudioMixer::MixVoice(PcmVoice& v, float* acc, size_t frames) const {
         return;
     }
 
+    const bool direct = v.step == ONE;
     for (size_t f = 0; f < count; ++f) {
-        if (v.pos >= end) {
-            if (!v.loop) {
-                v.ended = true;
-                return;
-            }
-            v.pos %= end;
-        }
         const size_t i = size_t(v.pos >> 32);
         float l, r;
-        if (v.step == ONE) {
+        if (direct) {
             l = float(s[i * channels]);
             r = float(s[i * channels + channels - 1]);
         } else {
@@ -225,14 +218,20 @@ void AudioMixer::MixVoice(PcmVoice& v, float* acc, size_t frames) const {
             l = l0 + (l1 - l0) * t;
             r = r0 + (r1 - r0) * t;
         }
-        gain += slope;
-        const float g = std::max(gain, 0.0f);
-        acc[2 * f] += l * g;
-        acc[2 * f + 1] += r * g;
+        const float gain = std::max(from + slope * float(f + 1), 0.0f);
+        acc[2 * f] += l * gain;
+        acc[2 * f + 1] += r * gain;
         v.pos += v.step;
+        if (v.pos >= end) {
+            if (!v.loop) {
+                v.ended = true;
+                return;
+            }
+            v.pos %= end;
+        }
     }
     if (v.released) {
-        v.fadeGain = std::max(gain, 0.0f);
+        v.fadeGain = std::max(from + slope * float(count), 0.0f);
         if (v.fadeGain <= 0 || count < frames) v.ended = true;
     }
 }

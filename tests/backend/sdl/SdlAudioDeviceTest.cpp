@@ -1,8 +1,10 @@
-// The SDL_mixer device on SDL's dummy driver (which plays in real time into nowhere): voices
-// start, end, loop and stop by id; without any sound device it logs one line and stays silent.
+// The SDL audio device on SDL's dummy driver (which plays in real time into nowhere): voices
+// start, end, loop and stop by id; without any sound device it logs one line and stays silent;
+// opened in the background, it keeps the music asked for meanwhile and starts it once open.
 
 #include "backend/sdl/SdlAudioDevice.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainThread.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -175,7 +177,7 @@ TEST_F(SdlAudioDeviceTest, VoicesPlayToTheirEndAndTheirIdsAreNeverReused) {
     SdlAudioDevice device;
     ASSERT_TRUE(device.Available()) << "SDL_AUDIODRIVER=dummy should always open";
 
-    // Clips at any rate and channel count play; they are converted to the device format.
+    // Clips at any rate and channel count play; the mixer resamples them as they play.
     struct Case {
         int sampleRate;
         int channels;
@@ -348,4 +350,45 @@ TEST_F(SdlAudioDeviceTest, InTheBackgroundEveryVoiceHoldsWhereItIs) {
     SDL_Delay(150);
     EXPECT_GT(device.Position(music), held + 0.05);
     EXPECT_TRUE(EndsWithin(device, effect, 3000));
+}
+
+TEST_F(SdlAudioDeviceTest, OpenedInTheBackgroundItStartsTheMusicAskedForMeanwhile) {
+    SdlAudioDevice device(SdlAudioDevice::Opening::InBackground);
+    // Whether or not the device is open yet, the loop is taken and will be heard.
+    const int music = device.Play(Streamed(10.0), 0.5f, true);
+    ASSERT_GT(music, 0);
+    device.FinishOpening();
+    ASSERT_TRUE(device.Available());
+    SDL_Delay(200);
+    EXPECT_TRUE(device.IsPlaying(music));
+    EXPECT_GT(device.Position(music), 0.05) << "it started once the device opened";
+    // Once open, effects play as with a device opened at once.
+    const int effect = device.Play(Tone(0.05, 44100, 1), 1.0f, false);
+    EXPECT_GT(effect, music);
+    EXPECT_TRUE(EndsWithin(device, effect, 3000));
+}
+
+TEST_F(SdlAudioDeviceTest, WithoutASoundDeviceABackgroundOpeningStillSaysSoOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+            engine::LogCapture log;
+            bool ok = false;
+            {
+                SdlAudioDevice device(SdlAudioDevice::Opening::InBackground);
+                device.Play(Streamed(10.0), 0.5f, true);
+                device.FinishOpening();
+                // Nothing more is played: the line comes with the next frame, on the main thread.
+                engine::MainThread::Drain(0.0);
+                const size_t lines = log.Lines().size();
+                const bool said =
+                    lines == 1 && log.Lines().front().starts_with("Audio: no sound device (");
+                ok = said && !device.Available() && device.Play(Streamed(1.0), 1, true) == -1 &&
+                     log.Lines().size() == 1;
+                if (!ok) fprintf(stderr, "%zu lines\n", log.Lines().size());
+            }
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
