@@ -1,9 +1,10 @@
-// Sound: synthesising the effects, rendering the music as it plays, the wait from an effect call
-// to the mixer, and the memory sound adds to a running game.
+// Sound: synthesising the effects, rendering the music as it plays, mixing a device buffer, the
+// wait from an effect call to the mixer, and the memory sound adds to a running game.
 
 #include "backend/sdl/SdlAudioDevice.hpp"
-#include "engine/Jobs.hpp"
+#include "engine/AudioMixer.hpp"
 #include "engine/Log.hpp"
+#include "game/sound/EffectSource.hpp"
 #include "game/sound/Effects.hpp"
 #include "game/sound/MusicStream.hpp"
 #include "game/sound/SoundBank.hpp"
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -42,19 +42,21 @@ void BM_SynthesiseAllEffectsOneCore(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAllEffectsOneCore)->Unit(benchmark::kMillisecond);
 
-// The same on the start-up workers, as the game renders them while its window opens.
-void BM_SynthesiseAllEffectsOnWorkers(benchmark::State& state) {
+// The same on the sound worker, as the play screen has them made while it loads: queued in
+// one go and made one after another, so only one effect's working buffers exist at a time.
+void BM_MakeAllEffectsOnTheSoundWorker(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<engine::PcmData> out(sound::EFFECT_COUNT);
-        std::vector<std::function<void()>> jobs;
+        std::vector<std::shared_ptr<sound::EffectSource>> sources;
         for (int i = 0; i < sound::EFFECT_COUNT; ++i)
-            jobs.emplace_back(
-                [&out, i] { out[size_t(i)] = sound::RenderEffect(sound::Effect(i)); });
-        engine::RunJobs(jobs);
-        benchmark::DoNotOptimize(out.data());
+            sources.push_back(std::make_shared<sound::EffectSource>(sound::Effect(i), 44100));
+        for (const auto& s : sources)
+            s->Prepare();
+        for (const auto& s : sources)
+            while (!s->Ready())
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 }
-BENCHMARK(BM_SynthesiseAllEffectsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MakeAllEffectsOnTheSoundWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One second of a music loop in device-sized blocks; core_percent is the share of one core the
 // music takes while it plays.
@@ -114,6 +116,33 @@ void BM_EffectLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectLatency)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
+// One device buffer (1024 frames) of the play screen's sound: its music under `effects` PCM
+// voices, mixed from the clips' own samples. core_percent is the share of one core the audio
+// thread spends, the music's rendering included.
+void BM_MixBuffer(benchmark::State& state) {
+    const sound::SoundBank& bank = sound::SoundBank::Get();
+    engine::AudioMixer mixer(44100);
+    mixer.Play(bank.playMusic, 0.6f, true);
+    for (int i = 0; i < state.range(0); ++i)
+        mixer.Play(bank.effects[size_t(i % sound::EFFECT_COUNT)], 1.0f, true);
+    std::vector<int16_t> out(2 * 1024);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        mixer.Mix(out);
+        benchmark::DoNotOptimize(out.data());
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double bufferSeconds = 1024.0 / 44100.0;
+    state.counters["core_percent"] = 100.0 * seconds / double(state.iterations()) / bufferSeconds;
+}
+BENCHMARK(BM_MixBuffer)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(32)
+    ->ArgNames({"effects"})
+    ->Unit(benchmark::kMicrosecond);
+
 long PeakKb() {
     std::ifstream status("/proc/self/status");
     std::string key;
@@ -125,7 +154,7 @@ long PeakKb() {
 }
 
 // The measuring side of BM_SoundAddedPeakMemory, in a process of its own: the peak memory added
-// by making every sound, opening the mixer and playing both loops with effects over them for
+// by making every sound, opening the device and playing both loops with effects over them for
 // two seconds. Does nothing when run by hand.
 void BM_SoundMemoryProbe(benchmark::State& state) {
     const char* fd = std::getenv("GF_SOUND_MEMORY_PROBE_FD");
