@@ -16,20 +16,28 @@ SdlAudioDevice::SdlAudioDevice(Opening opening) : mixer_(OUTPUT_RATE) {
         return;
     }
     alive_ = std::make_shared<SdlAudioDevice*>(this);
-    opener_ = std::thread([this, alive = std::weak_ptr<SdlAudioDevice*>(alive_)] {
-        Open();
-        // Lines are written on the main thread; a game that plays nothing more still says once
-        // that it runs silent.
-        if (state_.load() == State::Failed) {
-            engine::MainThread::Post([alive] {
-                if (auto device = alive.lock()) (*device)->Silent();
-            });
-        }
-    });
+    // An SDL thread rather than a std::thread: SDL frees what it kept for the thread (its error
+    // text) when one of its own threads ends.
+    opener_ = SDL_CreateThread(&SdlAudioDevice::OpenInBackground, "GfAudioOpen", this);
+    if (opener_ == nullptr) Open(); // no thread to be had: open here, as before
+    Silent();
+}
+
+int SdlAudioDevice::OpenInBackground(void* self) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    device->Open();
+    // Lines are written on the main thread; a game that plays nothing more still says once that
+    // it runs silent.
+    if (device->state_.load() == State::Failed) {
+        engine::MainThread::Post([alive = std::weak_ptr<SdlAudioDevice*>(device->alive_)] {
+            if (auto d = alive.lock()) (*d)->Silent();
+        });
+    }
+    return 0;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (opener_.joinable()) opener_.join();
+    FinishOpening();
     if (watching_) SDL_DelEventWatch(&SdlAudioDevice::WatchEvents, this);
     // Closing waits for a buffer being mixed, so the mixer outlives every call into it.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -69,7 +77,9 @@ void SdlAudioDevice::Open() {
 }
 
 void SdlAudioDevice::FinishOpening() {
-    if (opener_.joinable()) opener_.join();
+    if (opener_ == nullptr) return;
+    SDL_WaitThread(opener_, nullptr);
+    opener_ = nullptr;
 }
 
 bool SdlAudioDevice::Available() const {

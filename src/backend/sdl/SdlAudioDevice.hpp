@@ -9,12 +9,12 @@
 #include "engine/Platform.hpp"
 
 #include <SDL_audio.h>
+#include <SDL_thread.h>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 union SDL_Event;
 
@@ -68,6 +68,7 @@ private:
     // line; true when silent.
     bool Silent() const;
     bool StillOpening() const { return state_.load() == State::Opening; }
+    static int SDLCALL OpenInBackground(void* self);
     static void SDLCALL FillBuffer(void* self, Uint8* stream, int len);
     static int SDLCALL WatchEvents(void* self, SDL_Event* event);
 
@@ -79,7 +80,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     mutable bool silent_ = false; // main thread: the silence has been announced
     std::atomic<bool> lost_{false};
-    std::thread opener_;
+    SDL_Thread* opener_ = nullptr;
     // Lets a line posted to the main thread by the opener know the device still exists.
     std::shared_ptr<SdlAudioDevice*> alive_;
 };

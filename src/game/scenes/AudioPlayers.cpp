@@ -11,14 +11,16 @@ namespace scenes {
 
 namespace {
 
-// The effects each screen can play, most needed first. They are made on the sound worker as the
-// screen loads, so each sounds at once the first time, and the menus never hold the board's.
+// The effects each screen can play. They are made on the sound worker as the screen loads (all
+// of the board's take about 20 ms, long before its first move), so each sounds at once the first
+// time, and the menus never hold the board's. The longest come first: the working buffers of a
+// take are the size of the effect, and made last they would sit on top of all the others.
 constexpr sound::Effect MENU_SOUNDS[] = {sound::Effect::Click};
 constexpr sound::Effect PLAY_SOUNDS[] = {
-    sound::Effect::Click,    sound::Effect::JewelCrash, sound::Effect::Fire,
-    sound::Effect::Gun,      sound::Effect::Boom,       sound::Effect::LockCrash,
-    sound::Effect::IceCrash, sound::Effect::GlassBreak, sound::Effect::StarIn,
-    sound::Effect::Win,      sound::Effect::Lose,
+    sound::Effect::Win,        sound::Effect::Lose,     sound::Effect::GlassBreak,
+    sound::Effect::StarIn,     sound::Effect::Boom,     sound::Effect::Fire,
+    sound::Effect::JewelCrash, sound::Effect::IceCrash, sound::Effect::LockCrash,
+    sound::Effect::Gun,        sound::Effect::Click,
 };
 
 } // namespace
