@@ -66,6 +66,7 @@ public:
     size_t CachedTextCount() const { return textLru_.size(); }
     // Sprite textures alive: one per picture drawn that some sprite still holds.
     size_t CachedSpriteCount() const { return spriteTextures_.size(); }
+    bool HoldsTexture(uint64_t spriteId) const { return spriteTextures_.contains(spriteId); }
     size_t OpenFontCount() const { return fonts_.size(); }
 
 private:

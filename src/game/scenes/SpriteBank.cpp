@@ -44,6 +44,7 @@ constinit bool g_detailKnown = false;
 constinit game::PictureDetail g_detail{};
 // Groups handed to the bank by Show so far: the first scene keeps the first backdrop.
 constinit int g_shows = 0;
+constinit SpriteBank::Groups g_keep = 0;
 
 size_t Slot(SpriteBank::Groups group) {
     return size_t(std::countr_zero(group));
@@ -455,7 +456,7 @@ const SpriteBank& SpriteBank::Get() {
 
 const SpriteBank& SpriteBank::Show(Groups groups) {
     SpriteBank& bank = Access::Adopt();
-    groups |= KIT;
+    groups |= KIT | g_keep;
     // The first scene shows the backdrop drawn with its groups; later ones draw their own.
     if (g_shows++ > 0) Access::DropFirstBackdrop(bank);
     const Groups shown = Access::Shown(bank);
@@ -467,6 +468,10 @@ const SpriteBank& SpriteBank::Show(Groups groups) {
 
 SpriteBank::Groups SpriteBank::Shown() {
     return g_bank ? Access::Shown(*g_bank) : 0;
+}
+
+void SpriteBank::Keep(Groups groups) {
+    g_keep = groups;
 }
 
 game::PictureDetail SpriteBank::Detail() {

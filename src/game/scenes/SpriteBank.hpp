@@ -97,6 +97,9 @@ struct SpriteBank {
     static const SpriteBank& Show(Groups groups);
     // The groups drawn now.
     static Groups Shown();
+    // Groups never let go, beside the kit (none unless asked): for tests that build a scene
+    // with every picture at hand, to compare with what its own groups give it.
+    static void Keep(Groups groups);
     // Starts drawing the first scene's groups on other threads, so the window can open
     // meanwhile; Show and Get wait for it. withBossArt: the first screen is a boss level, draw
     // its pictures too. detail: what the window needs. Call once, early, from the main thread.
