@@ -1,7 +1,5 @@
 #include "game/screen/PictureDetail.hpp"
 
-#include "game/progress/PLayerInfo.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -28,8 +26,7 @@ float Step(float need) {
 PictureDetail PictureDetail::For(int width, int height) {
     if (width <= 0 || height <= 0) return {};
     const float w = float(width), h = float(height);
-    // Tall screens show the world through a narrower camera.
-    const float aspect = PLayerInfo::IsTallScreen(width, height) ? PLayerInfo::TALL_ASPECT : w / h;
+    const float aspect = w / h;
     float band = h - BARS * h / 800 - 2 * MARGIN_PX;
     if (band < h * 0.25f) band = h;
     const float boardHalf = std::max(REGION_H / 2 * h / band, REGION_W / aspect / 2);
