@@ -66,6 +66,10 @@ void SdlAudioDevice::Open() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
         failure_ = SDL_GetError();
+        // Silent for good: SDL's audio is let go at once, with the thread it keeps watching for
+        // sound cards and what it read of their configuration.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemStarted_ = false;
         state_ = State::Failed;
         return;
     }
