@@ -120,14 +120,21 @@ void AudioMixer::Stop(int voice) {
 }
 
 void AudioMixer::StopAll() {
+    // Nothing will play again: the clips and the music's cursors are let go at once.
+    std::array<std::shared_ptr<const PcmData>, VOICES> clips;
     {
         std::lock_guard lock(voicesMutex_);
-        for (PcmVoice& v : voices_)
+        for (size_t i = 0; i < voices_.size(); ++i) {
+            PcmVoice& v = voices_[i];
             if (v.id != 0) v.released = v.ended = true;
+            clips[i] = std::move(v.pcm);
+        }
     }
+    std::vector<std::shared_ptr<StreamVoice>> streams;
     std::lock_guard lock(streamsMutex_);
     for (auto& s : streams_)
         s->released = s->stopped = true;
+    streams.swap(streams_);
 }
 
 bool AudioMixer::IsPlaying(int voice) const {
