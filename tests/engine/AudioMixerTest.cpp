@@ -207,9 +207,18 @@ TEST(AudioMixer, LoudVoicesSaturateInsteadOfWrapping) {
 
 TEST(AudioMixer, MusicAndEffectsAddUpAndAPauseHoldsEveryVoice) {
     AudioMixer mixer(RATE);
-    const int music =
-        mixer.Play(AudioClip::Streamed("steady", std::make_shared<SteadyStream>()), 1.0f, true);
-    const int effect = mixer.Play(Level(0.2, RATE, 1, 4000), 1.0f, false);
+    std::weak_ptr<const engine::AudioStream> stream;
+    std::weak_ptr<const engine::PcmData> samples;
+    int music = 0, effect = 0;
+    {
+        const AudioClip musicClip = AudioClip::Streamed("steady", std::make_shared<SteadyStream>());
+        const AudioClip effectClip = Level(0.2, RATE, 1, 4000);
+        stream = musicClip.stream;
+        samples = effectClip.pcm;
+        music = mixer.Play(musicClip, 1.0f, true);
+        effect = mixer.Play(effectClip, 1.0f, false);
+    }
+    EXPECT_FALSE(samples.expired()) << "a playing voice keeps its clip alive";
     std::vector<int16_t> out = Mix(mixer, BUFFER);
     EXPECT_EQ(out[100], 8192 + 4000) << "a quarter of full scale plus the effect";
 
@@ -226,9 +235,11 @@ TEST(AudioMixer, MusicAndEffectsAddUpAndAPauseHoldsEveryVoice) {
     EXPECT_EQ(out[100], 8192 + 4000) << "and both go on where they were";
     EXPECT_GT(mixer.Position(music), musicAt);
 
-    // The device has gone: everything stops at once.
+    // The device has gone: everything stops at once, and nothing is held for it any more.
     mixer.StopAll();
     EXPECT_FALSE(mixer.IsPlaying(music));
     EXPECT_FALSE(mixer.IsPlaying(effect));
     EXPECT_EQ(SoundingFrames(Mix(mixer, BUFFER)), 0u);
+    EXPECT_TRUE(samples.expired());
+    EXPECT_TRUE(stream.expired());
 }
