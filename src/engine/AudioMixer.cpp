@@ -13,8 +13,6 @@ namespace {
 constexpr uint64_t ONE = uint64_t(1) << 32;
 // Streams are rendered in pieces of at most this many frames.
 constexpr size_t STREAM_BLOCK_FRAMES = 1024;
-// Room for the largest buffer a device is likely to ask for; a larger one grows it once.
-constexpr size_t USUAL_MAX_FRAMES = 4096;
 // Samples are summed in 16-bit units: a clip's own values, a stream's -1..1 scaled to these.
 constexpr float STREAM_SCALE = 32767.0f;
 
@@ -22,8 +20,6 @@ constexpr float STREAM_SCALE = 32767.0f;
 
 AudioMixer::AudioMixer(int outputRate) : outputRate_(outputRate) {
     assert(outputRate > 0 && "AudioMixer needs the output's sample rate");
-    acc_.reserve(USUAL_MAX_FRAMES * 2);
-    block_.resize(STREAM_BLOCK_FRAMES * 2);
 }
 
 int AudioMixer::Play(const AudioClip& clip, float volume, bool loop) {
@@ -61,7 +57,6 @@ int AudioMixer::PlayStream(const AudioClip& clip, float volume, bool loop) {
     voice->passFrames =
         std::max<int64_t>(1, std::llround(clip.stream->Length() * double(outputRate_)));
     voice->stream = clip.stream;
-    voice->cursor = clip.stream->Open(outputRate_, loop);
     voice->volume = Clamp01(volume);
     std::lock_guard lock(streamsMutex_);
     std::erase_if(streams_, [](const auto& s) { return s->stopped || s->finished; });
@@ -162,7 +157,10 @@ void AudioMixer::Mix(std::span<int16_t> out) {
         std::fill(out.begin(), out.end(), int16_t(0));
         return;
     }
+    // The working buffers are made by the first Mix (a buffer as large as the device's, kept
+    // from then on), so a mixer without a device holds none.
     acc_.assign(frames * 2, 0.0f);
+    if (block_.empty()) block_.resize(STREAM_BLOCK_FRAMES * 2);
     {
         std::lock_guard lock(voicesMutex_);
         for (PcmVoice& v : voices_)
@@ -255,6 +253,9 @@ void AudioMixer::MixStreams(float* acc, size_t frames) {
     }
     for (size_t n = 0; n < count; ++n) {
         StreamVoice& voice = *playing[n];
+        // Opened with its first buffer: music asked for before a device exists (one still opening,
+        // or none at all) costs nothing until it is really heard.
+        if (!voice.cursor) voice.cursor = voice.stream->Open(outputRate_, voice.loop);
         // As for PCM voices, the gain glides across the buffer, so unmuting fades the voice in.
         const float target = voice.released ? 0.0f : voice.volume.load();
         const float from = voice.applied < 0 ? target : voice.applied;

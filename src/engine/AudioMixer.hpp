@@ -67,7 +67,7 @@ private:
         float fadeGain = 0;    // released: the gain now, falling by fadeStep a frame
         float fadeStep = 0;
     };
-    // A streamed voice. The cursor is touched only by the audio thread once the voice is listed.
+    // A streamed voice. The cursor is made and touched only by the audio thread, in Mix.
     struct StreamVoice {
         int id = 0;
         bool loop = false;
