@@ -161,8 +161,9 @@ LevelDesign LevelDesigner::Design(int levelNumber, const LevelKnobs& knobs) {
         const LevelPlan relaxed = Relaxed(plan, relax);
         for (int candidate = 0; candidate < CANDIDATES_PER_STEP; ++candidate) {
             LevelBoard board = Candidate(relaxed, random);
-            if (LevelChecker::CheckBoard(board, false).empty() &&
-                FillsReliably(board, RELIABILITY_MAX_REFILLED, RELIABILITY_MAX_FILLS)) {
+            // The stricter fill test first: it rejects most candidates of hard plans quickly.
+            if (FillsReliably(board, RELIABILITY_MAX_REFILLED, RELIABILITY_MAX_FILLS) &&
+                LevelChecker::CheckBoard(board, false).empty()) {
                 design.board = DeepenSpires(board, relaxed);
                 return design;
             }
@@ -263,8 +264,8 @@ LevelBoard LevelDesigner::DeepenSpires(const LevelBoard& board, const LevelPlan&
                 }
             }
         }
-        if (LevelChecker::CheckBoard(deepened, false).empty() &&
-            FillsReliably(deepened, RELIABILITY_MAX_REFILLED_TALL, RELIABILITY_MAX_FILLS_TALL)) {
+        if (FillsReliably(deepened, RELIABILITY_MAX_REFILLED_TALL, RELIABILITY_MAX_FILLS_TALL) &&
+            LevelChecker::CheckBoard(deepened, false).empty()) {
             return deepened;
         }
     }
@@ -428,8 +429,12 @@ bool LevelDesigner::FillsReliably(const LevelBoard& board, int maxRefilled, int 
             return false;
         }
         refilled += fills > 1 ? 1 : 0;
+        // Most rejected candidates are known bad after a few dozen seeds.
+        if (refilled > maxRefilled) {
+            return false;
+        }
     }
-    return refilled <= maxRefilled;
+    return true;
 }
 
 } // namespace levelgen
