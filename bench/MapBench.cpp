@@ -57,7 +57,8 @@ void OpenStore() {
     static Quiet quiet;
     engine::PlayerPrefs::Close();
     engine::PlayerPrefs::OpenInMemory();
-    scenes::SpriteBank::Get(); // pictures are baked once per process, before any scene
+    // The map's pictures are drawn once per process, before any measured scene load.
+    scenes::SpriteBank::Show(scenes::SpriteBank::MAP);
 }
 
 // Wall time of the scene build plus every frame up to and including the one that builds

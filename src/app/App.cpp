@@ -168,7 +168,8 @@ int Main(int argc, char** argv) {
         return 1;
     }
     // The pictures take longest to make: draw them while the window opens.
-    scenes::SpriteBank::BeginBaking(bossLevel, game::PictureDetail::For(o.width, o.height));
+    scenes::SpriteBank::BeginBaking(scenes::PicturesOf(first), bossLevel,
+                                    game::PictureDetail::For(o.width, o.height));
     sound::SoundBank::BeginRendering();
     auto onReady = [&] {
         engine.LoadSceneNow(first);

@@ -94,6 +94,14 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
         script.error_ = engine::Echo(name) + ":" + std::to_string(lineNumber) + ": " + reason;
         return script;
     };
+    // An event's time: a number of seconds, never before the previous event's. "" when good.
+    auto ReadTime = [&lastTime](const std::string& token, double& time) -> std::string {
+        if (!ParseNumber(token, time) || time < 0)
+            return "time " + Quoted(token) + " is not a number of seconds";
+        if (time < lastTime)
+            return "time " + engine::Echo(token) + " goes back before the previous event";
+        return "";
+    };
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -108,10 +116,7 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
             Event e;
             e.line = lineNumber;
             e.kind = Event::Kind::Key;
-            if (!ParseNumber(tokens[0], e.time) || e.time < 0)
-                return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
-            if (e.time < lastTime)
-                return refuse("time " + tokens[0] + " goes back before the previous event");
+            if (std::string why = ReadTime(tokens[0], e.time); !why.empty()) return refuse(why);
             auto key = KeyNamed(tokens[2]);
             if (!key)
                 return refuse("unknown key " + Quoted(tokens[2]) +
@@ -129,11 +134,7 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
             if (tokens.size() != 3)
                 return refuse("expected \"<seconds> wheel <dy>\", got " +
                               std::to_string(tokens.size()) + " fields");
-            if (!ParseNumber(tokens[0], e.time) || e.time < 0)
-                return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
-            if (e.time < lastTime)
-                return refuse("time " + engine::Echo(tokens[0]) +
-                              " goes back before the previous event");
+            if (std::string why = ReadTime(tokens[0], e.time); !why.empty()) return refuse(why);
             double dy = 0;
             if (!ParseNumber(tokens[2], dy) || std::fabs(dy) > WHEEL_LIMIT)
                 return refuse("wheel " + Quoted(tokens[2]) + " is not a number of notches");
@@ -148,11 +149,7 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
         if (tokens.size() != 4 && !e.pixels)
             return refuse("expected \"<seconds> press|move|release <x> <y>\", got " +
                           std::to_string(tokens.size()) + " fields");
-        if (!ParseNumber(tokens[0], e.time) || e.time < 0)
-            return refuse("time " + Quoted(tokens[0]) + " is not a number of seconds");
-        if (e.time < lastTime)
-            return refuse("time " + engine::Echo(tokens[0]) +
-                          " goes back before the previous event");
+        if (std::string why = ReadTime(tokens[0], e.time); !why.empty()) return refuse(why);
         if (tokens[1] == "press")
             e.kind = Event::Kind::Press;
         else if (tokens[1] == "move")

@@ -15,6 +15,10 @@ void SpriteDetail::Replace(uint64_t spriteId, std::shared_ptr<const Bitmap> shar
     ++generation;
 }
 
+void SpriteDetail::Forget(uint64_t spriteId) {
+    if (table) table->sharper.erase(spriteId);
+}
+
 const Bitmap* SpriteDetail::Find(uint64_t spriteId) {
     if (!table) return nullptr;
     auto it = table->sharper.find(spriteId);

@@ -17,6 +17,8 @@ class SpriteDetail {
 public:
     // Registers the sharper copy of the sprite with this id (replacing an earlier one).
     static void Replace(uint64_t spriteId, std::shared_ptr<const Bitmap> sharper);
+    // Drops the sharper copy of a sprite that is gone for good (nothing to upload again).
+    static void Forget(uint64_t spriteId);
     // The sharper copy, or null when the sprite has none.
     static const Bitmap* Find(uint64_t spriteId);
     // Grows with every Replace and Clear: a backend that sees it change uploads again.

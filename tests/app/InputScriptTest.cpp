@@ -66,6 +66,7 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         {"1 press px 4 1e6\n", "s:1: y \"1e6\" is not a window pixel"},
         {"1 release px 4 10\n", "s:1: release while the pointer is up"},
         {"1 key escape\n0.5 wheel 1\n", "s:2: time 0.5 goes back before the previous event"},
+        {"2 key escape\n\v1 key escape\n", "s:2: time \\x0B1 goes back before the previous event"},
     };
     for (const auto& c : cases) {
         InputScript s = InputScript::Parse("s", c.text);

@@ -103,8 +103,8 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [key, font] : fonts_) {
         if (font != nullptr) TTF_CloseFont(font);
     }
-    for (auto& [id, texture] : spriteTextures_) {
-        if (texture != nullptr) SDL_DestroyTexture(texture);
+    for (auto& [id, entry] : spriteTextures_) {
+        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     }
     if (ttfReady_) TTF_Quit();
 }
@@ -117,7 +117,18 @@ void SdlRenderDevice::DropReplacedTextures() {
             ++it;
             continue;
         }
-        if (it->second != nullptr) SDL_DestroyTexture(it->second);
+        if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+        it = spriteTextures_.erase(it);
+    }
+}
+
+void SdlRenderDevice::DropDeadTextures() {
+    for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
+        if (!it->second.picture.expired()) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
         it = spriteTextures_.erase(it);
     }
 }
@@ -128,6 +139,7 @@ void SdlRenderDevice::BeginFrame(engine::Color clear) {
     if (renderer_ == nullptr) return;
     region_.reset();
     DropReplacedTextures();
+    DropDeadTextures();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -327,7 +339,7 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     assert(sprite.id != 0 && "Sprite has no id: build it with Sprite::Make so its texture can be "
                              "cached");
     if (auto found = spriteTextures_.find(sprite.id); found != spriteTextures_.end()) {
-        return found->second;
+        return found->second.texture;
     }
     const engine::Bitmap* sharper = engine::SpriteDetail::Find(sprite.id);
     const engine::Bitmap& bitmap = sharper ? *sharper : *sprite.bitmap;
@@ -335,7 +347,7 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
         // Another window's device uploaded and freed them; this one cannot draw the sprite.
         engine::Log("Render: the pixels of sprite " + std::to_string(sprite.id) +
                     " were freed after another upload, it is skipped");
-        spriteTextures_.emplace(sprite.id, nullptr);
+        spriteTextures_.emplace(sprite.id, SpriteTexture{nullptr, sprite.bitmap});
         return nullptr;
     }
     assert(bitmap.pixels.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4 &&
@@ -360,7 +372,7 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
         if (releasePixels_) bitmap.ReleasePixels();
     }
     // A failure is remembered too, so it is logged once rather than every frame.
-    spriteTextures_.emplace(sprite.id, texture);
+    spriteTextures_.emplace(sprite.id, SpriteTexture{texture, sprite.bitmap});
     return texture;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,6 +64,9 @@ public:
     // The folder DejaVuSans.ttf and DejaVuSans-Bold.ttf are read from.
     const std::string& FontDir() const { return fontDir_; }
     size_t CachedTextCount() const { return textLru_.size(); }
+    // Sprite textures alive: one per picture drawn that some sprite still holds.
+    size_t CachedSpriteCount() const { return spriteTextures_.size(); }
+    bool HoldsTexture(uint64_t spriteId) const { return spriteTextures_.contains(spriteId); }
     size_t OpenFontCount() const { return fonts_.size(); }
 
 private:
@@ -82,9 +86,18 @@ private:
         auto operator<=>(const FontKey&) const = default;
     };
 
+    // One uploaded picture, and the picture itself to tell when no sprite holds it any more.
+    struct SpriteTexture {
+        SDL_Texture* texture = nullptr;
+        std::weak_ptr<const engine::Bitmap> picture;
+    };
+
     SDL_Texture* TextureFor(const engine::Sprite& sprite);
     // Sprites that got sharper copies since the last frame are uploaded again.
     void DropReplacedTextures();
+    // Textures of pictures that no sprite holds any more (their scene is gone, the bank let
+    // them go) are destroyed: nothing can draw them again.
+    void DropDeadTextures();
     TTF_Font* FontFor(bool bold, int sizePx, int outlinePx);
     // Closes fonts unused for a while once more than a few are open (at a frame's start, when
     // no font is in use).
@@ -110,7 +123,7 @@ private:
     bool releasePixels_ = false;
     std::optional<SDL_Rect> region_; // BeginRegion's rectangle until EndFrame
 
-    std::unordered_map<uint64_t, SDL_Texture*> spriteTextures_;
+    std::unordered_map<uint64_t, SpriteTexture> spriteTextures_;
     uint64_t detailGeneration_ = 0;
     std::map<FontKey, TTF_Font*> fonts_;
     std::map<FontKey, uint64_t> fontUsed_; // the frame each font was last asked for

@@ -9,22 +9,13 @@
 
 namespace game {
 
-void NativeAdMultiResolution::Start() {
-    m_tranform = &transform();
-    setScale();
-}
-
-void NativeAdMultiResolution::Update() {
-    if (!m_tranform || fittedWidth_ == 0) return;
-    if (engine::Screen::width == fittedWidth_ && engine::Screen::height == fittedHeight_) return;
-    // Take the last fit back out first, so a resize never compounds.
+void NativeAdMultiResolution::Unfit() {
     engine::Vec3& s = m_tranform->localScale;
     float k = applied_ > 0 ? applied_ : 1;
     if (fittedOnMap_)
         s = {(s.x + 0.05f) / k, s.y + 0.05f, 1};
     else
         s = {s.x / k, s.y, 1};
-    setScale();
 }
 
 void NativeAdMultiResolution::setScale() {
@@ -34,8 +25,7 @@ void NativeAdMultiResolution::setScale() {
     // Wider than the design, the smaller factor (the height's, 1) holds for both axes.
     applied_ = std::min(percentScale, 1.0f);
     engine::Vec3 s = m_tranform->localScale;
-    fittedWidth_ = engine::Screen::width;
-    fittedHeight_ = engine::Screen::height;
+    MarkFitted();
     fittedOnMap_ = engine::SceneManager::ActiveScene() == "MapScene";
     if (fittedOnMap_) {
         engine::Log("its a map scene");

@@ -13,7 +13,7 @@ namespace scenes {
 using engine::GameObject;
 
 void BuildHomeScene() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const SpriteBank& bank = SpriteBank::Show(SpriteBank::MENU);
     using namespace ui;
     BuildPersistentControllers();
 
@@ -28,7 +28,7 @@ void BuildHomeScene() {
     logo->AddComponent<game::Resolution>();
     for (int i = 0; i < 5; ++i)
         AddImage(MakeBox("Jewel", logo, {0.5f, 0.5f}, {float(i - 2) * 66, 10}, {60, 60}),
-                 bank.jewels[size_t(i)]);
+                 bank.logoJewels[size_t(i)]);
     auto* title = MakeBox("Title", canvas, {0.5f, 1}, {0, -230}, {440, 80});
     title->AddComponent<game::Resolution>();
     Caption(title, {0, 0}, {440, 80}, "Glimmerfizz", 56);

@@ -137,9 +137,15 @@ const game::HouseAdCard& HouseAdScreens::BannerParts(int index) {
 const game::HouseAdCard& HouseAdScreens::DrawnCard(int index) {
     game::HouseAdCard& c = CardAt(index);
     BannerParts(index);
-    if (!c.image)
-        c.image =
-            engine::Sprite::Make(art::HouseAdPicture(int(&c - Cards().data()), 480, 300), 2.0f);
+    if (!c.image) {
+        // 240 x 150 canvas units, shown at most 380 x 238 (the full-screen card): drawn with
+        // about one pixel per screen pixel there, as the window's detail says.
+        const float px = 380.0f / 240 * 2 * SpriteBank::Detail().ui;
+        c.image = engine::Sprite::Make(art::HouseAdPicture(int(&c - Cards().data()),
+                                                           int(std::lround(240 * px)),
+                                                           int(std::lround(150 * px))),
+                                       px);
+    }
     return c;
 }
 

@@ -17,7 +17,7 @@ using engine::GameObject;
 using namespace map;
 
 void BuildMapScene() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const SpriteBank& bank = SpriteBank::Show(SpriteBank::MAP);
     BuildPersistentControllers();
 
     // The scroll view first: it moves the camera before the camera's own step each frame.
@@ -60,7 +60,7 @@ void BuildMapScene() {
     // The keyboard's ring over the chosen level button.
     auto* ring = GameObject::Create("KeyRing");
     auto* ringSprite = ring->AddComponent<engine::SpriteRenderer>();
-    ringSprite->sprite = bank.selector;
+    ringSprite->sprite = bank.mapSelector;
     ringSprite->color = engine::Color::Hex(0x7FE7FF);
     ringSprite->sortingOrder = ORDER_MARKER;
     ring->transform().localScale = {1.2f, 1.2f, 1};

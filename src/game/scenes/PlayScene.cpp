@@ -48,7 +48,7 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 } // namespace
 
 void BuildPlayScene() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const SpriteBank& bank = SpriteBank::Show(SpriteBank::PLAY);
     // Navigation, music, sound and ads; each survives scene loads, later copies remove
     // themselves.
     BuildPersistentControllers();

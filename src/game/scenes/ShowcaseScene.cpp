@@ -39,7 +39,7 @@ engine::Vec2 ShowcasePosition(int index) {
 }
 
 void BuildShowcaseScene() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const SpriteBank& bank = SpriteBank::Show(SpriteBank::PLAY);
     auto* background = engine::GameObject::Create("Background");
     auto* bg = background->AddComponent<engine::SpriteRenderer>();
     bg->sprite = bank.Background(1);

@@ -11,7 +11,7 @@ namespace scenes {
 using engine::GameObject;
 
 void BuildSplashScene() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const SpriteBank& bank = SpriteBank::Show(SpriteBank::MENU);
     using namespace ui;
     BuildPersistentControllers();
 
@@ -22,7 +22,7 @@ void BuildSplashScene() {
     logo->AddComponent<game::Resolution>();
     for (int i = 0; i < 3; ++i)
         AddImage(MakeBox("Jewel", logo, {0.5f, 0.5f}, {float(i - 1) * 84, 20}, {76, 76}),
-                 bank.jewels[size_t(i * 2)]);
+                 bank.logoJewels[size_t(i * 2)]);
     Caption(canvas, {0, 40}, {440, 80}, "Glimmerfizz", 54);
 
     engine::Image* fill = MakeFillBar("LoadBar", canvas, {0, -150}, {300, 20});

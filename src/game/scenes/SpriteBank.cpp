@@ -2,6 +2,7 @@
 
 #include "engine/Jobs.hpp"
 #include "engine/SpriteDetail.hpp"
+#include "engine/Time.hpp"
 #include "game/art/Backgrounds.hpp"
 #include "game/art/Boosters.hpp"
 #include "game/art/Cells.hpp"
@@ -18,38 +19,61 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <future>
+#include <optional>
 #include <vector>
 
 namespace scenes {
 
 namespace {
 
+using Jobs = std::vector<std::function<void()>>;
+
 constinit SpriteBank* g_bank = nullptr;
 constinit std::future<SpriteBank*>* g_pending = nullptr;
 constinit std::future<engine::Sprite>* g_crack = nullptr;
 constinit std::future<SpriteBank::BossArt*>* g_bossArt = nullptr;
-// A sharper bank being drawn for a larger screen, and the detail the pictures are drawn at:
-// a factor over their base pixels (1 = PPU per board square, UI at twice its canvas size).
+// A sharper copy of the shown groups being drawn for a larger window.
 constinit std::future<SpriteBank*>* g_rebake = nullptr;
-constinit float g_detail = 1;
+// The detail new pictures are drawn at, once a window has said what it needs.
+constinit bool g_detailKnown = false;
+constinit game::PictureDetail g_detail{};
+// Groups handed to the bank by Show so far: the first scene keeps the first backdrop.
+constinit int g_shows = 0;
+constinit SpriteBank::Groups g_keep = 0;
+
+size_t Slot(SpriteBank::Groups group) {
+    return size_t(std::countr_zero(group));
+}
 
 // Makers of sprites at one detail; sizes in scene and canvas units never depend on it.
 struct Detailed {
-    float detail = 1;
-    int ppu = SpriteBank::PPU;
-    explicit Detailed(float d) : detail(d), ppu(int(std::lround(float(SpriteBank::PPU) * d))) {}
-    engine::Sprite World(engine::Bitmap b) const {
-        return engine::Sprite::Make(std::move(b), float(ppu));
+    game::PictureDetail detail;
+    int boardPpu, mapPpu;
+    explicit Detailed(game::PictureDetail d)
+        : detail(d), boardPpu(int(std::lround(float(SpriteBank::PPU) * d.board))),
+          mapPpu(int(std::lround(float(SpriteBank::PPU) * d.map))) {}
+    engine::Sprite Board(engine::Bitmap b) const {
+        return engine::Sprite::Make(std::move(b), float(boardPpu));
     }
-    // UI art is drawn at twice the canvas size so it stays sharp on larger screens.
-    engine::Sprite Ui(engine::Bitmap b) const {
-        return engine::Sprite::Make(std::move(b), 2.0f * detail);
+    engine::Sprite Map(engine::Bitmap b) const {
+        return engine::Sprite::Make(std::move(b), float(mapPpu));
     }
-    int px(int pixels) const { return int(std::lround(float(pixels) * detail)); }
+    int BoardPx(int pixels) const { return int(std::lround(float(pixels) * detail.board)); }
+    int MapPx(int pixels) const { return int(std::lround(float(pixels) * detail.map)); }
+    // UI art: base pixels at detail 1 are twice the canvas units. shown is how much larger
+    // than half its base pixels the picture is shown at most, so that it is drawn with about
+    // one pixel per screen pixel there too.
+    int UiPx(int pixels, float shown = 1) const {
+        return int(std::lround(float(pixels) * detail.ui * shown));
+    }
+    engine::Sprite Ui(engine::Bitmap b, float shown = 1) const {
+        return engine::Sprite::Make(std::move(b), 2.0f * detail.ui * shown);
+    }
 };
 
 // The workers' drawing canvases are gone; hand the memory they held back to the system instead
@@ -60,196 +84,319 @@ void ReturnFreedMemory() {
 #endif
 }
 
-// The pictures are pure functions of their arguments, so they are drawn side by side on the
-// machine's cores before the first frame; the game itself stays on one thread.
-void Bake(SpriteBank& s, float detail, bool withBackdrop) {
-    std::vector<std::function<void()>> jobs;
-    auto job = [&jobs](auto fn) { jobs.emplace_back(fn); };
-    const Detailed d(detail);
-    const int ppu = d.ppu;
-    auto World = [&d](engine::Bitmap b) { return d.World(std::move(b)); };
-    auto Ui = [&d](engine::Bitmap b) { return d.Ui(std::move(b)); };
-    auto px = [&d](int pixels) { return d.px(pixels); };
+// How much larger than half their base pixels these pictures are shown at most.
+constexpr float STARS_SHOWN = 1.875f;    // 88 units for 96 pixels
+constexpr float TOGGLES_SHOWN = 1.375f;  // 64 for 96
+constexpr float BOOSTERS_SHOWN = 1.625f; // 76 for 96
+constexpr float PAUSE_SHOWN = 1.25f;     // 58 for 96
+constexpr float OFFERS_SHOWN = 1.4f;     // 140 for 200
+constexpr float HAND_SHOWN = 1.375f;     // 110 for 160
+constexpr float BADGE_SHOWN = 1.125f;    // 36 for 64
+constexpr float BUBBLE_SHOWN = 2;        // 400 x 220 for 400 x 220
+constexpr float CRACK_SHOWN = 2;         // the whole 480 x 800 canvas for 480 x 800
 
-    s.jewels.resize(art::JEWEL_COLOURS);
-    for (int c = 0; c < art::JEWEL_COLOURS; ++c)
-        job([&, c] { s.jewels[size_t(c)] = World(art::Jewel(c, ppu)); });
-    job([&] {
-        s.multiColour = World(art::MultiColourJewel(ppu));
-        s.star = World(art::StarJewel(ppu));
-        for (int p = 1; p <= 4; ++p)
-            s.powerMarks[size_t(p)] = World(art::PowerMark(p, ppu));
-    });
+} // namespace
 
-    // One shared array: index i is the base of CellType i + 1 and the overlay of CellEffect i.
-    // Levels use layer types 1..4, so indexes 4 (lock) and 5 (ice) are only ever overlays.
-    s.cellSprites.resize(10);
-    job([&] { s.cellSprites[0] = World(art::CellBase(1, ppu)); });
-    for (int i = 1; i <= 3; ++i)
-        job([&, i] { s.cellSprites[size_t(i)] = World(art::CellBase(i + 1, ppu)); });
-    for (int e = 4; e <= 9; ++e)
-        job([&, e] { s.cellSprites[size_t(e)] = World(art::CellOverlay(e, ppu)); });
-
-    job([&] {
-        auto sides = art::FrameSides(ppu);
-        for (size_t i = 0; i < sides.size(); ++i)
-            s.sides[i] = {World(std::move(sides[i].bitmap)), sides[i].offset};
-        auto corners = art::FrameCorners(ppu);
-        for (size_t i = 0; i < corners.size(); ++i)
-            s.corners[i] = {World(std::move(corners[i].bitmap)), corners[i].offset};
-        s.selector = World(art::Selector(ppu));
-        s.spark = World(art::Spark(ppu / 2));
-        s.ring = World(art::Ring(ppu));
-        s.glow = World(art::Glow(ppu));
-        s.shard = World(art::Shard(ppu / 3));
-        s.bombBurst = World(art::BombBurst(ppu * 3));
-        s.bolt = World(art::LightningBolt(ppu * 2, ppu / 3, false));
-        s.miniStar = World(art::StarIcon(ppu / 2, true));
-    });
-
-    job([&] {
-        s.panel = Ui(art::Panel(px(160), px(160), px(36))).Sliced(px(48), px(48), px(48), px(48));
-    });
-    job([&] {
-        s.button =
-            Ui(art::ButtonFace(px(200), px(96), 0x3FA7F5)).Sliced(px(40), px(40), px(40), px(40));
-    });
-    job([&] {
-        s.barFrame = Ui(art::BarFrame(px(400), px(40))).Sliced(px(20), px(20), px(20), px(20));
-    });
-    job([&] { s.timeFill = Ui(art::BarFill(px(400), px(40), 0x5BE37D)); });
-    job([&] { s.energyFill = Ui(art::BarFill(px(400), px(40), 0xFFB53C)); });
-    job([&] { s.starFilled = Ui(art::StarIcon(px(96), true)); });
-    job([&] { s.starEmpty = Ui(art::StarIcon(px(96), false)); });
-    job([&] { s.iconPause = Ui(art::Icon(art::IconKind::Pause, px(96))); });
-    job([&] { s.iconPlay = Ui(art::Icon(art::IconKind::Play, px(96))); });
-    job([&] { s.iconClose = Ui(art::Icon(art::IconKind::Close, px(96))); });
-    job([&] { s.iconMulti = Ui(art::Icon(art::IconKind::BoosterMultiColour, px(96))); });
-    job([&] { s.iconRow = Ui(art::Icon(art::IconKind::BoosterRow, px(96))); });
-    job([&] { s.iconHome = Ui(art::Icon(art::IconKind::Home, px(96))); });
-    job([&] {
-        s.hand = Ui(art::Hand(px(160)));
-        s.arrow = Ui(art::Arrow(px(96)));
-        s.videoBadge = Ui(art::VideoBadge(px(64)));
-        s.iconClock = Ui(art::Icon(art::IconKind::Clock, px(96)));
-        s.iconShare = Ui(art::Icon(art::IconKind::Share, px(96)));
-    });
-    job([&] {
-        s.offerTime = Ui(art::OfferLogo(art::OfferKind::ExtraTime, px(200)));
-        s.offerMulti = Ui(art::OfferLogo(art::OfferKind::MultiColour, px(200)));
-        s.offerRow = Ui(art::OfferLogo(art::OfferKind::Row, px(200)));
-    });
-    job([&] { s.player = World(art::Player(px(112))); });
-    job([&] {
-        const art::IconKind kinds[4] = {art::IconKind::Music, art::IconKind::MusicOff,
-                                        art::IconKind::Sound, art::IconKind::SoundOff};
-        for (size_t i = 0; i < 4; ++i)
-            s.toggleIcons[i] = Ui(art::Icon(kinds[i], px(96)));
-    });
-    job([&] {
-        s.mapSprites[0] = World(art::MapButton(art::MapButtonKind::Locked, ppu));
-        s.mapSprites[1] = World(art::MapButton(art::MapButtonKind::Open, ppu));
-        s.mapSprites[2] = World(art::MapButton(art::MapButtonKind::Won, ppu));
-        // Star slots 0.3 units wide.
-        const int star = px(40);
-        s.mapSprites[3] = engine::Sprite::Make(art::StarIcon(star, true), float(star) / 0.3f);
-        s.mapSprites[4] = engine::Sprite::Make(art::StarIcon(star, false), float(star) / 0.3f);
-        // 0.6 units wide, drawn well below its point: the marker's star stands at 0.62 above
-        // the point it is given, and rows are 1.5 apart, so the star is moved down to sit on
-        // the chosen button's rim instead of over the stars of the row above.
-        const int marker = px(72);
-        s.starMarker =
-            engine::Sprite::Make(art::StarMarker(marker), float(marker) / 0.6f, {0.5f, 1.45f});
-        // The path is a broad soft band: half again the base detail at most keeps its tiles
-        // small on big screens.
-        const int pathPx = int(std::lround(64.0f * std::min(d.detail, 1.5f)));
-        for (int k = 0; k < 3; ++k)
-            s.mapPath[size_t(k)] =
-                engine::Sprite::Make(art::MapPathTile(pathPx, art::PathTileKind(k)), float(pathPx));
-    });
-    job([&s] {
-        // Low resolution is plenty for soft gradients: the textures are filtered when drawn.
-        constexpr int PX = 12;
-        const float span = SpriteBank::MAP_BACKDROP_HEIGHT * SpriteBank::MAP_BACKDROPS;
-        s.mapBackdrops.resize(size_t(SpriteBank::MAP_BACKDROPS));
-        for (int i = 0; i < SpriteBank::MAP_BACKDROPS; ++i) {
-            float from = float(i) * SpriteBank::MAP_BACKDROP_HEIGHT / span;
-            float to = float(i + 1) * SpriteBank::MAP_BACKDROP_HEIGHT / span;
-            s.mapBackdrops[size_t(i)] = engine::Sprite::Make(
-                art::MapBackdrop(from, to, int(SpriteBank::MAP_BACKDROP_WIDTH) * PX,
-                                 int(SpriteBank::MAP_BACKDROP_HEIGHT) * PX),
-                float(PX));
+// The bank's private parts, for the drawing helpers below.
+struct SpriteBankAccess {
+    // Every picture of the groups, in a fixed order (two banks list theirs side by side).
+    static std::vector<engine::Sprite*> List(SpriteBank& s, SpriteBank::Groups groups) {
+        std::vector<engine::Sprite*> list;
+        if (groups & SpriteBank::KIT) {
+            for (auto* p : {&s.panel, &s.button, &s.barFrame, &s.timeFill, &s.starFilled,
+                            &s.starEmpty, &s.iconClose, &s.iconShare})
+                list.push_back(p);
+            for (auto& p : s.toggleIcons)
+                list.push_back(&p);
         }
-    });
-    // The backdrop the first screen shows.
-    if (withBackdrop) job([&s] { s.Background(game::PLayerInfo::BACKGROUND); });
-    engine::RunJobs(jobs);
-    ReturnFreedMemory();
-}
+        if (groups & SpriteBank::MENU) {
+            for (auto& p : s.logoJewels)
+                list.push_back(&p);
+        }
+        if (groups & SpriteBank::PLAY) {
+            for (auto& p : s.jewels)
+                list.push_back(&p);
+            for (auto* p :
+                 {&s.multiColour, &s.star,      &s.selector,   &s.ring,     &s.glow,
+                  &s.shard,       &s.bombBurst, &s.bolt,       &s.miniStar, &s.player,
+                  &s.energyFill,  &s.iconPause, &s.iconMulti,  &s.iconRow,  &s.hand,
+                  &s.arrow,       &s.offerTime, &s.offerMulti, &s.offerRow, &s.videoBadge})
+                list.push_back(p);
+            for (auto& p : s.powerMarks)
+                list.push_back(&p);
+            for (auto& p : s.cellSprites)
+                list.push_back(&p);
+            for (auto& f : s.sides)
+                list.push_back(&f.sprite);
+            for (auto& f : s.corners)
+                list.push_back(&f.sprite);
+        }
+        if (groups & SpriteBank::MAP) {
+            for (auto& p : s.mapSprites)
+                list.push_back(&p);
+            for (auto& p : s.mapPath)
+                list.push_back(&p);
+            for (auto& p : s.mapBackdrops)
+                list.push_back(&p);
+            for (auto* p : {&s.starMarker, &s.mapSelector, &s.iconHome})
+                list.push_back(p);
+        }
+        return list;
+    }
 
-SpriteBank::BossArt* BakeBossArt() {
-    const Detailed d(g_detail);
-    auto World = [d](engine::Bitmap b) { return d.World(std::move(b)); };
-    auto Ui = [d](engine::Bitmap b) { return d.Ui(std::move(b)); };
+    static void AddKit(Jobs& jobs, SpriteBank& s, const Detailed& d) {
+        jobs.emplace_back([&s, d] {
+            s.panel = d.Ui(art::Panel(d.UiPx(160), d.UiPx(160), d.UiPx(36)))
+                          .Sliced(d.UiPx(48), d.UiPx(48), d.UiPx(48), d.UiPx(48));
+            s.button = d.Ui(art::ButtonFace(d.UiPx(200), d.UiPx(96), 0x3FA7F5))
+                           .Sliced(d.UiPx(40), d.UiPx(40), d.UiPx(40), d.UiPx(40));
+            s.barFrame = d.Ui(art::BarFrame(d.UiPx(400), d.UiPx(40)))
+                             .Sliced(d.UiPx(20), d.UiPx(20), d.UiPx(20), d.UiPx(20));
+            s.timeFill = d.Ui(art::BarFill(d.UiPx(400), d.UiPx(40), 0x5BE37D));
+        });
+        jobs.emplace_back([&s, d] {
+            s.starFilled = d.Ui(art::StarIcon(d.UiPx(96, STARS_SHOWN), true), STARS_SHOWN);
+            s.starEmpty = d.Ui(art::StarIcon(d.UiPx(96, STARS_SHOWN), false), STARS_SHOWN);
+            s.iconClose = d.Ui(art::Icon(art::IconKind::Close, d.UiPx(96)));
+            s.iconShare = d.Ui(art::Icon(art::IconKind::Share, d.UiPx(96)));
+            const art::IconKind kinds[4] = {art::IconKind::Music, art::IconKind::MusicOff,
+                                            art::IconKind::Sound, art::IconKind::SoundOff};
+            for (size_t i = 0; i < 4; ++i)
+                s.toggleIcons[i] =
+                    d.Ui(art::Icon(kinds[i], d.UiPx(96, TOGGLES_SHOWN)), TOGGLES_SHOWN);
+        });
+    }
+
+    static void AddMenu(Jobs& jobs, SpriteBank& s, const Detailed& d) {
+        s.logoJewels.resize(5);
+        jobs.emplace_back([&s, d] {
+            for (size_t c = 0; c < s.logoJewels.size(); ++c)
+                s.logoJewels[c] = d.Ui(art::Jewel(int(c), d.UiPx(152)));
+        });
+    }
+
+    static void AddPlay(Jobs& jobs, SpriteBank& s, const Detailed& d) {
+        const int ppu = d.boardPpu;
+        s.jewels.resize(art::JEWEL_COLOURS);
+        for (int c = 0; c < art::JEWEL_COLOURS; ++c)
+            jobs.emplace_back(
+                [&s, d, c, ppu] { s.jewels[size_t(c)] = d.Board(art::Jewel(c, ppu)); });
+        jobs.emplace_back([&s, d, ppu] {
+            s.multiColour = d.Board(art::MultiColourJewel(ppu));
+            s.star = d.Board(art::StarJewel(ppu));
+            for (int p = 1; p <= 4; ++p)
+                s.powerMarks[size_t(p)] = d.Board(art::PowerMark(p, ppu));
+        });
+        // One shared array: index i is the base of CellType i + 1 and the overlay of
+        // CellEffect i. Levels use layer types 1..4, so indexes 4 (lock) and 5 (ice) are only
+        // ever overlays.
+        s.cellSprites.resize(10);
+        jobs.emplace_back([&s, d, ppu] {
+            for (int i = 0; i <= 3; ++i)
+                s.cellSprites[size_t(i)] = d.Board(art::CellBase(i + 1, ppu));
+        });
+        jobs.emplace_back([&s, d, ppu] {
+            for (int e = 4; e <= 9; ++e)
+                s.cellSprites[size_t(e)] = d.Board(art::CellOverlay(e, ppu));
+        });
+        jobs.emplace_back([&s, d, ppu] {
+            auto sides = art::FrameSides(ppu);
+            for (size_t i = 0; i < sides.size(); ++i)
+                s.sides[i] = {d.Board(std::move(sides[i].bitmap)), sides[i].offset};
+            auto corners = art::FrameCorners(ppu);
+            for (size_t i = 0; i < corners.size(); ++i)
+                s.corners[i] = {d.Board(std::move(corners[i].bitmap)), corners[i].offset};
+            s.selector = d.Board(art::Selector(ppu));
+            s.ring = d.Board(art::Ring(ppu));
+            s.glow = d.Board(art::Glow(ppu));
+            s.shard = d.Board(art::Shard(ppu / 3));
+            s.bombBurst = d.Board(art::BombBurst(ppu * 3));
+            s.bolt = d.Board(art::LightningBolt(ppu * 2, ppu / 3, false));
+            s.miniStar = d.Board(art::StarIcon(ppu / 2, true));
+            s.player = d.Board(art::Player(d.BoardPx(112)));
+        });
+        jobs.emplace_back([&s, d] {
+            s.energyFill = d.Ui(art::BarFill(d.UiPx(400), d.UiPx(40), 0xFFB53C));
+            s.iconPause =
+                d.Ui(art::Icon(art::IconKind::Pause, d.UiPx(96, PAUSE_SHOWN)), PAUSE_SHOWN);
+            s.iconMulti =
+                d.Ui(art::Icon(art::IconKind::BoosterMultiColour, d.UiPx(96, BOOSTERS_SHOWN)),
+                     BOOSTERS_SHOWN);
+            s.iconRow = d.Ui(art::Icon(art::IconKind::BoosterRow, d.UiPx(96, BOOSTERS_SHOWN)),
+                             BOOSTERS_SHOWN);
+            s.hand = d.Ui(art::Hand(d.UiPx(160, HAND_SHOWN)), HAND_SHOWN);
+            s.arrow = d.Ui(art::Arrow(d.UiPx(96)));
+            s.videoBadge = d.Ui(art::VideoBadge(d.UiPx(64, BADGE_SHOWN)), BADGE_SHOWN);
+        });
+        jobs.emplace_back([&s, d] {
+            s.offerTime = d.Ui(art::OfferLogo(art::OfferKind::ExtraTime, d.UiPx(200, OFFERS_SHOWN)),
+                               OFFERS_SHOWN);
+            s.offerMulti =
+                d.Ui(art::OfferLogo(art::OfferKind::MultiColour, d.UiPx(200, OFFERS_SHOWN)),
+                     OFFERS_SHOWN);
+            s.offerRow =
+                d.Ui(art::OfferLogo(art::OfferKind::Row, d.UiPx(200, OFFERS_SHOWN)), OFFERS_SHOWN);
+        });
+    }
+
+    static void AddMap(Jobs& jobs, SpriteBank& s, const Detailed& d) {
+        jobs.emplace_back([&s, d] {
+            const int ppu = d.mapPpu;
+            s.mapSprites[0] = d.Map(art::MapButton(art::MapButtonKind::Locked, ppu));
+            s.mapSprites[1] = d.Map(art::MapButton(art::MapButtonKind::Open, ppu));
+            s.mapSprites[2] = d.Map(art::MapButton(art::MapButtonKind::Won, ppu));
+            // Star slots 0.3 units wide.
+            const int star = d.MapPx(40);
+            s.mapSprites[3] = engine::Sprite::Make(art::StarIcon(star, true), float(star) / 0.3f);
+            s.mapSprites[4] = engine::Sprite::Make(art::StarIcon(star, false), float(star) / 0.3f);
+            // 0.6 units wide, drawn well below its point: the marker's star stands at 0.62
+            // above the point it is given, and rows are 1.5 apart, so the star is moved down to
+            // sit on the chosen button's rim instead of over the stars of the row above.
+            const int marker = d.MapPx(72);
+            s.starMarker =
+                engine::Sprite::Make(art::StarMarker(marker), float(marker) / 0.6f, {0.5f, 1.45f});
+            s.mapSelector = d.Map(art::Selector(ppu));
+            s.iconHome = d.Ui(art::Icon(art::IconKind::Home, d.UiPx(96)));
+            // The path is a broad soft band: half again the base detail at most keeps its
+            // tiles small on big screens.
+            const int pathPx = int(std::lround(64.0f * std::min(d.detail.map, 1.5f)));
+            for (int k = 0; k < 3; ++k)
+                s.mapPath[size_t(k)] = engine::Sprite::Make(
+                    art::MapPathTile(pathPx, art::PathTileKind(k)), float(pathPx));
+        });
+        s.mapBackdrops.resize(size_t(SpriteBank::MAP_BACKDROPS));
+        jobs.emplace_back([&s] {
+            // Low resolution is plenty for soft gradients: the textures are filtered when
+            // drawn.
+            constexpr int PX = 12;
+            const float span = SpriteBank::MAP_BACKDROP_HEIGHT * SpriteBank::MAP_BACKDROPS;
+            for (int i = 0; i < SpriteBank::MAP_BACKDROPS; ++i) {
+                float from = float(i) * SpriteBank::MAP_BACKDROP_HEIGHT / span;
+                float to = float(i + 1) * SpriteBank::MAP_BACKDROP_HEIGHT / span;
+                s.mapBackdrops[size_t(i)] = engine::Sprite::Make(
+                    art::MapBackdrop(from, to, int(SpriteBank::MAP_BACKDROP_WIDTH) * PX,
+                                     int(SpriteBank::MAP_BACKDROP_HEIGHT) * PX),
+                    float(PX));
+            }
+        });
+    }
+
+    // The pictures are pure functions of their arguments, so they are drawn side by side on
+    // the machine's cores; the game itself stays on one thread.
+    static void Bake(SpriteBank& s, SpriteBank::Groups groups, game::PictureDetail detail,
+                     bool withBackdrop) {
+        Jobs jobs;
+        const Detailed d(detail);
+        if (groups & SpriteBank::KIT) AddKit(jobs, s, d);
+        if (groups & SpriteBank::MENU) AddMenu(jobs, s, d);
+        if (groups & SpriteBank::PLAY) AddPlay(jobs, s, d);
+        if (groups & SpriteBank::MAP) AddMap(jobs, s, d);
+        // The backdrop the first screen shows.
+        if (withBackdrop)
+            jobs.emplace_back(
+                [&s] { s.firstBackdrop = s.Background(game::PLayerInfo::BACKGROUND); });
+        engine::RunJobs(jobs);
+        ReturnFreedMemory();
+        for (SpriteBank::Groups g = 1; g <= SpriteBank::MAP; g <<= 1)
+            if (groups & g) s.drawnAt[Slot(g)] = detail;
+        s.shown |= groups;
+    }
+
+    // Empties the groups' pictures; their textures go once no object holds them.
+    static void Release(SpriteBank& s, SpriteBank::Groups groups) {
+        for (engine::Sprite* p : List(s, groups)) {
+            if (p->id) engine::SpriteDetail::Forget(p->id);
+            *p = {};
+        }
+        s.shown &= ~groups;
+    }
+
+    static void ReleaseBossArt(SpriteBank& s) {
+        if (g_bossArt) {
+            delete g_bossArt->get();
+            delete g_bossArt;
+            g_bossArt = nullptr;
+        }
+        if (g_crack) {
+            g_crack->get();
+            delete g_crack;
+            g_crack = nullptr;
+        }
+        delete s.bossArt;
+        s.bossArt = nullptr;
+        s.crackedGlass = {};
+    }
+
+    static SpriteBank& Adopt() {
+        if (!g_bank) {
+            // Lives for the whole process; its groups come and go.
+            if (g_pending) {
+                g_bank = g_pending->get();
+                delete g_pending;
+                g_pending = nullptr;
+            } else {
+                g_bank = new SpriteBank();
+            }
+        }
+        return *g_bank;
+    }
+
+    static SpriteBank::Groups Shown(const SpriteBank& s) { return s.shown; }
+    static const game::PictureDetail& DrawnAt(const SpriteBank& s, SpriteBank::Groups g) {
+        return s.drawnAt[Slot(g)];
+    }
+    static void SetDrawnAt(SpriteBank& s, SpriteBank::Groups g, game::PictureDetail d) {
+        s.drawnAt[Slot(g)] = d;
+    }
+    static void DropFirstBackdrop(SpriteBank& s) { s.firstBackdrop = {}; }
+};
+
+namespace {
+
+using Access = SpriteBankAccess;
+
+SpriteBank::BossArt* BakeBossArt(game::PictureDetail detail) {
+    const Detailed d(detail);
     auto* boss = new SpriteBank::BossArt();
-    std::vector<std::function<void()>> jobs;
+    Jobs jobs;
     // The slowest first, so the workers finish together.
-    jobs.emplace_back([=] { boss->bubble = Ui(art::Bubble(d.px(400), d.px(220))); });
+    jobs.emplace_back([=] {
+        boss->bubble =
+            d.Ui(art::Bubble(d.UiPx(400, BUBBLE_SHOWN), d.UiPx(220, BUBBLE_SHOWN)), BUBBLE_SHOWN);
+    });
     for (int b = 4; b >= 0; --b) {
-        jobs.emplace_back([=] { boss->bosses[size_t(b)] = World(art::Boss(b + 1, d.px(144))); });
         jobs.emplace_back(
-            [=] { boss->bossesHurt[size_t(b)] = World(art::BossHurt(b + 1, d.px(144))); });
+            [=] { boss->bosses[size_t(b)] = d.Board(art::Boss(b + 1, d.BoardPx(144))); });
+        jobs.emplace_back(
+            [=] { boss->bossesHurt[size_t(b)] = d.Board(art::BossHurt(b + 1, d.BoardPx(144))); });
     }
     engine::RunJobs(jobs);
     ReturnFreedMemory();
     return boss;
 }
 
-engine::Sprite BakeCrackedGlass() {
-    const Detailed d(g_detail);
-    return d.Ui(art::CrackedGlass(d.px(480), d.px(800)));
-}
-
-// Every picture the bank draws up front, of two banks side by side in the same order.
-template <class Fn>
-void Zip(SpriteBank& a, SpriteBank& b, Fn fn) {
-    auto all = [](SpriteBank& s) {
-        std::vector<engine::Sprite*> list;
-        for (auto& j : s.jewels)
-            list.push_back(&j);
-        for (auto* p : {&s.multiColour, &s.star,       &s.selector,  &s.spark,      &s.ring,
-                        &s.glow,        &s.shard,      &s.bombBurst, &s.bolt,       &s.miniStar,
-                        &s.player,      &s.panel,      &s.button,    &s.barFrame,   &s.timeFill,
-                        &s.energyFill,  &s.starFilled, &s.starEmpty, &s.iconPause,  &s.iconPlay,
-                        &s.iconClose,   &s.iconMulti,  &s.iconRow,   &s.hand,       &s.arrow,
-                        &s.offerTime,   &s.offerMulti, &s.offerRow,  &s.videoBadge, &s.iconClock,
-                        &s.iconShare})
-            list.push_back(p);
-        for (auto& p : s.powerMarks)
-            list.push_back(&p);
-        for (auto& p : s.toggleIcons)
-            list.push_back(&p);
-        for (auto& c : s.cellSprites)
-            list.push_back(&c);
-        for (auto& f : s.sides)
-            list.push_back(&f.sprite);
-        for (auto& f : s.corners)
-            list.push_back(&f.sprite);
-        return list;
-    };
-    auto la = all(a), lb = all(b);
-    for (size_t i = 0; i < la.size() && i < lb.size(); ++i)
-        fn(*la[i], *lb[i]);
+engine::Sprite BakeCrackedGlass(game::PictureDetail detail) {
+    const Detailed d(detail);
+    return d.Ui(art::CrackedGlass(d.UiPx(480, CRACK_SHOWN), d.UiPx(800, CRACK_SHOWN)), CRACK_SHOWN);
 }
 
 } // namespace
 
-const engine::Sprite& SpriteBank::Background(int index) const {
-    size_t i = size_t(index >= 0 && index < 4 ? index : 0);
-    // Each screen shows one backdrop: draw each only when first asked for.
-    if (!backgrounds[i])
-        backgrounds[i] = engine::Sprite::Make(art::Background(int(i), 270, 480), 36.0f);
-    return backgrounds[i];
+engine::Sprite SpriteBank::Background(int index) const {
+    Backdrop& b = backgrounds[size_t(index >= 0 && index < 4 ? index : 0)];
+    // Each screen shows one backdrop: draw it when a screen asks for it, again once no screen
+    // holds it any more. The gradients are soft, so a fixed small size serves every window.
+    if (auto pixels = b.pixels.lock()) {
+        engine::Sprite s = b.shape;
+        s.bitmap = std::move(pixels);
+        return s;
+    }
+    engine::Sprite s =
+        engine::Sprite::Make(art::Background(int(&b - backgrounds.data()), 270, 480), 36.0f);
+    b.pixels = s.bitmap;
+    b.shape = s;
+    b.shape.bitmap.reset();
+    return s;
 }
 
 const engine::Sprite& SpriteBank::CrackedGlass() const {
@@ -259,7 +406,7 @@ const engine::Sprite& SpriteBank::CrackedGlass() const {
             delete g_crack;
             g_crack = nullptr;
         } else {
-            crackedGlass = BakeCrackedGlass();
+            crackedGlass = BakeCrackedGlass(Detail());
         }
     }
     return crackedGlass;
@@ -267,7 +414,7 @@ const engine::Sprite& SpriteBank::CrackedGlass() const {
 
 void SpriteBank::PrepareBossArt() const {
     if (bossArt || g_bossArt) return;
-    g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt));
+    g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt, Detail()));
 }
 
 const SpriteBank::BossArt& SpriteBank::Boss() const {
@@ -277,7 +424,7 @@ const SpriteBank::BossArt& SpriteBank::Boss() const {
             delete g_bossArt;
             g_bossArt = nullptr;
         } else {
-            bossArt = BakeBossArt();
+            bossArt = BakeBossArt(Detail());
         }
     }
     return *bossArt;
@@ -285,48 +432,76 @@ const SpriteBank::BossArt& SpriteBank::Boss() const {
 
 void SpriteBank::PrepareCrackedGlass() const {
     if (crackedGlass || g_crack) return;
-    g_crack = new std::future<engine::Sprite>(std::async(std::launch::async, BakeCrackedGlass));
+    g_crack =
+        new std::future<engine::Sprite>(std::async(std::launch::async, BakeCrackedGlass, Detail()));
 }
 
-void SpriteBank::BeginBaking(bool withBossArt, float detail) {
+void SpriteBank::BeginBaking(Groups groups, bool withBossArt, game::PictureDetail detail) {
     if (g_bank || g_pending) return;
-    g_detail = std::clamp(detail, 1.0f, MAX_DETAIL);
-    g_pending = new std::future<SpriteBank*>(std::async(std::launch::async, [d = g_detail] {
+    g_detail = detail;
+    g_detailKnown = true;
+    groups |= KIT;
+    g_pending = new std::future<SpriteBank*>(std::async(std::launch::async, [groups, detail] {
         auto* bank = new SpriteBank();
-        Bake(*bank, d, true);
+        Access::Bake(*bank, groups, detail, true);
         return bank;
     }));
     if (withBossArt && !g_bossArt)
-        g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt));
+        g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt, detail));
 }
 
 const SpriteBank& SpriteBank::Get() {
-    if (!g_bank) {
-        // Lives for the whole process: textures in the backend are keyed on these sprites.
-        if (g_pending) {
-            g_bank = g_pending->get();
-            delete g_pending;
-            g_pending = nullptr;
-        } else {
-            g_bank = new SpriteBank();
-            Bake(*g_bank, g_detail, true);
-        }
-    }
-    return *g_bank;
+    return Access::Adopt();
 }
 
-float SpriteBank::Detail() {
-    return g_detail;
+const SpriteBank& SpriteBank::Show(Groups groups) {
+    SpriteBank& bank = Access::Adopt();
+    groups |= KIT | g_keep;
+    // The first scene shows the backdrop drawn with its groups; later ones draw their own.
+    if (g_shows++ > 0) Access::DropFirstBackdrop(bank);
+    const Groups shown = Access::Shown(bank);
+    if (const Groups gone = shown & ~groups) Access::Release(bank, gone);
+    if (!(groups & PLAY)) Access::ReleaseBossArt(bank);
+    if (const Groups missing = groups & ~shown) Access::Bake(bank, missing, Detail(), false);
+    return bank;
 }
 
-void SpriteBank::Rebake(float detail) {
-    detail = std::clamp(detail, 1.0f, MAX_DETAIL);
-    // The pictures never get coarser than they are: a smaller window draws them scaled down.
-    if (!g_bank || g_rebake || detail <= g_detail) return;
+SpriteBank::Groups SpriteBank::Shown() {
+    return g_bank ? Access::Shown(*g_bank) : 0;
+}
+
+void SpriteBank::Keep(Groups groups) {
+    g_keep = groups;
+}
+
+game::PictureDetail SpriteBank::Detail() {
+    if (g_detailKnown) return g_detail;
+    const int w = engine::Screen::width > 0 ? engine::Screen::width : 480;
+    const int h = engine::Screen::height > 0 ? engine::Screen::height : 800;
+    return game::PictureDetail::For(w, h);
+}
+
+void SpriteBank::Rebake(game::PictureDetail detail) {
     g_detail = detail;
-    g_rebake = new std::future<SpriteBank*>(std::async(std::launch::async, [detail] {
+    g_detailKnown = true;
+    // A first bake still under way is finished first, so its groups get redrawn too.
+    if (g_pending) Access::Adopt();
+    if (!g_bank || g_rebake) return;
+    // Groups that are sharp enough stay; the pictures never get coarser than they are (a
+    // smaller window draws them scaled down).
+    Groups coarse = 0;
+    game::PictureDetail sharper = detail;
+    for (Groups g = KIT; g <= MAP; g <<= 1) {
+        if (!(Access::Shown(*g_bank) & g)) continue;
+        const game::PictureDetail& drawn = Access::DrawnAt(*g_bank, g);
+        if (drawn.Covers(detail)) continue;
+        coarse |= g;
+        sharper = sharper.Max(drawn);
+    }
+    if (!coarse) return;
+    g_rebake = new std::future<SpriteBank*>(std::async(std::launch::async, [coarse, sharper] {
         auto* bank = new SpriteBank();
-        Bake(*bank, detail, false);
+        Access::Bake(*bank, coarse, sharper, false);
         return bank;
     }));
 }
@@ -335,15 +510,22 @@ bool SpriteBank::FinishRebake(bool wait) {
     if (!g_rebake) return false;
     if (!wait && g_rebake->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return false;
-    SpriteBank* sharper = g_rebake->get();
+    SpriteBank* fresh = g_rebake->get();
     delete g_rebake;
     g_rebake = nullptr;
+    // Only the groups still shown: others were let go (or drawn anew) meanwhile.
+    const Groups both = Access::Shown(*g_bank) & Access::Shown(*fresh);
+    auto before = Access::List(*g_bank, both);
+    auto after = Access::List(*fresh, both);
     // The scenes hold copies of the sprites; their ids stay and the backend draws the new
     // pixels in their place. (Boss art and the crack are drawn later at the new detail.)
-    Zip(*g_bank, *sharper, [](engine::Sprite& old, engine::Sprite& fresh) {
-        if (old && fresh) engine::SpriteDetail::Replace(old.id, fresh.bitmap);
-    });
-    delete sharper;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (*before[i] && *after[i]) engine::SpriteDetail::Replace(before[i]->id, after[i]->bitmap);
+    for (Groups g = KIT; g <= MAP; g <<= 1)
+        if (both & g)
+            Access::SetDrawnAt(*g_bank, g,
+                               Access::DrawnAt(*g_bank, g).Max(Access::DrawnAt(*fresh, g)));
+    delete fresh;
     return true;
 }
 

@@ -8,17 +8,8 @@
 
 namespace game {
 
-void MultiResolution::Start() {
-    m_tranform = &transform();
-    setScale();
-}
-
-void MultiResolution::Update() {
-    if (!m_tranform) return;
-    if (engine::Screen::width == fittedWidth_ && engine::Screen::height == fittedHeight_) return;
-    // Take the old factor back out first, so a resize never compounds.
+void MultiResolution::Unfit() {
     if (applied_ > 0) m_tranform->localScale.x /= applied_;
-    setScale();
 }
 
 void MultiResolution::setScale() {
@@ -29,8 +20,7 @@ void MultiResolution::setScale() {
     engine::Vec3& s = m_tranform->localScale;
     applied_ = widens ? percentScale : std::min(percentScale, 1.0f);
     s = {s.x * applied_, s.y, 1};
-    fittedWidth_ = engine::Screen::width;
-    fittedHeight_ = engine::Screen::height;
+    MarkFitted();
 }
 
 } // namespace game

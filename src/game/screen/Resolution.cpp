@@ -6,17 +6,9 @@
 
 namespace game {
 
-void Resolution::Start() {
-    m_tranform = &transform();
-    setScale();
-}
-
-void Resolution::Update() {
-    if (!m_tranform) return;
-    if (engine::Screen::width == fittedWidth_ && engine::Screen::height == fittedHeight_) return;
+void Resolution::Unfit() {
     engine::Vec3& s = m_tranform->localScale;
     if (applied_ > 0) s = {s.x / applied_, s.y / applied_, 1};
-    setScale();
 }
 
 void Resolution::setScale() {
@@ -30,8 +22,7 @@ void Resolution::setScale() {
         s = {s.x * percentScale, s.y * percentScale, 1};
         applied_ = percentScale;
     }
-    fittedWidth_ = engine::Screen::width;
-    fittedHeight_ = engine::Screen::height;
+    MarkFitted();
 }
 
 } // namespace game

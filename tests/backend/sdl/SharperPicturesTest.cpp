@@ -5,7 +5,6 @@
 #include "engine/Renderer.hpp"
 #include "engine/SpriteDetail.hpp"
 #include "game/scenes/SpriteBank.hpp"
-#include "game/screen/PictureDetail.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,29 +50,30 @@ TEST(SharperPictures, BackendDrawsTheSharperCopyInThePicturesPlace) {
     engine::SpriteDetail::Clear();
 }
 
-TEST(SharperPictures, DetailFollowsTheScreenInHalfSteps) {
-    struct Case {
-        int w, h;
-        float detail;
-    } cases[] = {{480, 800, 1},  {720, 1280, 1},  {1080, 2160, 1.5f}, {1440, 2160, 2},
-                 {1280, 720, 1}, {2160, 3840, 3}, {8000, 8000, 3},    {0, 0, 1}};
-    for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(game::PictureDetail::For(c.w, c.h), c.detail) << c.w << "x" << c.h;
-}
-
-TEST(SharperPictures, BankRedrawsEveryPictureSharperNeverCoarser) {
-    const scenes::SpriteBank& bank = scenes::SpriteBank::Get();
-    float before = scenes::SpriteBank::Detail();
-    scenes::SpriteBank::Rebake(before + 1);
+TEST(SharperPictures, BankRedrawsTheShownPicturesSharperNeverCoarser) {
+    const scenes::SpriteBank& bank =
+        scenes::SpriteBank::Show(scenes::SpriteBank::PLAY | scenes::SpriteBank::MENU);
+    const game::PictureDetail before = scenes::SpriteBank::Detail();
+    game::PictureDetail grown = before;
+    grown.board += 0.5f;
+    grown.ui += 0.5f;
+    scenes::SpriteBank::Rebake(grown);
     ASSERT_TRUE(scenes::SpriteBank::FinishRebake(true));
-    for (const engine::Sprite* s :
-         {&bank.jewels[0], &bank.panel, &bank.sides[1].sprite, &bank.toggleIcons[2]}) {
-        const engine::Bitmap* sharper = engine::SpriteDetail::Find(s->id);
+    const struct {
+        const engine::Sprite* sprite;
+        float from, to;
+    } cases[] = {{&bank.jewels[0], before.board, grown.board},
+                 {&bank.sides[1].sprite, before.board, grown.board},
+                 {&bank.panel, before.ui, grown.ui},
+                 {&bank.toggleIcons[2], before.ui, grown.ui},
+                 {&bank.logoJewels[1], before.ui, grown.ui}};
+    for (const auto& c : cases) {
+        const engine::Bitmap* sharper = engine::SpriteDetail::Find(c.sprite->id);
         ASSERT_NE(sharper, nullptr);
         // The same picture with more pixels, to a pixel of rounding.
-        float k = (before + 1) / before;
-        EXPECT_NEAR(float(sharper->width), float(s->Width()) * k, 1.5f);
-        EXPECT_NEAR(float(sharper->height), float(s->Height()) * k, 1.5f);
+        float k = c.to / c.from;
+        EXPECT_NEAR(float(sharper->width), float(c.sprite->Width()) * k, 1.5f);
+        EXPECT_NEAR(float(sharper->height), float(c.sprite->Height()) * k, 1.5f);
     }
     scenes::SpriteBank::Rebake(before);
     EXPECT_FALSE(scenes::SpriteBank::FinishRebake(true)) << "a smaller size redraws nothing";

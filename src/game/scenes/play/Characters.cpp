@@ -70,14 +70,7 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
     topBg->transform().localPosition = {-1.6f, 5.9f, 1};
     AddSprite(topBg, bank.glow, ORDER_BACKGROUND + 1)->color = engine::Color::Hex(0xFF7AA8, 0.55f);
     auto* bgAnim = topBg->AddComponent<engine::Animation>();
-    bgAnim->AddClip(AnimationClip::FromSampler(
-                        2.0f,
-                        [](GameObject& g, float t) {
-                            float s = 2.2f + 0.25f * std::sin(t / 2.0f * 2 * PI);
-                            g.transform().localScale = {s, s, 1};
-                        },
-                        engine::WrapMode::Loop),
-                    "Pulse");
+    bgAnim->AddClip(ScalePulse(2.0f, 2.2f, 0.25f), "Pulse");
     topBg->AddComponent<PlayOnEnable>()->clip = "Pulse";
     topBg->SetActive(false);
 

@@ -163,14 +163,7 @@ GameObject* MakeSparkle() {
     auto* r = AddSprite(obj, bank.glow, ORDER_JEWEL - 1);
     r->color = engine::Color::Hex(0xFFF2B0, 0.8f);
     auto* anim = obj->AddComponent<engine::Animation>();
-    anim->AddClip(AnimationClip::FromSampler(
-                      1.2f,
-                      [](GameObject& g, float t) {
-                          float s = 1.05f + 0.12f * std::sin(t / 1.2f * 2 * PI);
-                          g.transform().localScale = {s, s, 1};
-                      },
-                      engine::WrapMode::Loop),
-                  "Glow");
+    anim->AddClip(ScalePulse(1.2f, 1.05f, 0.12f), "Glow");
     anim->Play("Glow");
     return obj;
 }

@@ -7,6 +7,7 @@
 #include "engine/Renderer.hpp"
 #include "game/scenes/SpriteBank.hpp"
 
+#include <memory>
 #include <string>
 
 namespace game {
@@ -47,6 +48,8 @@ inline constexpr float BOOSTER_ROW_INSET = 124;
 // Ease out with a small overshoot past 1 before settling.
 float OutBack(float t);
 engine::SpriteRenderer* AddSprite(engine::GameObject* obj, const engine::Sprite& s, int order);
+// A looping clip that breathes its object's scale around base by amplitude, once a period.
+std::shared_ptr<engine::AnimationClip> ScalePulse(float period, float base, float amplitude);
 
 // Plays a clip each time its object is shown (scene wiring for effects).
 class PlayOnEnable : public engine::Component {
