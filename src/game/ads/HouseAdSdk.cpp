@@ -87,8 +87,8 @@ public:
                 if (destroyed_) return;
                 loaded_ = true;
                 card_ = card;
-                // The card is drawn now, while loading, so showing it costs no frame.
-                sdk_.views().Card(card);
+                // The picture is drawn when the card is shown: a loaded ad may wait a whole
+                // level, and its picture would weigh on the play screen all that time.
                 Call(events.OnAdLoaded);
             },
             [this](const std::string& message) {
@@ -146,7 +146,6 @@ public:
                 loading_ = false;
                 loaded_ = true;
                 card_ = card;
-                sdk_.views().Card(card);
                 Call(OnAdLoaded);
             },
             [this](const std::string& message) {
@@ -230,6 +229,7 @@ public:
     void Destroy() override {
         destroyed_ = true;
         alive_.reset();
+        card_.image = {}; // a destroyed ad holds its picture no longer
     }
 
 private:
@@ -251,7 +251,7 @@ public:
             [this](int card) {
                 Call(OnUnifiedNativeAdLoaded,
                      std::shared_ptr<NativeAd>(
-                         std::make_shared<HouseNativeAd>(sdk_, sdk_.views().Card(card))));
+                         std::make_shared<HouseNativeAd>(sdk_, sdk_.views().PanelCard(card))));
             },
             [this](const std::string& message) { Call(OnAdFailedToLoad, message); });
     }

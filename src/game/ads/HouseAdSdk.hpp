@@ -52,10 +52,14 @@ class HouseAdViews {
 public:
     virtual ~HouseAdViews() = default;
     virtual int CardCount() const = 0;
-    virtual const HouseAdCard& Card(int index) const = 0;
+    // The whole card, its picture at the full-screen card's size. Cards are handed out by
+    // value: a view that draws pictures on demand may let one go once no copy holds it.
+    virtual HouseAdCard Card(int index) const = 0;
     // What the banner shows of a card: its texts, icon, mark and strip. The big picture may
     // still be undrawn; views that draw cards on demand keep the banner cheap with this.
-    virtual const HouseAdCard& BannerCard(int index) const { return Card(index); }
+    virtual HouseAdCard BannerCard(int index) const { return Card(index); }
+    // The card as a native ad panel shows it: the picture drawn for the panel's smaller box.
+    virtual HouseAdCard PanelCard(int index) const { return Card(index); }
     // The strip at the bottom of the screen; one at a time.
     virtual void ShowBanner(const HouseAdCard& card, std::function<void()> onClick) = 0;
     virtual void HideBanner() = 0;

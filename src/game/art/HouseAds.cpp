@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace art {
 
@@ -31,11 +32,6 @@ const Theme& ThemeOf(int theme) {
     return THEMES[std::clamp(theme, 0, HOUSE_AD_THEMES - 1)];
 }
 
-// Copies a square picture of `size` pixels centred at (cx, cy).
-void Stamp(Canvas& c, const engine::Bitmap& picture, float cx, float cy) {
-    c.Draw(picture, int(cx - float(picture.width) / 2), int(cy - float(picture.height) / 2));
-}
-
 void Backdrop(Canvas& c, const Theme& t, float w, float h, float radius) {
     Shape card = Shape::RoundedRect({0.5f, 0.5f, w - 1, h - 1}, radius);
     c.Fill(card, Paint::Linear({0, 0}, {0, h}, Color::Hex(t.top), Color::Hex(t.bottom)));
@@ -54,49 +50,75 @@ void Backdrop(Canvas& c, const Theme& t, float w, float h, float radius) {
 
 } // namespace
 
-engine::Bitmap HouseAdPicture(int theme, int w, int h) {
-    Canvas c(w, h);
+engine::Bitmap HouseAdPicture(int theme, int w, int h, int bandRows) {
     const Theme& t = ThemeOf(theme);
     const float fw = float(w), fh = float(h);
-    Backdrop(c, t, fw, fh, fh * 0.08f);
     const int jewelPx = int(fh * 0.34f);
-    switch (std::clamp(theme, 0, HOUSE_AD_THEMES - 1)) {
+    // The pictures pasted on the card, drawn once before the bands, in the order they go on.
+    struct Pasted {
+        engine::Bitmap picture;
+        Vec2 centre;
+    };
+    std::vector<Pasted> pasted;
+    std::vector<Vec2> path;
+    const int kind = std::clamp(theme, 0, HOUSE_AD_THEMES - 1);
+    switch (kind) {
     case 0: // a row of every colour, without end
         for (int i = 0; i < 5; ++i)
-            Stamp(c, Jewel(i, jewelPx), fw * (0.14f + 0.18f * float(i)),
-                  fh * (0.55f + 0.06f * std::sin(float(i) * 1.7f)));
+            pasted.push_back({Jewel(i, jewelPx),
+                              {fw * (0.14f + 0.18f * float(i)),
+                               fh * (0.55f + 0.06f * std::sin(float(i) * 1.7f))}});
         break;
     case 1: // a boss looming over a jewel
-        Stamp(c, Boss(2, int(fh * 0.7f)), fw * 0.62f, fh * 0.48f);
-        Stamp(c, Jewel(4, jewelPx), fw * 0.22f, fh * 0.66f);
+        pasted.push_back({Boss(2, int(fh * 0.7f)), {fw * 0.62f, fh * 0.48f}});
+        pasted.push_back({Jewel(4, jewelPx), {fw * 0.22f, fh * 0.66f}});
         break;
-    case 2: { // a winding path of level stops up to the star
-        std::vector<Vec2> path;
+    case 2: // a winding path of level stops up to the star
         for (int i = 0; i <= 6; ++i)
             path.push_back({fw * (0.1f + 0.13f * float(i)),
                             fh * (0.75f - 0.08f * float(i)) + fh * 0.08f * std::sin(float(i))});
-        c.Fill(Shape::Polyline(path, fh * 0.035f), Paint::Solid(Color::Hex(t.accent, 0.55f)));
-        for (size_t i = 0; i + 1 < path.size(); ++i) {
-            c.Fill(Shape::Circle(path[i], fh * 0.05f), Paint::Solid(Color::Hex(0xFFFFFF)));
-            c.Fill(Shape::Circle(path[i], fh * 0.03f), Paint::Solid(Color::Hex(t.bottom)));
-        }
-        Stamp(c, StarJewel(jewelPx), path.back().x, path.back().y);
+        pasted.push_back({StarJewel(jewelPx), path.back()});
         break;
-    }
     case 3: // the two boosters
-        Stamp(c, MultiColourJewel(int(fh * 0.48f)), fw * 0.34f, fh * 0.52f);
-        Stamp(c, Jewel(1, jewelPx), fw * 0.68f, fh * 0.55f);
-        Stamp(c, PowerMark(2, jewelPx), fw * 0.68f, fh * 0.55f);
+        pasted.push_back({MultiColourJewel(int(fh * 0.48f)), {fw * 0.34f, fh * 0.52f}});
+        pasted.push_back({Jewel(1, jewelPx), {fw * 0.68f, fh * 0.55f}});
+        pasted.push_back({PowerMark(2, jewelPx), {fw * 0.68f, fh * 0.55f}});
         break;
     default: // two jewels side by side, sharing the sparkle
-        Stamp(c, Jewel(2, int(fh * 0.42f)), fw * 0.38f, fh * 0.55f);
-        Stamp(c, Jewel(5, int(fh * 0.42f)), fw * 0.62f, fh * 0.55f);
+        pasted.push_back({Jewel(2, int(fh * 0.42f)), {fw * 0.38f, fh * 0.55f}});
+        pasted.push_back({Jewel(5, int(fh * 0.42f)), {fw * 0.62f, fh * 0.55f}});
         break;
     }
-    c.SetView({0, 0}, std::min(fw, fh));
-    DrawTwinkle(c, {fw / std::min(fw, fh) * 0.9f, 0.14f}, 0.08f, Color::White());
-    DrawTwinkle(c, {0.12f, 0.18f}, 0.05f, Color::White());
-    return c.ToBitmap();
+
+    // Drawn a band of rows at a time: the card is the largest picture drawn while a level is
+    // played, and a whole-card canvas (float colours, plus its clip) would hold several times
+    // the finished bitmap. Every step here touches only the pixels under it, so the bands
+    // join without a seam.
+    engine::Bitmap out(w, h);
+    bandRows = std::max(1, bandRows);
+    for (int top = 0; top < h; top += bandRows) {
+        const int rows = std::min(bandRows, h - top);
+        Canvas c(w, rows);
+        c.SetView({0, -float(top)}, 1);
+        Backdrop(c, t, fw, fh, fh * 0.08f);
+        if (!path.empty()) {
+            c.Fill(Shape::Polyline(path, fh * 0.035f), Paint::Solid(Color::Hex(t.accent, 0.55f)));
+            for (size_t i = 0; i + 1 < path.size(); ++i) {
+                c.Fill(Shape::Circle(path[i], fh * 0.05f), Paint::Solid(Color::Hex(0xFFFFFF)));
+                c.Fill(Shape::Circle(path[i], fh * 0.03f), Paint::Solid(Color::Hex(t.bottom)));
+            }
+        }
+        for (const Pasted& p : pasted)
+            c.Draw(p.picture, int(p.centre.x - float(p.picture.width) / 2),
+                   int(p.centre.y - float(p.picture.height) / 2) - top);
+        c.SetView({0, -float(top)}, std::min(fw, fh));
+        DrawTwinkle(c, {fw / std::min(fw, fh) * 0.9f, 0.14f}, 0.08f, Color::White());
+        DrawTwinkle(c, {0.12f, 0.18f}, 0.05f, Color::White());
+        const engine::Bitmap band = c.ToBitmap();
+        std::copy(band.pixels.begin(), band.pixels.end(),
+                  out.pixels.begin() + std::ptrdiff_t(size_t(top) * size_t(w) * 4));
+    }
+    return out;
 }
 
 engine::Bitmap HouseAdIcon(int theme, int px) {

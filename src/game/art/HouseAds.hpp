@@ -12,8 +12,9 @@ namespace art {
 
 inline constexpr int HOUSE_AD_THEMES = 5;
 
-// The card's main picture, w x h pixels.
-engine::Bitmap HouseAdPicture(int theme, int w, int h);
+// The card's main picture, w x h pixels, drawn bandRows rows at a time (h: all at once).
+inline constexpr int HOUSE_AD_BAND_ROWS = 48;
+engine::Bitmap HouseAdPicture(int theme, int w, int h, int bandRows = HOUSE_AD_BAND_ROWS);
 // The advertiser's icon: a rounded tile, px x px.
 engine::Bitmap HouseAdIcon(int theme, int px);
 // The ad-choices mark: a small "i" in a circle, px x px.

@@ -7,8 +7,11 @@
 #include "game/scenes/UiKit.hpp"
 #include "game/screen/Resolution.hpp"
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace scenes {
 
@@ -18,6 +21,14 @@ using engine::Vec2;
 namespace {
 
 constinit std::vector<game::HouseAdCard>* g_cards = nullptr;
+
+// A card picture while something shows it: the pixels are held by the copies handed out only,
+// so a closed full-screen card or a destroyed native ad takes its picture with it.
+struct HeldPicture {
+    engine::Sprite form; // id, scale and pivot, without the pixels
+    std::weak_ptr<const engine::Bitmap> pixels;
+};
+constinit std::vector<std::array<HeldPicture, 2>>* g_pictures = nullptr;
 
 struct CardText {
     const char* headline;
@@ -134,18 +145,26 @@ const game::HouseAdCard& HouseAdScreens::BannerParts(int index) {
     return c;
 }
 
-const game::HouseAdCard& HouseAdScreens::DrawnCard(int index) {
-    game::HouseAdCard& c = CardAt(index);
-    BannerParts(index);
-    if (!c.image) {
-        // 240 x 150 canvas units, shown at most 380 x 238 (the full-screen card): drawn with
-        // about one pixel per screen pixel there, as the window's detail says.
-        const float px = 380.0f / 240 * 2 * SpriteBank::Detail().ui;
-        c.image = engine::Sprite::Make(art::HouseAdPicture(int(&c - Cards().data()),
-                                                           int(std::lround(240 * px)),
-                                                           int(std::lround(150 * px))),
-                                       px);
+game::HouseAdCard HouseAdScreens::DrawnCard(int index, bool panel) {
+    game::HouseAdCard c = BannerParts(index);
+    const int theme = int(&CardAt(index) - Cards().data());
+    if (!g_pictures) g_pictures = new std::vector<std::array<HeldPicture, 2>>(Cards().size());
+    HeldPicture& held = (*g_pictures)[size_t(theme)][panel ? 1 : 0];
+    if (auto pixels = held.pixels.lock()) {
+        c.image = held.form;
+        c.image.bitmap = std::move(pixels);
+        return c;
     }
+    // 240 x 150 canvas units, shown at most 380 x 238 on the full-screen card and 150 x 112 on
+    // a native panel: drawn with about one pixel per screen pixel there, as the window's
+    // detail says.
+    const float shown = panel ? 150.0f : 380.0f;
+    const float px = shown / 240 * 2 * SpriteBank::Detail().ui;
+    c.image = engine::Sprite::Make(
+        art::HouseAdPicture(theme, int(std::lround(240 * px)), int(std::lround(150 * px))), px);
+    held.form = c.image;
+    held.form.bitmap.reset();
+    held.pixels = c.image.bitmap;
     return c;
 }
 
@@ -153,11 +172,15 @@ int HouseAdScreens::CardCount() const {
     return art::HOUSE_AD_THEMES;
 }
 
-const game::HouseAdCard& HouseAdScreens::Card(int index) const {
+game::HouseAdCard HouseAdScreens::Card(int index) const {
     return DrawnCard(index);
 }
 
-const game::HouseAdCard& HouseAdScreens::BannerCard(int index) const {
+game::HouseAdCard HouseAdScreens::PanelCard(int index) const {
+    return DrawnCard(index, true);
+}
+
+game::HouseAdCard HouseAdScreens::BannerCard(int index) const {
     return BannerParts(index);
 }
 

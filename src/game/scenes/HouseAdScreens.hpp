@@ -17,7 +17,8 @@ public:
     static constexpr int ORDER = 50;
 
     int CardCount() const override;
-    const game::HouseAdCard& Card(int index) const override;
+    game::HouseAdCard Card(int index) const override;
+    game::HouseAdCard PanelCard(int index) const override;
     void ShowBanner(const game::HouseAdCard& card, std::function<void()> onClick) override;
     void HideBanner() override;
     void ShowInterstitial(const game::HouseAdCard& card, std::function<void()> onAction,
@@ -25,10 +26,11 @@ public:
     void ShowRewarded(const game::HouseAdCard& card, float seconds,
                       std::function<void()> onRewarded, std::function<void()> onClose) override;
 
-    const game::HouseAdCard& BannerCard(int index) const override;
+    game::HouseAdCard BannerCard(int index) const override;
 
-    // Card `index`, drawn whole on first use: one card at a time, never all at once.
-    static const game::HouseAdCard& DrawnCard(int index);
+    // Card `index` with its picture at the full-screen card's size (panel: the native panel's),
+    // drawn when asked for and kept only while some copy of the card holds it.
+    static game::HouseAdCard DrawnCard(int index, bool panel = false);
     // Its texts, icon, mark and the shared strip only; the picture waits for DrawnCard.
     static const game::HouseAdCard& BannerParts(int index);
 

@@ -32,12 +32,16 @@ struct FakeViews : HouseAdViews {
     int CardCount() const override { return 1; }
     // Which of the card's forms the SDK asked for, in order: "card" (whole) or "banner".
     mutable std::vector<std::string> asked;
-    const HouseAdCard& Card(int) const override {
+    HouseAdCard Card(int) const override {
         asked.push_back("card");
         return card;
     }
-    const HouseAdCard& BannerCard(int) const override {
+    HouseAdCard BannerCard(int) const override {
         asked.push_back("banner");
+        return card;
+    }
+    HouseAdCard PanelCard(int) const override {
+        asked.push_back("panel");
         return card;
     }
     void ShowBanner(const HouseAdCard&, std::function<void()> onClick) override {
@@ -138,7 +142,7 @@ TEST(HouseAds, LoadsTakeTheirLatencyAndFailAsTheSettingsSay) {
     }
 }
 
-TEST(HouseAds, TheBannerAsksOnlyForItsStripAndAFullScreenCardIsDrawnWhenItLoads) {
+TEST(HouseAds, EachAdAsksOnlyForTheFormItShowsAndAFullScreenCardIsDrawnWhenShown) {
     House house;
     auto banner = house.sdk.CreateBannerView("b", AdSize::SmartBanner, AdPosition::Bottom);
     banner->LoadAd(AdRequest::Default());
@@ -151,17 +155,26 @@ TEST(HouseAds, TheBannerAsksOnlyForItsStripAndAFullScreenCardIsDrawnWhenItLoads)
     EXPECT_TRUE(house.views.asked.empty()) << "nothing drawn before the load ends";
     house.h.Seconds(1.6);
     ASSERT_TRUE(inter->IsLoaded());
-    EXPECT_EQ(house.views.asked, std::vector<std::string>{"card"}) << "drawn while it loads";
+    EXPECT_TRUE(house.views.asked.empty()) << "a loaded card waits undrawn until it is shown";
+    inter->Show();
+    EXPECT_EQ(house.views.asked, std::vector<std::string>{"card"});
     house.views.asked.clear();
     auto& rewarded = house.sdk.RewardBasedVideoInstance();
     rewarded.LoadAd(AdRequest::Default(), "r");
     house.h.Seconds(1.6);
     ASSERT_TRUE(rewarded.IsLoaded());
+    EXPECT_TRUE(house.views.asked.empty());
+    rewarded.Show();
     EXPECT_EQ(house.views.asked, std::vector<std::string>{"card"});
+    house.views.asked.clear();
+    auto loader = house.sdk.CreateAdLoader("n");
+    loader->LoadAd(AdRequest::Default());
+    house.h.Seconds(1.6);
+    EXPECT_EQ(house.views.asked, std::vector<std::string>{"panel"}) << "the panel's own size";
     banner->Destroy();
 }
 
-TEST(HouseAds, TheScreensDrawACardsPictureOnlyWhenTheWholeCardIsFirstNeeded) {
+TEST(HouseAds, TheScreensDrawACardsPictureWhenNeededAndKeepItOnlyWhileItIsHeld) {
     test::Harness h;
     scenes::HouseAdScreens screens;
     EXPECT_EQ(screens.CardCount(), 5);
@@ -173,12 +186,26 @@ TEST(HouseAds, TheScreensDrawACardsPictureOnlyWhenTheWholeCardIsFirstNeeded) {
     EXPECT_TRUE(strip.adChoices);
     EXPECT_FALSE(strip.image) << "the banner leaves the big picture undrawn";
     const uint64_t iconId = strip.icon.id;
-    const HouseAdCard& whole = screens.Card(3);
-    EXPECT_EQ(&whole, &strip) << "one card, completed in place";
-    EXPECT_TRUE(whole.image);
-    EXPECT_EQ(whole.icon.id, iconId) << "what was drawn is not drawn again";
-    EXPECT_EQ(screens.Card(3 + 5).image.id, whole.image.id) << "indices wrap";
-    EXPECT_EQ(screens.BannerCard(1).strip.id, whole.strip.id) << "one strip for every card";
+    uint64_t imageId = 0;
+    std::weak_ptr<const engine::Bitmap> pixels;
+    {
+        const HouseAdCard whole = screens.Card(3);
+        EXPECT_TRUE(whole.image);
+        imageId = whole.image.id;
+        pixels = whole.image.bitmap;
+        EXPECT_EQ(whole.icon.id, iconId) << "what was drawn is not drawn again";
+        EXPECT_EQ(screens.Card(3 + 5).image.id, imageId)
+            << "indices wrap; a held picture is shared";
+        EXPECT_EQ(screens.BannerCard(1).strip.id, whole.strip.id) << "one strip for every card";
+        const HouseAdCard panel = screens.PanelCard(3);
+        EXPECT_NE(panel.image.id, imageId);
+        EXPECT_LT(panel.image.Width(), whole.image.Width()) << "drawn for the panel's smaller box";
+        EXPECT_FLOAT_EQ(panel.image.Size().x, whole.image.Size().x) << "the same size on screen";
+    }
+    EXPECT_TRUE(pixels.expired()) << "no copy holds the picture: its pixels are gone";
+    const HouseAdCard again = screens.Card(3);
+    EXPECT_TRUE(again.image);
+    EXPECT_NE(again.image.id, imageId) << "drawn anew when needed again";
 }
 
 TEST(HouseAds, AFullScreenAdTakesTheAppToTheBackgroundSoItsCloseShowsNoSecondAd) {
