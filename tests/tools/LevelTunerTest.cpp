@@ -61,4 +61,34 @@ TEST(LevelTuner, EveryKnobDrawsAPlayableBoard) {
         }
 }
 
+TEST(LevelTuner, KnobsPastThePlainPlansDeepenOnlyTheSpires) {
+    using levelgen::LevelBoard;
+    using levelgen::LevelDesigner;
+    using levelgen::LevelKnobs;
+    // Each step past the hardest plain plan takes cells from the body beside the spires; the
+    // spires' tips and the body's three bottom rows stay as the plain board drew them.
+    for (const int level : {601, 664, 715}) {
+        const LevelBoard plain =
+            LevelDesigner::Design(level, LevelKnobs{CampaignCurve::HARDEST_PLAIN, 0}).board;
+        LevelBoard hardest = plain;
+        for (int step = 1; step <= CampaignCurve::TALL_SPIRE_STEPS; ++step) {
+            const int difficulty =
+                CampaignCurve::HARDEST_PLAIN + step * CampaignCurve::TALL_SPIRE_STEP;
+            const LevelBoard board = LevelDesigner::Design(level, LevelKnobs{difficulty, 0}).board;
+            for (int x = 0; x < LevelBoard::COLUMNS; ++x)
+                for (const int y : {0, 1, 2, 6, 7, 8})
+                    EXPECT_EQ(board.Code(x, y), plain.Code(x, y))
+                        << level << " at " << difficulty << ", square " << x << "," << y;
+            EXPECT_LE(board.CellCount(), hardest.CellCount()) << level << " at " << difficulty;
+            hardest = board;
+        }
+        // After the last step every spire stands alone from the body's third row up.
+        for (int x = 0; x < LevelBoard::COLUMNS; ++x)
+            for (int y = 3; y < LevelBoard::ROWS; ++y)
+                EXPECT_EQ(hardest.HasCell(x, y),
+                          x % 2 == 0 && plain.HasCell(x, LevelBoard::TOP_ROW))
+                    << level << ", square " << x << "," << y;
+    }
+}
+
 } // namespace

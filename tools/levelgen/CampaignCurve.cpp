@@ -80,6 +80,15 @@ LevelPlan CampaignCurve::Plan(int levelNumber) {
 
 LevelPlan CampaignCurve::Plan(int levelNumber, int difficulty) {
     assert(difficulty >= 0 && difficulty <= MAX_DIFFICULTY && "Plan: difficulty out of range");
+    if (difficulty > HARDEST_PLAIN) {
+        // The hardest plain plan, then its spires deepened step by step: one side spire, both
+        // sides, all four.
+        constexpr int TALL_SPIRES[TALL_SPIRE_STEPS + 1] = {0, 1, 2, 4};
+        LevelPlan plan = Plan(levelNumber, HARDEST_PLAIN);
+        plan.difficulty = difficulty;
+        plan.tallSpires = TALL_SPIRES[(difficulty - HARDEST_PLAIN) / TALL_SPIRE_STEP];
+        return plan;
+    }
     const int d = std::min(difficulty, 1000);
     // What lies past the waves' top: 0..5000.
     const int extra = difficulty - d;

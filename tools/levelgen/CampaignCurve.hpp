@@ -32,6 +32,9 @@ struct LevelPlan {
     // The deepest layered cell that may carry ice or a lock.
     int deepestWithEffect = 3;
     int locks = 0;
+    // Past the plain plans' top: how many spires (0, 1, 2 or 4, the sides first) reach down to
+    // the body's third row, the body's cells beside them gone.
+    int tallSpires = 0;
 };
 
 // How the campaign rises: the difficulty of every level in waves (a climb over several levels,
@@ -60,9 +63,12 @@ public:
     static LevelPlan Plan(int levelNumber);
     // The plan of a level at a chosen difficulty, 0..MAX_DIFFICULTY: up to 1000 as the waves
     // give it, above that the tuner's range, where layers cover most of the board and ice and
-    // locks thicken.
+    // locks thicken; past HARDEST_PLAIN the spires reach deeper, one step every TALL_SPIRE_STEP.
     static LevelPlan Plan(int levelNumber, int difficulty);
-    static constexpr int MAX_DIFFICULTY = 6000;
+    static constexpr int HARDEST_PLAIN = 6000;
+    static constexpr int TALL_SPIRE_STEP = 250;
+    static constexpr int TALL_SPIRE_STEPS = 3;
+    static constexpr int MAX_DIFFICULTY = HARDEST_PLAIN + TALL_SPIRE_STEPS * TALL_SPIRE_STEP;
 
     // The pass rate, per mille, that the reference player should reach on a level: about 98 %
     // on levels 1-10, then falling in blocks of ten that open gentler and end harder, to about

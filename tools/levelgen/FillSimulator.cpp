@@ -11,9 +11,17 @@ constexpr int MAX_REJECTED_DRAWS = 101;
 
 } // namespace
 
-FillSimulator::FillSimulator(const LevelBoard& levelBoard, int colourCount)
-    : board(levelBoard), colours(colourCount) {
+FillSimulator::FillSimulator(const LevelBoard& board, int colourCount) : colours(colourCount) {
     assert(colours >= 1 && "FillSimulator needs at least one colour");
+    for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
+        const std::size_t column = static_cast<std::size_t>(x);
+        startRows[column] = board.TopLockRow(x);
+        for (int y = 0; y < LevelBoard::ROWS; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y);
+            cells[column][row] = board.HasCell(x, y);
+            free[column][row] = board.HasCell(x, y) && board.Effect(x, y) == 0;
+        }
+    }
     for (auto& column : jewels) {
         column.fill(EMPTY);
     }
@@ -37,8 +45,8 @@ void FillSimulator::Fill(LevelRandom& random) {
     // are already drawn when it is, none of the others are. Squares under a standing lock get
     // nothing; gravity fills them once the lock breaks.
     for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
-        for (int y = board.TopLockRow(x); y < LevelBoard::ROWS; ++y) {
-            if (board.HasCell(x, y)) {
+        for (int y = startRows[static_cast<std::size_t>(x)]; y < LevelBoard::ROWS; ++y) {
+            if (HasCell(x, y)) {
                 jewels[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
                     DrawColour(x, y, random);
             }
@@ -49,7 +57,7 @@ void FillSimulator::Fill(LevelRandom& random) {
 bool FillSimulator::HasMove() const {
     for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
         for (int y = 0; y < LevelBoard::ROWS; ++y) {
-            if (JewelAt(x, y) != EMPTY && board.Effect(x, y) == 0 && MovesFrom(x, y)) {
+            if (JewelAt(x, y) != EMPTY && IsFree(x, y) && MovesFrom(x, y)) {
                 return true;
             }
         }
@@ -87,7 +95,7 @@ bool FillSimulator::MovesFrom(int x, int y) const {
     for (int i = 0; i < 4; ++i) {
         const int px = x + DX[i];
         const int py = y + DY[i];
-        if (!board.HasCell(px, py) || board.Effect(px, py) != 0) {
+        if (!IsFree(px, py)) {
             continue;
         }
         const int column =
@@ -113,7 +121,7 @@ int FillSimulator::RunFrom(int x, int y, int stepX, int stepY, int colour, int o
         if ((stepX != 0 && cx == ownX) || (stepY != 0 && cy == ownY)) {
             break;
         }
-        if (JewelAt(cx, cy) != colour || board.Effect(cx, cy) != 0) {
+        if (JewelAt(cx, cy) != colour || !IsFree(cx, cy)) {
             break;
         }
         ++count;

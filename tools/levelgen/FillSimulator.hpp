@@ -35,8 +35,21 @@ private:
     bool MovesFrom(int x, int y) const;
     int RunFrom(int x, int y, int stepX, int stepY, int colour, int ownX, int ownY) const;
 
-    LevelBoard board;
+    // What the fills ask of the board again and again, read from it once: whether a square has a
+    // cell, whether it has a cell without an effect, and each column's first filled row.
+    bool HasCell(int x, int y) const {
+        return LevelBoard::OnBoard(x, y) &&
+               cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    }
+    bool IsFree(int x, int y) const {
+        return LevelBoard::OnBoard(x, y) &&
+               free[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    }
+
     int colours;
+    std::array<std::array<bool, LevelBoard::ROWS>, LevelBoard::COLUMNS> cells{};
+    std::array<std::array<bool, LevelBoard::ROWS>, LevelBoard::COLUMNS> free{};
+    std::array<int, LevelBoard::COLUMNS> startRows{};
     std::array<std::array<int, LevelBoard::ROWS>, LevelBoard::COLUMNS> jewels{};
 };
 

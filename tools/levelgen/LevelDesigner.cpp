@@ -29,6 +29,12 @@ constexpr int RELAX_STEPS = 12;
 constexpr int RELIABILITY_SEEDS = 400;
 constexpr int RELIABILITY_MAX_REFILLED = 6;
 constexpr int RELIABILITY_MAX_FILLS = 3;
+// Deepened spires leave few moves, so the first fill more often has none; the game simply fills
+// again before any jewel shows. As many fills as the checker allows must still always do.
+constexpr int RELIABILITY_MAX_REFILLED_TALL = 80;
+constexpr int RELIABILITY_MAX_FILLS_TALL = LevelChecker::MAX_FILLS;
+// The lowest row a tall spire reaches: three body rows stay under it.
+constexpr int TALL_SPIRE_FOOT = 3;
 
 constexpr int PATTERN_COUNT = 11;
 constexpr int NOISE = 40;
@@ -155,8 +161,10 @@ LevelDesign LevelDesigner::Design(int levelNumber, const LevelKnobs& knobs) {
         const LevelPlan relaxed = Relaxed(plan, relax);
         for (int candidate = 0; candidate < CANDIDATES_PER_STEP; ++candidate) {
             LevelBoard board = Candidate(relaxed, random);
-            if (LevelChecker::CheckBoard(board, false).empty() && FillsReliably(board)) {
-                design.board = board;
+            // The stricter fill test first: it rejects most candidates of hard plans quickly.
+            if (FillsReliably(board, RELIABILITY_MAX_REFILLED, RELIABILITY_MAX_FILLS) &&
+                LevelChecker::CheckBoard(board, false).empty()) {
+                design.board = DeepenSpires(board, relaxed);
                 return design;
             }
         }
@@ -223,6 +231,44 @@ LevelBoard LevelDesigner::Candidate(const LevelPlan& plan, LevelRandom& random) 
     }
     PlaceIce(board, plan.ice, plan.deepestWithEffect, mirrored, random);
     PlaceLocks(board, plan.locks, plan.deepestWithEffect, mirrored, random);
+    return board;
+}
+
+LevelBoard LevelDesigner::DeepenSpires(const LevelBoard& board, const LevelPlan& plan) {
+    // Works on the board already drawn, without drawing anything, so the deepened board keeps
+    // every other feature of the plain one. A tall spire reaches down to the body's third row,
+    // however short the plan's spires came out.
+    const int foot = LevelBoard::ROWS - plan.spireHeight;
+    if (plan.tallSpires == 0 || plan.spires == 0 || foot <= TALL_SPIRE_FOOT) {
+        return board;
+    }
+    // Sides first, odd levels from the left, even ones from the right; then the inner pair.
+    const int first = plan.levelNumber % 2 == 1 ? 0 : LevelBoard::COLUMNS - 1;
+    std::vector<int> order = {first, Mirror(first)};
+    if (plan.spires >= 4) {
+        order.push_back(2);
+        order.push_back(Mirror(2));
+    }
+    // A step that breaks the board falls back to fewer tall spires.
+    for (int tall = plan.tallSpires; tall > 0; tall = tall > 2 ? 2 : tall - 1) {
+        LevelBoard deepened = board;
+        const std::size_t count = std::min(order.size(), static_cast<std::size_t>(tall));
+        for (std::size_t i = 0; i < count; ++i) {
+            const int x = order[i];
+            for (int y = TALL_SPIRE_FOOT; y < foot; ++y) {
+                deepened.SetCode(x, y, plan.maxType);
+                for (const int side : {x - 1, x + 1}) {
+                    if (LevelBoard::OnBoard(side, y) && !IsSpire(plan, side, LevelBoard::TOP_ROW)) {
+                        deepened.SetCode(side, y, 0);
+                    }
+                }
+            }
+        }
+        if (FillsReliably(deepened, RELIABILITY_MAX_REFILLED_TALL, RELIABILITY_MAX_FILLS_TALL) &&
+            LevelChecker::CheckBoard(deepened, false).empty()) {
+            return deepened;
+        }
+    }
     return board;
 }
 
@@ -373,18 +419,22 @@ bool LevelDesigner::EffectsBreakable(const LevelBoard& board) {
     return true;
 }
 
-bool LevelDesigner::FillsReliably(const LevelBoard& board) {
+bool LevelDesigner::FillsReliably(const LevelBoard& board, int maxRefilled, int maxFills) {
     FillSimulator simulator(board, FillSimulator::LEVEL_COLOURS);
     int refilled = 0;
     for (int seed = 1; seed <= RELIABILITY_SEEDS; ++seed) {
         LevelRandom random(RELIABILITY_SEED_BASE + static_cast<std::uint64_t>(seed));
-        const int fills = simulator.FillsUntilMove(random, RELIABILITY_MAX_FILLS);
-        if (fills > RELIABILITY_MAX_FILLS) {
+        const int fills = simulator.FillsUntilMove(random, maxFills);
+        if (fills > maxFills) {
             return false;
         }
         refilled += fills > 1 ? 1 : 0;
+        // Most rejected candidates are known bad after a few dozen seeds.
+        if (refilled > maxRefilled) {
+            return false;
+        }
     }
-    return refilled <= RELIABILITY_MAX_REFILLED;
+    return true;
 }
 
 } // namespace levelgen

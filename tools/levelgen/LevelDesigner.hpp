@@ -41,6 +41,9 @@ private:
     // The spires of the plan over the top rows, standing on two full rows of the body.
     static void RaiseSpires(LevelBoard& board, const LevelPlan& plan);
     static bool IsSpire(const LevelPlan& plan, int x, int y);
+    // The board with the plan's tall spires reaching down into the body; the board itself when
+    // the plan has none or no deepening leaves a sound board.
+    static LevelBoard DeepenSpires(const LevelBoard& board, const LevelPlan& plan);
     static void PaintLayers(LevelBoard& board, const LevelPlan& plan, bool mirrored,
                             LevelRandom& random);
     // Ice and locks go on cells up to `deepest` layers.
@@ -52,7 +55,9 @@ private:
     // Puts `effect` on (x, y) (and its mirror square); returns the squares placed, 0 when the
     // board would then hold an effect no clear can break.
     static int TryEffect(LevelBoard& board, int x, int y, int effect, bool mirrored);
-    static bool FillsReliably(const LevelBoard& board);
+    // At most maxRefilled of the reliability seeds may need a second fill, none more than
+    // maxFills.
+    static bool FillsReliably(const LevelBoard& board, int maxRefilled, int maxFills);
 };
 
 } // namespace levelgen

@@ -10,13 +10,10 @@
 #include "engine/FrameRecorder.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/Memory.hpp"
 #include "engine/Time.hpp"
 
 #include <SDL.h>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <memory>
@@ -289,14 +286,6 @@ bool LosesWindowPixels(const SDL_Event& event) {
     }
 }
 
-// The first frame uploaded every picture it shows and freed their pixels (SdlRenderDevice);
-// give that memory back to the system rather than keep it pooled for the rest of the run.
-void ReturnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 // A screen that stood still this many frames, under a stopped clock (time scale 0, a pause
 // panel), runs the game only this often: nothing waits for time then, and an event still wakes
 // it at once. Below MAX_FRAME_SECONDS, so the real time between frames is kept whole.
@@ -418,7 +407,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             if (afterFrame) afterFrame(elapsed);
 
             const bool drawn = recorder.LastFrameDrawn();
-            if (drawn && recorder.FramesDrawn() == 1) ReturnFreedMemory();
+            if (drawn && recorder.FramesDrawn() == 1) engine::ReturnFreedMemory();
             stillFrames = drawn ? 0 : stillFrames + 1;
             double next =
                 pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);

@@ -1,6 +1,7 @@
 #include "game/scenes/SpriteBank.hpp"
 
 #include "engine/Jobs.hpp"
+#include "engine/Memory.hpp"
 #include "engine/SpriteDetail.hpp"
 #include "engine/Time.hpp"
 #include "game/art/Backgrounds.hpp"
@@ -13,10 +14,6 @@
 #include "game/art/LevelMap.hpp"
 #include "game/art/Ui.hpp"
 #include "game/progress/PLayerInfo.hpp"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <bit>
@@ -75,14 +72,6 @@ struct Detailed {
         return engine::Sprite::Make(std::move(b), 2.0f * detail.ui * shown);
     }
 };
-
-// The workers' drawing canvases are gone; hand the memory they held back to the system instead
-// of keeping it in their allocator pools for the rest of the run.
-void ReturnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 
 // How much larger than half their base pixels these pictures are shown at most.
 constexpr float STARS_SHOWN = 1.875f;    // 88 units for 96 pixels
@@ -296,7 +285,7 @@ struct SpriteBankAccess {
             jobs.emplace_back(
                 [&s] { s.firstBackdrop = s.Background(game::PLayerInfo::BACKGROUND); });
         engine::RunJobs(jobs);
-        ReturnFreedMemory();
+        engine::ReturnFreedMemory();
         for (SpriteBank::Groups g = 1; g <= SpriteBank::MAP; g <<= 1)
             if (groups & g) s.drawnAt[Slot(g)] = detail;
         s.shown |= groups;
@@ -371,7 +360,7 @@ SpriteBank::BossArt* BakeBossArt(game::PictureDetail detail) {
             [=] { boss->bossesHurt[size_t(b)] = d.Board(art::BossHurt(b + 1, d.BoardPx(144))); });
     }
     engine::RunJobs(jobs);
-    ReturnFreedMemory();
+    engine::ReturnFreedMemory();
     return boss;
 }
 
