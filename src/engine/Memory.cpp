@@ -1,5 +1,8 @@
 #include "engine/Memory.hpp"
 
+// Any C library header defines __GLIBC__ on glibc; without one the test below never holds.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
