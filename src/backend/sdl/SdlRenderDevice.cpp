@@ -4,6 +4,7 @@
 #include "engine/SpriteDetail.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,56 @@
 namespace backend {
 
 namespace {
+
+// SDL's software renderer blends each textured triangle through a scratch surface the size of
+// the triangle's whole box on screen (the clip does not shrink it), so a quad as tall as the
+// screen (a backdrop) briefly costs a second screen of memory. Such a quad is drawn as a stack
+// of bands instead, each starting on a whole texel row and, drawn 1:1, 128 rows tall: the
+// renderer's fixed-point steps are exact over a power of two, so the bands sample every row as
+// the whole quad does.
+constexpr float BAND_PX = 128;
+
+bool SplitsIntoBands(const std::vector<SDL_Vertex>& v, std::span<const int> indices) {
+    if (v.size() != 4 || indices.size() != 6) return false;
+    float top = v[0].position.y, bottom = top, left = v[0].position.x, right = left;
+    for (const SDL_Vertex& p : v) {
+        top = std::min(top, p.position.y);
+        bottom = std::max(bottom, p.position.y);
+        left = std::min(left, p.position.x);
+        right = std::max(right, p.position.x);
+    }
+    if (bottom - top <= 2 * BAND_PX) return false;
+    for (const SDL_Vertex& p : v) {
+        if ((p.position.y != top && p.position.y != bottom) ||
+            (p.position.x != left && p.position.x != right))
+            return false;
+        if (p.color.r != v[0].color.r || p.color.g != v[0].color.g || p.color.b != v[0].color.b ||
+            p.color.a != v[0].color.a)
+            return false;
+    }
+    return true;
+}
+
+// The quad's corners in the order top-left, top-right, bottom-left, bottom-right.
+std::array<SDL_Vertex, 4> Corners(const std::vector<SDL_Vertex>& v) {
+    std::array<SDL_Vertex, 4> c{};
+    float top = v[0].position.y, left = v[0].position.x;
+    for (const SDL_Vertex& p : v) {
+        top = std::min(top, p.position.y);
+        left = std::min(left, p.position.x);
+    }
+    for (const SDL_Vertex& p : v)
+        c[size_t((p.position.y == top ? 0 : 2) + (p.position.x == left ? 0 : 1))] = p;
+    return c;
+}
+
+SDL_Vertex Between(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    SDL_Vertex r = a;
+    r.position.y = a.position.y + (b.position.y - a.position.y) * t;
+    r.tex_coord.x = a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t;
+    r.tex_coord.y = a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t;
+    return r;
+}
 
 // SDL_image's PNG writer, loaded the first time a screenshot is taken: only screenshots need
 // it, and linking it would load its image codecs into every start of the game.
@@ -170,9 +221,38 @@ void SdlRenderDevice::DrawGeometry(const engine::Sprite* sprite,
         scratch_[i].color = ToSdl(v.color);
         scratch_[i].tex_coord = {v.uv.x, v.uv.y};
     }
-    if (SDL_RenderGeometry(renderer_, texture, scratch_.data(), int(scratch_.size()),
-                           indices.data(), int(indices.size())) != 0 &&
-        !geometryErrorLogged_) {
+    int failed = 0;
+    float texels = 0; // texture rows the quad spans, when it is a tall quad
+    if (texture != nullptr && SplitsIntoBands(scratch_, indices)) {
+        int textureHeight = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, nullptr, &textureHeight);
+        const std::array<SDL_Vertex, 4> c = Corners(scratch_);
+        texels = std::fabs(c[2].tex_coord.y - c[0].tex_coord.y) * float(textureHeight);
+    }
+    if (texels >= 2) {
+        const std::array<SDL_Vertex, 4> c = Corners(scratch_);
+        const float height = c[2].position.y - c[0].position.y;
+        const float perBand = std::max(1.0f, std::round(BAND_PX * texels / height));
+        const int bands = std::max(1, int(std::ceil(texels / perBand - 1e-3f)));
+        bands_.clear();
+        bandIndices_.clear();
+        for (int k = 0; k <= bands; ++k) {
+            const float t = k == bands ? 1.0f : float(k) * perBand / texels;
+            bands_.push_back(Between(c[0], c[2], t));
+            bands_.push_back(Between(c[1], c[3], t));
+        }
+        for (int k = 0; k < bands; ++k) {
+            const int a = 2 * k;
+            for (int i : {a, a + 1, a + 2, a + 1, a + 3, a + 2})
+                bandIndices_.push_back(i);
+        }
+        failed = SDL_RenderGeometry(renderer_, texture, bands_.data(), int(bands_.size()),
+                                    bandIndices_.data(), int(bandIndices_.size()));
+    } else {
+        failed = SDL_RenderGeometry(renderer_, texture, scratch_.data(), int(scratch_.size()),
+                                    indices.data(), int(indices.size()));
+    }
+    if (failed != 0 && !geometryErrorLogged_) {
         // Once per device: the same bad call would otherwise repeat every frame.
         geometryErrorLogged_ = true;
         engine::Log(std::string("Render: drawing triangles failed (") + SDL_GetError() + ")");

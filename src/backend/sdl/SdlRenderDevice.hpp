@@ -131,6 +131,8 @@ private:
     std::list<TextLine> textLru_; // most recently drawn first
     std::unordered_map<std::string, std::list<TextLine>::iterator> textIndex_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<SDL_Vertex> bands_; // a tall quad cut into bands
+    std::vector<int> bandIndices_;
 };
 
 } // namespace backend

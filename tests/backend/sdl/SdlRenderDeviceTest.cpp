@@ -127,6 +127,48 @@ TEST(SdlRenderDevice, DrawsSolidTexturedBlendedAndClippedGeometry) {
     EXPECT_FALSE(target.ReadPixel(0, -1, rgba));
 }
 
+// A textured quad taller than two bands (a backdrop, the screen crack) is drawn as a stack of
+// bands to keep the software renderer's scratch memory small. The bands must join with no row
+// missing, doubled or shifted: at 1:1 and at whole-number enlargements, whatever band the
+// quad's height ends in.
+TEST(SdlRenderDevice, ATallTexturedQuadShowsEveryRowOfItsPictureInPlace) {
+    struct Case {
+        int height; // screen rows
+        int scale;  // screen rows per picture row
+    };
+    for (const Case k :
+         {Case{300, 1}, Case{263, 1}, Case{310, 1}, Case{300, 2}, Case{297, 3}, Case{316, 4}}) {
+        OffscreenTarget target(8, 340, "");
+        const int rows = k.height / k.scale;
+        engine::Bitmap bitmap(4, rows);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < 4; ++x) {
+                uint8_t* p = bitmap.At(x, y);
+                p[0] = uint8_t(y & 255);
+                p[1] = uint8_t(y >> 8 ? 200 : 40);
+                p[2] = 77;
+                p[3] = 255;
+            }
+        const engine::Sprite sprite = engine::Sprite::Make(std::move(bitmap));
+        engine::RenderDevice& device = target.Device();
+        device.BeginFrame(BACKGROUND);
+        Quad(device, &sprite, {2, 10, 4, float(k.height)}, Color::White());
+        device.EndFrame();
+        int wrong = 0;
+        for (int y = 0; y < k.height; ++y) {
+            const int row = y / k.scale;
+            const Rgba got = PixelAt(target, 3, 10 + y);
+            if (Near(got, {row & 255, row >> 8 ? 200 : 40, 77, 255}, 1)) continue;
+            if (++wrong <= 3)
+                ADD_FAILURE() << k.height << " rows at " << k.scale << "x: screen row " << y
+                              << " shows " << got[0] << "," << got[1];
+        }
+        const Rgba bg{0x10, 0x20, 0x30, 255};
+        EXPECT_TRUE(Near(PixelAt(target, 3, 9), bg, 1)) << "above the quad";
+        EXPECT_TRUE(Near(PixelAt(target, 3, 10 + k.height), bg, 1)) << "below the quad";
+    }
+}
+
 TEST(SdlRenderDevice, TextLandsWhereItIsAlignedAndTheCacheStaysBounded) {
     OffscreenTarget target(128, 48, "");
     auto& device = dynamic_cast<SdlRenderDevice&>(target.Device());
