@@ -84,11 +84,11 @@ constexpr const char* REGULAR_FONT = "DejaVuSans.ttf";
 constexpr const char* BOLD_FONT = "DejaVuSans-Bold.ttf";
 // A runaway size must not stall the frame rasterising one giant glyph.
 constexpr int MAX_FONT_PX = 512;
-// Open fonts kept beyond those in use: text that grows or shrinks (a popup scaling in) asks for
-// a new pixel size every frame, and each open font holds its own face and glyph cache.
-constexpr size_t MAX_IDLE_FONTS = 6;
-// Frames a font may go unused before it counts as idle.
-constexpr uint64_t FONT_IDLE_FRAMES = 1;
+// Fonts open at once. Each holds its own face, shaper and glyph cache (about 150 KB), and a
+// screen uses a dozen sizes; but a font is needed only to draw a line not drawn before (the lines
+// are kept as textures, and layout reads the sizes' metrics kept below), so a new size closes the
+// font used longest ago. A line with an outline needs two at once.
+constexpr size_t MAX_OPEN_FONTS = 3;
 
 std::string ResolveFontDir(std::string fontDir) {
     if (fontDir.empty()) {
@@ -186,7 +186,6 @@ void SdlRenderDevice::DropDeadTextures() {
 
 void SdlRenderDevice::BeginFrame(engine::Color clear) {
     ++frame_;
-    CloseIdleFonts();
     if (renderer_ == nullptr) return;
     region_.reset();
     DropReplacedTextures();
@@ -264,8 +263,8 @@ void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
     if (renderer_ == nullptr || text.empty()) return;
     const int sizePx = std::clamp(int(std::lround(style.sizePx)), 1, MAX_FONT_PX);
     const int outlinePx = std::clamp(int(std::lround(style.outlinePx)), 0, sizePx);
-    TTF_Font* font = FontFor(style.bold, sizePx, 0);
-    if (font == nullptr) return;
+    const FontMetrics* metrics = MetricsFor(style.bold, sizePx);
+    if (metrics == nullptr) return;
 
     std::vector<std::string_view> lines;
     for (size_t start = 0;;) {
@@ -275,8 +274,8 @@ void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
         start = end + 1;
     }
 
-    const float lineSkip = float(TTF_FontLineSkip(font));
-    const float blockHeight = lineSkip * float(lines.size() - 1) + float(TTF_FontHeight(font));
+    const float lineSkip = float(metrics->lineSkip);
+    const float blockHeight = lineSkip * float(lines.size() - 1) + float(metrics->height);
     float y = box.y;
     if (style.valign == engine::VAlign::Middle) y += (box.h - blockHeight) * 0.5f;
     if (style.valign == engine::VAlign::Bottom) y += box.h - blockHeight;
@@ -456,26 +455,33 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     return texture;
 }
 
-void SdlRenderDevice::CloseIdleFonts() {
-    if (fonts_.size() <= MAX_IDLE_FONTS) return;
-    // Rendered lines keep their textures; only the next new line in that size reopens it.
-    for (auto it = fonts_.begin(); it != fonts_.end() && fonts_.size() > MAX_IDLE_FONTS;) {
-        auto used = fontUsed_.find(it->first);
-        if (used != fontUsed_.end() && used->second + FONT_IDLE_FRAMES >= frame_) {
-            ++it;
-            continue;
-        }
-        if (it->second != nullptr) TTF_CloseFont(it->second);
-        if (used != fontUsed_.end()) fontUsed_.erase(used);
-        it = fonts_.erase(it);
+void SdlRenderDevice::CloseOldestFont() {
+    auto oldest = fonts_.end();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+        if (oldest == fonts_.end() || fontUsed_[it->first] < fontUsed_[oldest->first]) oldest = it;
     }
+    if (oldest == fonts_.end()) return;
+    if (oldest->second != nullptr) TTF_CloseFont(oldest->second);
+    fontUsed_.erase(oldest->first);
+    fonts_.erase(oldest);
+}
+
+const SdlRenderDevice::FontMetrics* SdlRenderDevice::MetricsFor(bool bold, int sizePx) {
+    const FontKey key{bold, sizePx, 0};
+    if (auto found = metrics_.find(key); found != metrics_.end()) return &found->second;
+    TTF_Font* font = FontFor(bold, sizePx, 0);
+    if (font == nullptr) return nullptr;
+    return &metrics_.emplace(key, FontMetrics{TTF_FontLineSkip(font), TTF_FontHeight(font)})
+                .first->second;
 }
 
 TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
     if (!ttfReady_ || fontFailed_[bold ? 1 : 0]) return nullptr;
     const FontKey key{bold, sizePx, outlinePx};
-    fontUsed_[key] = frame_;
+    fontUsed_[key] = ++fontUses_;
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    while (fonts_.size() >= MAX_OPEN_FONTS)
+        CloseOldestFont();
 
     const std::string path = fontDir_ + (bold ? BOLD_FONT : REGULAR_FONT);
     TTF_Font* font = TTF_OpenFont(path.c_str(), sizePx);

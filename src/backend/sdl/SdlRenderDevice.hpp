@@ -85,6 +85,11 @@ private:
         int outlinePx;
         auto operator<=>(const FontKey&) const = default;
     };
+    // What laying out a size's lines needs, kept once the size was first opened.
+    struct FontMetrics {
+        int lineSkip = 0;
+        int height = 0;
+    };
 
     // One uploaded picture, and the picture itself to tell when no sprite holds it any more.
     struct SpriteTexture {
@@ -101,7 +106,8 @@ private:
     TTF_Font* FontFor(bool bold, int sizePx, int outlinePx);
     // Closes fonts unused for a while once more than a few are open (at a frame's start, when
     // no font is in use).
-    void CloseIdleFonts();
+    void CloseOldestFont();
+    const FontMetrics* MetricsFor(bool bold, int sizePx);
     const TextLine* LineFor(std::string_view line, bool bold, int sizePx, int outlinePx);
     void DropLine(TextLine& line);
     void DrawLine(const TextLine& line, float x, float y, const engine::TextStyle& style);
@@ -126,7 +132,9 @@ private:
     std::unordered_map<uint64_t, SpriteTexture> spriteTextures_;
     uint64_t detailGeneration_ = 0;
     std::map<FontKey, TTF_Font*> fonts_;
-    std::map<FontKey, uint64_t> fontUsed_; // the frame each font was last asked for
+    std::map<FontKey, uint64_t> fontUsed_; // when each open font was last asked for
+    uint64_t fontUses_ = 0;
+    std::map<FontKey, FontMetrics> metrics_;
     uint64_t frame_ = 0;
     std::list<TextLine> textLru_; // most recently drawn first
     std::unordered_map<std::string, std::list<TextLine>::iterator> textIndex_;

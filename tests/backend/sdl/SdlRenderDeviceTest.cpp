@@ -210,7 +210,41 @@ TEST(SdlRenderDevice, TextLandsWhereItIsAlignedAndTheCacheStaysBounded) {
         device.DrawText("Level", {0, 0, 128, 48}, style);
         device.EndFrame();
     }
-    EXPECT_LE(device.OpenFontCount(), 16u);
+    EXPECT_LE(device.OpenFontCount(), 3u);
+}
+
+// A screen uses a dozen text sizes, but only three fonts stay open: layout reads each size's
+// metrics kept from when it was opened, so a size whose font was closed lays its lines out as
+// before, and a new line in it opens the font again.
+TEST(SdlRenderDevice, TextInManySizesKeepsFewFontsOpenAndItsPlace) {
+    OffscreenTarget target(128, 64, "");
+    auto& device = dynamic_cast<SdlRenderDevice&>(target.Device());
+    engine::TextStyle style;
+    style.sizePx = 20;
+    style.valign = engine::VAlign::Bottom;
+    auto draw = [&](const char* text, float px) {
+        device.BeginFrame(Color::Black());
+        engine::TextStyle s = style;
+        s.sizePx = px;
+        device.DrawText(text, {0, 0, 128, 64}, s);
+        device.EndFrame();
+    };
+    draw("Score", 20);
+    const int top = [&] {
+        for (int y = 0; y < 64; ++y)
+            if (LitPixels(target, 0, y, 128, y + 1) > 0) return y;
+        return -1;
+    }();
+    ASSERT_GE(top, 0);
+    for (float px : {12.f, 14.f, 16.f, 18.f, 22.f, 24.f, 30.f, 36.f})
+        draw("Score", px);
+    EXPECT_LE(device.OpenFontCount(), 3u);
+    draw("Score", 20); // its font closed since; the line and the metrics are kept
+    EXPECT_EQ(LitPixels(target, 0, 0, 128, top), 0) << "the line sits where it sat";
+    EXPECT_GT(LitPixels(target, 0, top, 128, top + 1), 0);
+    draw("Level", 20); // a new line in that size opens its font again
+    EXPECT_GT(LitPixels(target, 0, 0, 128, 64), 0);
+    EXPECT_LE(device.OpenFontCount(), 3u);
 }
 
 TEST(SdlRenderDevice, MissingFontLogsOnceAndDrawsNothing) {
