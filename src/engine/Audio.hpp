@@ -87,31 +87,29 @@ struct AudioClip {
     bool operator==(const AudioClip& other) const { return id == other.id; }
 
     static AudioClip Make(std::string clipName, PcmData data) {
-        AudioClip c;
+        AudioClip c = Named(std::move(clipName));
         c.pcm = std::make_shared<const PcmData>(std::move(data));
-        c.id = NextId();
-        c.name = std::move(clipName);
         return c;
     }
     static AudioClip Streamed(std::string clipName, std::shared_ptr<const AudioStream> from) {
-        AudioClip c;
+        AudioClip c = Named(std::move(clipName));
         c.stream = std::move(from);
-        c.id = NextId();
-        c.name = std::move(clipName);
         return c;
     }
     static AudioClip MadeOnNeed(std::string clipName, std::shared_ptr<const PcmSource> from) {
-        AudioClip c;
+        AudioClip c = Named(std::move(clipName));
         c.source = std::move(from);
-        c.id = NextId();
-        c.name = std::move(clipName);
         return c;
     }
 
 private:
-    static uint64_t NextId() {
+    // An empty clip with its name and an id no other clip has.
+    static AudioClip Named(std::string clipName) {
         static constinit std::atomic<uint64_t> counter{0};
-        return ++counter;
+        AudioClip c;
+        c.id = ++counter;
+        c.name = std::move(clipName);
+        return c;
     }
 };
 

@@ -302,14 +302,10 @@ struct SpriteBankAccess {
 
     static void ReleaseBossArt(SpriteBank& s) {
         if (g_bossArt) {
-            delete g_bossArt->get();
-            delete g_bossArt;
-            g_bossArt = nullptr;
+            delete engine::TakeResult(g_bossArt);
         }
         if (g_crack) {
-            g_crack->get();
-            delete g_crack;
-            g_crack = nullptr;
+            engine::TakeResult(g_crack);
         }
         delete s.bossArt;
         s.bossArt = nullptr;
@@ -320,9 +316,7 @@ struct SpriteBankAccess {
         if (!g_bank) {
             // Lives for the whole process; its groups come and go.
             if (g_pending) {
-                g_bank = g_pending->get();
-                delete g_pending;
-                g_pending = nullptr;
+                g_bank = engine::TakeResult(g_pending);
             } else {
                 g_bank = new SpriteBank();
             }
@@ -391,9 +385,7 @@ engine::Sprite SpriteBank::Background(int index) const {
 const engine::Sprite& SpriteBank::CrackedGlass() const {
     if (!crackedGlass) {
         if (g_crack) {
-            crackedGlass = g_crack->get();
-            delete g_crack;
-            g_crack = nullptr;
+            crackedGlass = engine::TakeResult(g_crack);
         } else {
             crackedGlass = BakeCrackedGlass(Detail());
         }
@@ -409,9 +401,7 @@ void SpriteBank::PrepareBossArt() const {
 const SpriteBank::BossArt& SpriteBank::Boss() const {
     if (!bossArt) {
         if (g_bossArt) {
-            bossArt = g_bossArt->get();
-            delete g_bossArt;
-            g_bossArt = nullptr;
+            bossArt = engine::TakeResult(g_bossArt);
         } else {
             bossArt = BakeBossArt(Detail());
         }
@@ -499,9 +489,7 @@ bool SpriteBank::FinishRebake(bool wait) {
     if (!g_rebake) return false;
     if (!wait && g_rebake->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return false;
-    SpriteBank* fresh = g_rebake->get();
-    delete g_rebake;
-    g_rebake = nullptr;
+    SpriteBank* fresh = engine::TakeResult(g_rebake);
     // Only the groups still shown: others were let go (or drawn anew) meanwhile.
     const Groups both = Access::Shown(*g_bank) & Access::Shown(*fresh);
     auto before = Access::List(*g_bank, both);

@@ -1,5 +1,6 @@
 #include "game/sound/SoundBank.hpp"
 
+#include "engine/Jobs.hpp"
 #include "game/sound/EffectSource.hpp"
 #include "game/sound/MusicStream.hpp"
 
@@ -39,9 +40,7 @@ const SoundBank& SoundBank::Get() {
     if (!g_bank) {
         // Lives for the whole process: clips handed out keep pointing into it.
         if (g_pending) {
-            g_bank = g_pending->get();
-            delete g_pending;
-            g_pending = nullptr;
+            g_bank = engine::TakeResult(g_pending);
         } else {
             g_bank = Build();
         }
