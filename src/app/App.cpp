@@ -228,6 +228,11 @@ int Main(int argc, char** argv) {
         // A stored cap outside what --fps accepts is ignored rather than obeyed.
         const int stored = engine::PlayerPrefs::GetInt(game::keys::MAX_FPS, 0);
         w.maxFps = o.fps ? *o.fps : (stored >= 10 && stored <= 1000 ? stored : 0);
+        w.wantsFrameAt = [&] {
+            if (scenes::SpriteBank::Rebaking()) return 0.0;
+            const bool dumpDue = dump.is_open() && nextDump < o.at.size();
+            return std::min(script.NextTime(), dumpDue ? o.at[nextDump] : script.NextTime());
+        };
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     engine::PlayerPrefs::Close();

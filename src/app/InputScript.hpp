@@ -14,6 +14,7 @@
 #include "engine/Input.hpp"
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ public:
     // log line; pixel, key and wheel events always reach the engine.
     void FeedUntil(double time);
     bool Done() const { return next_ >= events_.size(); }
+    // When the next event not yet fed is due; infinity once every event has been fed.
+    double NextTime() const {
+        return Done() ? std::numeric_limits<double>::infinity() : events_[next_].time;
+    }
 
 private:
     std::vector<Event> events_;

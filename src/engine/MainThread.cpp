@@ -1,5 +1,6 @@
 #include "engine/MainThread.hpp"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@ struct Pending {
 // std::mutex is constant-initialised; the list itself is made on the first post.
 constinit std::mutex g_mutex;
 constinit std::vector<Pending>* g_posts = nullptr;
+constinit std::atomic<void (*)()> g_wakeUp = nullptr;
+constinit std::atomic<bool> g_woken = false; // woken since the last drain
 
 } // namespace
 
@@ -25,12 +28,17 @@ void MainThread::Post(std::function<void()> fn) {
 }
 
 void MainThread::PostAfter(float seconds, std::function<void()> fn) {
-    std::lock_guard lock(g_mutex);
-    if (!g_posts) g_posts = new std::vector<Pending>();
-    g_posts->push_back({std::move(fn), seconds, -1});
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_posts) g_posts = new std::vector<Pending>();
+        g_posts->push_back({std::move(fn), seconds, -1});
+    }
+    if (auto* wakeUp = g_wakeUp.load(); wakeUp && !g_woken.exchange(true)) wakeUp();
 }
 
 void MainThread::Drain(double unscaledNow) {
+    // Before the list is read: a post from here on wakes the loop again.
+    g_woken = false;
     std::vector<Pending> due;
     {
         std::lock_guard lock(g_mutex);
@@ -54,6 +62,11 @@ void MainThread::Clear() {
     std::lock_guard lock(g_mutex);
     delete g_posts;
     g_posts = nullptr;
+}
+
+void MainThread::SetWakeUp(void (*wakeUp)()) {
+    g_wakeUp = wakeUp;
+    g_woken = false;
 }
 
 bool MainThread::Empty() {

@@ -19,6 +19,9 @@ public:
     // Drops everything queued (a new engine starts with an empty queue).
     static void Clear();
     static bool Empty();
+    // Called after a post (from the posting thread), so a loop asleep until an event wakes up
+    // for it: once for a run of posts, and again only after the next drain. nullptr: none.
+    static void SetWakeUp(void (*wakeUp)());
 };
 
 } // namespace engine

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace engine;
 
 namespace {
@@ -55,4 +58,30 @@ TEST(NeedsEveryFrame, OnlyWhatWaitsForTimeMayWait) {
     h.Release({100, 100});
     h.Frame();
     EXPECT_FALSE(h.engine().NeedsEveryFrame());
+}
+
+namespace {
+std::atomic<int> g_wakeUps = 0;
+void CountWakeUp() {
+    ++g_wakeUps;
+}
+} // namespace
+
+TEST(NeedsEveryFrame, WorkPostedFromAnotherThreadWakesASleepingLoopOncePerDrain) {
+    test::Harness h;
+    h.Frame();
+    g_wakeUps = 0;
+    MainThread::SetWakeUp(&CountWakeUp);
+    std::thread([] {
+        MainThread::Post([] {});
+        MainThread::PostAfter(0.5f, [] {});
+    }).join();
+    EXPECT_EQ(g_wakeUps, 1) << "a run of posts wakes the loop once";
+    h.Frame();
+    MainThread::Post([] {});
+    EXPECT_EQ(g_wakeUps, 2) << "after a drain, the next post wakes it again";
+    MainThread::SetWakeUp(nullptr);
+    MainThread::Post([] {});
+    EXPECT_EQ(g_wakeUps, 2);
+    MainThread::Clear();
 }

@@ -10,6 +10,7 @@
 #include "engine/FrameRecorder.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainThread.hpp"
 #include "engine/Memory.hpp"
 #include "engine/Time.hpp"
 
@@ -287,14 +288,24 @@ bool LosesWindowPixels(const SDL_Event& event) {
 }
 
 // A screen that stood still this many frames, under a stopped clock (time scale 0, a pause
-// panel), runs the game only this often: nothing waits for time then, and an event still wakes
-// it at once. Below MAX_FRAME_SECONDS, so the real time between frames is kept whole.
+// panel), runs the game only this often: nothing waits for time then, and what could change
+// the screen wakes it at once (an event, a post to the main thread, the next scripted input).
+// The frame after such a wait keeps the whole real time since the last, up to this.
 constexpr int STILL_FRAMES_BEFORE_IDLE = 30;
-constexpr double STOPPED_CLOCK_FRAME_SECONDS = 0.09;
+constexpr double STOPPED_CLOCK_FRAME_SECONDS = 0.5;
 
-bool MayIdle(const engine::Engine& engine, int stillFrames) {
+bool MayIdle(const engine::Engine& engine, const Loop& loop, int stillFrames) {
     return stillFrames >= STILL_FRAMES_BEFORE_IDLE && engine::Time::timeScale == 0 &&
-           !engine.NeedsEveryFrame();
+           loop.resizedAtMs == 0 && !engine.NeedsEveryFrame();
+}
+
+// A post to the main thread from anywhere ends the wait for events.
+Uint32 g_wakeEvent = 0;
+
+void WakeTheLoop() {
+    SDL_Event event{};
+    event.type = g_wakeEvent;
+    SDL_PushEvent(&event);
 }
 
 // Sleeps until the deadline. A still screen sleeps on the event queue, so a tap is handled at
@@ -365,6 +376,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         engine::FrameRecorder recorder(renderDevice.get());
         engine.SetRenderDevice(&recorder);
         FramePacer pacer(DisplayHz(window), double(options.maxFps));
+        g_wakeEvent = SDL_RegisterEvents(1);
+        if (g_wakeEvent != Uint32(-1)) engine::MainThread::SetWakeUp(&WakeTheLoop);
         engine.SetAudioDevice(audioDevice.get());
 
         Loop loop{engine, window, renderer};
@@ -376,6 +389,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         const double frequency = double(SDL_GetPerformanceFrequency());
         Uint64 lastCounter = 0;
         int stillFrames = 0;
+        bool idled = false;
         double elapsed = 0;
         while (loop.running && !engine::Application::QuitRequested()) {
             SDL_Event event;
@@ -396,7 +410,9 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             const Uint64 now = SDL_GetPerformanceCounter();
             double dt = FIRST_FRAME_SECONDS;
             if (!loop.restartClock) {
-                dt = std::clamp(double(now - lastCounter) / frequency, 0.0, MAX_FRAME_SECONDS);
+                const double longest =
+                    idled ? STOPPED_CLOCK_FRAME_SECONDS + MAX_FRAME_SECONDS : MAX_FRAME_SECONDS;
+                dt = std::clamp(double(now - lastCounter) / frequency, 0.0, longest);
             }
             loop.restartClock = false;
             lastCounter = now;
@@ -411,11 +427,17 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             stillFrames = drawn ? 0 : stillFrames + 1;
             double next =
                 pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);
-            if (MayIdle(engine, stillFrames))
-                next = std::max(next, SecondsNow() + STOPPED_CLOCK_FRAME_SECONDS);
+            idled = MayIdle(engine, loop, stillFrames);
+            if (idled) {
+                double idle = STOPPED_CLOCK_FRAME_SECONDS;
+                if (options.wantsFrameAt)
+                    idle = std::clamp(options.wantsFrameAt() - elapsed, 0.0, idle);
+                next = std::max(next, SecondsNow() + idle);
+            }
             WaitUntil(next, !drawn);
         }
 
+        engine::MainThread::SetWakeUp(nullptr);
         engine.SetRenderDevice(nullptr);
         engine.SetAudioDevice(nullptr);
         if (options.rememberPlacement) {

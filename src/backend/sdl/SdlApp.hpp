@@ -24,6 +24,10 @@ struct WindowOptions {
     std::function<void(int width, int height)> onSizeSettled;
     // Frames per second at most; 0 = the display's refresh rate (60 when unknown).
     int maxFps = 0;
+    // The elapsed time (as passed to beforeFrame) by which the game wants a frame though
+    // nothing else happens (its next scripted input, work finishing in the background), or
+    // infinity: a still screen sleeps no longer than that.
+    std::function<double()> wantsFrameAt;
 };
 
 // Opens the window and runs frames until the window closes or the app asks to quit.

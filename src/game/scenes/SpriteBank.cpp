@@ -485,6 +485,10 @@ void SpriteBank::Rebake(game::PictureDetail detail) {
     }));
 }
 
+bool SpriteBank::Rebaking() {
+    return g_rebake != nullptr;
+}
+
 bool SpriteBank::FinishRebake(bool wait) {
     if (!g_rebake) return false;
     if (!wait && g_rebake->wait_for(std::chrono::seconds(0)) != std::future_status::ready)

@@ -114,6 +114,8 @@ struct SpriteBank {
     // Hands a finished redraw to the backend (the sprites keep their ids and sizes; their
     // pixels become sharper). wait blocks until it is done. True when one was handed over.
     static bool FinishRebake(bool wait = false);
+    // Whether sharper pictures are being drawn in the background.
+    static bool Rebaking();
 
 private:
     struct Backdrop {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace sound {
 
@@ -14,6 +16,16 @@ namespace {
 constexpr size_t MAX_VOICES = 40;
 // Filters and pad movement are updated once per this many frames.
 constexpr int CONTROL_FRAMES = 32;
+// Frames mixed at a time, the size of the bus a block is summed on.
+constexpr size_t BLOCK_FRAMES = 256;
+// Music is made this many frames ahead of what the device asks for. The sound thread wakes for
+// each device buffer (1024 frames) with its caches cold, and making four buffers' worth in one
+// go costs about half as much as making each when it is asked for.
+constexpr size_t AHEAD_FRAMES = 4096;
+static_assert(AHEAD_FRAMES % BLOCK_FRAMES == 0);
+// Instruments of the score, and how many voices of one are made side by side.
+constexpr size_t INSTRUMENTS = 8;
+constexpr size_t LANES = 4;
 // How long the echoes ring on after the last note of a pass that does not loop.
 constexpr float ECHO_TAIL_SECONDS = 3.0f;
 
@@ -26,13 +38,22 @@ struct Voice {
     Glide pitch;
     Noise noise;
     float hz = 0;
-    float gain = 0;    // velocity and instrument level
-    float left = 0.7f; // pan gains
+    float stepA = 0, stepB = 0; // the oscillators' phase steps, for a pitch that holds
+    float gain = 0;             // velocity and instrument level
+    float left = 0.7f;          // pan gains
     float right = 0.7f;
     float send = 0; // share that goes to the echo
     float room = 0; // share that goes to the reverb
     int64_t releaseAt = 0;
     int64_t age = 0;
+};
+
+// Four floats the compiler works on side by side (GCC and Clang both have these).
+using Float4 = float __attribute__((vector_size(16)));
+
+// The voices of one block summed per frame, before the echoes and the room are added.
+struct Bus {
+    std::array<float, BLOCK_FRAMES> left, right, send, room;
 };
 
 class MusicCursor final : public engine::AudioStreamCursor {
@@ -42,45 +63,21 @@ public:
           passFrames_(std::max<int64_t>(1, std::llround(score_.length * sampleRate))),
           // Dotted-eighth echoes, the left a little later than the right for width.
           echoL_(score_.beatSeconds * 0.75f, 0.32f, sr_),
-          echoR_(score_.beatSeconds * 0.75f + 0.011f, 0.32f, sr_), reverb_(sr_, 0.6f, 0.6f) {}
+          echoR_(score_.beatSeconds * 0.75f + 0.011f, 0.32f, sr_), reverb_(sr_, 0.6f, 0.6f) {
+        startedAhead_.reserve(64);
+    }
 
     void Render(std::span<float> out) override {
-        const size_t frames = out.size() / 2;
         skipping_ = false;
-        if (!Playing()) {
-            std::fill(out.begin(), out.end(), 0.0f);
-            return;
-        }
-        for (size_t f = 0; f < frames; ++f) {
-            StartDueNotes();
-            float l = 0, r = 0, send = 0, room = 0;
-            const bool control = (frame_ % CONTROL_FRAMES) == 0;
-            for (Voice& v : voices_) {
-                if (!v.active) continue;
-                if (frame_ >= v.releaseAt && !v.env.Released()) v.env.Release();
-                const float level = v.env.Next();
-                if (v.env.Done()) {
-                    v.active = false;
-                    lastVoiceEnd_ = passFrame_;
-                    continue;
-                }
-                const float x = Sample(v, control) * level * v.gain;
-                l += x * v.left;
-                r += x * v.right;
-                send += x * v.send;
-                room += x * v.room;
-                ++v.age;
+        for (size_t done = 0; done < out.size();) {
+            if (aheadPos_ == aheadEnd_ && !MakeAhead()) {
+                std::fill(out.begin() + ptrdiff_t(done), out.end(), 0.0f);
+                return;
             }
-            l += 0.5f * echoL_.Process(send);
-            r += 0.5f * echoR_.Process(send);
-            float roomL = 0, roomR = 0;
-            reverb_.Process(room, roomL, roomR);
-            l += roomL;
-            r += roomR;
-            out[2 * f] = SoftLimit(l * score_.gain, 0.85f);
-            out[2 * f + 1] = SoftLimit(r * score_.gain, 0.85f);
-            ++frame_;
-            ++passFrame_;
+            const size_t n = std::min(out.size() - done, aheadEnd_ - aheadPos_);
+            std::copy_n(ahead_.begin() + ptrdiff_t(aheadPos_), n, out.begin() + ptrdiff_t(done));
+            aheadPos_ += n;
+            done += n;
         }
     }
 
@@ -89,6 +86,17 @@ public:
     // comes back at the later point with the notes due from there.
     void Skip(size_t frames) override {
         if (frames == 0) return;
+        // What was made ahead and not heard is dropped: the score's place is the listener's.
+        const auto unheard = int64_t((aheadEnd_ - aheadPos_) / 2);
+        aheadPos_ = aheadEnd_ = 0;
+        frame_ -= unheard;
+        passFrame_ -= unheard;
+        // Notes started in the unheard stretch never started for the listener; each voice's
+        // noise is seeded by how many started before it.
+        for (int64_t start : startedAhead_)
+            if (start >= frame_) --voiceCount_;
+        startedAhead_.clear();
+        if (loop_) passFrame_ = (passFrame_ % passFrames_ + passFrames_) % passFrames_;
         if (!skipping_) {
             for (Voice& v : voices_)
                 if (v.active) {
@@ -116,14 +124,177 @@ public:
     }
 
     // Past the end of a single pass, the last notes and then the echoes ring out.
-    bool Playing() const override {
+    bool Playing() const override { return aheadPos_ < aheadEnd_ || Sounding(); }
+
+private:
+    // Makes the next stretch of music ahead of the listener; false if the music has ended.
+    bool MakeAhead() {
+        aheadPos_ = aheadEnd_ = 0;
+        startedAhead_.clear();
+        while (aheadEnd_ < ahead_.size() && Sounding()) {
+            RenderBlock(std::span<float>(ahead_.data() + aheadEnd_, 2 * BLOCK_FRAMES));
+            aheadEnd_ += 2 * BLOCK_FRAMES;
+        }
+        return aheadEnd_ > 0;
+    }
+
+    // Whether the synthesiser still has something to play at the place it has reached.
+    bool Sounding() const {
         if (loop_ || passFrame_ < passFrames_) return true;
         if (std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }))
             return true;
         return passFrame_ < lastVoiceEnd_ + int64_t(ECHO_TAIL_SECONDS * sr_);
     }
 
-private:
+    // One block of the output. The notes due inside it split it into stretches in which the
+    // same voices sound; in each, the voices of one instrument are made side by side (their
+    // filters and envelopes each wait on their own last sample, so one voice alone leaves the
+    // processor idle), and then summed onto the bus in the order of their slots, as one voice
+    // after another per frame would. Last, the echoes and the room, frame by frame.
+    void RenderBlock(std::span<float> out) {
+        const size_t frames = out.size() / 2;
+        Bus bus{};
+        for (size_t f = 0; f < frames;) {
+            StartDueNotes();
+            const size_t n = std::min(frames - f, FramesToNextNote());
+            RenderStretch(n);
+            int64_t lastEnd = -1;
+            for (size_t slot = 0; slot < MAX_VOICES; ++slot)
+                if (sounding_[slot]) {
+                    AddToBus(voices_[slot], samples_[slot].data(), n, bus, f);
+                    lastEnd = std::max(lastEnd, ends_[slot]);
+                }
+            if (lastEnd >= 0) lastVoiceEnd_ = lastEnd;
+            frame_ += int64_t(n);
+            passFrame_ += int64_t(n);
+            f += n;
+        }
+        for (size_t f = 0; f < frames; ++f) {
+            float l = bus.left[f] + 0.5f * echoL_.Process(bus.send[f]);
+            float r = bus.right[f] + 0.5f * echoR_.Process(bus.send[f]);
+            float roomL = 0, roomR = 0;
+            reverb_.Process(bus.room[f], roomL, roomR);
+            l += roomL;
+            r += roomR;
+            out[2 * f] = SoftLimit(l * score_.gain, 0.85f);
+            out[2 * f + 1] = SoftLimit(r * score_.gain, 0.85f);
+        }
+    }
+
+    // Frames from now until a note is due or the pass starts again (at least one).
+    size_t FramesToNextNote() const {
+        if (passFrame_ >= passFrames_) return BLOCK_FRAMES; // a single pass ringing out
+        int64_t due = loop_ ? passFrames_ : INT64_MAX;
+        if (next_ < score_.notes.size())
+            due = std::min<int64_t>(due, std::llround(score_.notes[next_].start * double(sr_)));
+        return size_t(std::clamp<int64_t>(due - passFrame_, 1, int64_t(BLOCK_FRAMES)));
+    }
+
+    // Makes `n` frames of every sounding voice into its slot's samples.
+    void RenderStretch(size_t n) {
+        std::array<std::array<size_t, MAX_VOICES>, INSTRUMENTS> bySound{};
+        std::array<size_t, INSTRUMENTS> count{};
+        for (size_t slot = 0; slot < MAX_VOICES; ++slot) {
+            sounding_[slot] = voices_[slot].active;
+            if (!sounding_[slot]) continue;
+            const size_t i = size_t(voices_[slot].instrument);
+            bySound[i][count[i]++] = slot;
+        }
+        for (size_t i = 0; i < INSTRUMENTS; ++i)
+            for (size_t k = 0; k < count[i]; k += LANES)
+                RenderLanes(Instrument(i), bySound[i].data() + k, std::min(LANES, count[i] - k), n);
+    }
+
+    void RenderLanes(Instrument instrument, const size_t* slots, size_t lanes, size_t n) {
+        switch (instrument) {
+        case Instrument::Pad:
+            return RenderLanesOf<Instrument::Pad>(slots, lanes, n);
+        case Instrument::Bass:
+            return RenderLanesOf<Instrument::Bass>(slots, lanes, n);
+        case Instrument::Pluck:
+            return RenderLanesOf<Instrument::Pluck>(slots, lanes, n);
+        case Instrument::Lead:
+            return RenderLanesOf<Instrument::Lead>(slots, lanes, n);
+        case Instrument::Bell:
+            return RenderLanesOf<Instrument::Bell>(slots, lanes, n);
+        case Instrument::Kick:
+            return RenderLanesOf<Instrument::Kick>(slots, lanes, n);
+        case Instrument::Snare:
+            return RenderLanesOf<Instrument::Snare>(slots, lanes, n);
+        case Instrument::Hat:
+            return RenderLanesOf<Instrument::Hat>(slots, lanes, n);
+        }
+    }
+
+    template <Instrument I>
+    void RenderLanesOf(const size_t* slots, size_t lanes, size_t n) {
+        switch (lanes) {
+        case 1:
+            return RenderSideBySide<I, 1>(slots, n);
+        case 2:
+            return RenderSideBySide<I, 2>(slots, n);
+        case 3:
+            return RenderSideBySide<I, 3>(slots, n);
+        default:
+            return RenderSideBySide<I, 4>(slots, n);
+        }
+    }
+
+    template <Instrument I, size_t K>
+    void RenderSideBySide(const size_t* slots, size_t n) {
+        // Copies the compiler can keep in registers: the samples are floats too.
+        std::array<Voice, K> v;
+        std::array<float*, K> out;
+        for (size_t k = 0; k < K; ++k) {
+            v[k] = voices_[slots[k]];
+            out[k] = samples_[slots[k]].data();
+            ends_[slots[k]] = -1;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t frame = frame_ + int64_t(i);
+            const bool control = frame % CONTROL_FRAMES == 0;
+            for (size_t k = 0; k < K; ++k) {
+                if (!v[k].active) continue;
+                if (frame >= v[k].releaseAt && !v[k].env.Released()) v[k].env.Release();
+                const float level = v[k].env.Next();
+                if (v[k].env.Done()) {
+                    // Silent from here to the stretch's end.
+                    v[k].active = false;
+                    ends_[slots[k]] = passFrame_ + int64_t(i);
+                    std::fill(out[k] + i, out[k] + n, 0.0f);
+                    continue;
+                }
+                out[k][i] = Sample<I>(v[k], control) * level * v[k].gain;
+                ++v[k].age;
+            }
+        }
+        for (size_t k = 0; k < K; ++k)
+            voices_[slots[k]] = v[k];
+    }
+
+    // Adding a silent send would change nothing, so those are left out. Four frames at a time:
+    // each lane is the same multiply and add as one frame alone.
+    static void AddToBus(const Voice& v, const float* x, size_t n, Bus& bus, size_t first) {
+        auto add = [&](std::array<float, BLOCK_FRAMES>& channel, float gain) {
+            if (gain == 0) return;
+            float* to = channel.data() + first;
+            size_t i = 0;
+            for (; i + 4 <= n; i += 4) {
+                Float4 a, b;
+                std::memcpy(&a, to + i, sizeof a);
+                std::memcpy(&b, x + i, sizeof b);
+                a += b * gain;
+                std::memcpy(to + i, &a, sizeof a);
+            }
+            for (; i < n; ++i)
+                to[i] += x[i] * gain;
+        };
+        add(bus.left, v.left);
+        add(bus.right, v.right);
+        add(bus.send, v.send);
+        add(bus.room, v.room);
+    }
+
     void StartDueNotes() {
         if (passFrame_ >= passFrames_) {
             if (!loop_) return;
@@ -156,6 +327,7 @@ private:
         v.hz = NoteHz(note.midi);
         v.releaseAt = frame_ + std::llround(double(note.length) * double(sr_));
         v.noise = Noise(uint32_t(++voiceCount_ * 2654435761u));
+        startedAhead_.push_back(frame_);
         // Pitches spread a little across the stereo field, low to the left.
         const float pan = std::clamp((note.midi - 66.0f) / 40.0f, -0.5f, 0.5f);
         v.left = 0.7f * (1 - pan);
@@ -166,6 +338,8 @@ private:
             shape = {0.35f, 1.2f, 0.7f, 0.9f};
             v.gain = 0.055f;
             v.b.phase = 0.37f;
+            v.stepA = Oscillator::StepOf(v.hz * 1.0035f, sr_);
+            v.stepB = Oscillator::StepOf(v.hz * 0.9965f, sr_);
             v.filter.SetCutoff(1300, 0.1f, sr_);
             v.send = 0.1f;
             v.room = 0.5f;
@@ -173,12 +347,15 @@ private:
         case Instrument::Bass:
             shape = {0.006f, 0.3f, 0.6f, 0.07f};
             v.gain = 0.095f;
+            v.stepA = v.stepB = Oscillator::StepOf(v.hz, sr_);
             v.filter.SetCutoff(520, 0.15f, sr_);
             v.left = v.right = 0.7f;
             break;
         case Instrument::Pluck:
             shape = {0.003f, 0.28f, 0.0f, 0.12f};
             v.gain = 0.25f;
+            v.stepA = Oscillator::StepOf(v.hz, sr_);
+            v.stepB = Oscillator::StepOf(v.hz * 2, sr_);
             v.filter.SetCutoff(2800, 0.1f, sr_);
             v.send = 0.5f;
             v.room = 0.25f;
@@ -193,6 +370,8 @@ private:
         case Instrument::Bell:
             shape = {0.002f, 1.1f, 0.0f, 0.6f};
             v.gain = 0.125f;
+            v.stepA = Oscillator::StepOf(v.hz, sr_);
+            v.stepB = Oscillator::StepOf(v.hz * 2.76f, sr_);
             v.send = 0.6f;
             v.room = 0.6f;
             break;
@@ -206,6 +385,7 @@ private:
         case Instrument::Snare:
             shape = {0.001f, 0.16f, 0.0f, 0.08f};
             v.gain = 0.3f;
+            v.stepA = Oscillator::StepOf(190, sr_);
             v.filter.SetCutoff(1200, 0.1f, sr_);
             v.filter2.SetCutoff(6500, 0.1f, sr_);
             v.left = v.right = 0.7f;
@@ -223,26 +403,26 @@ private:
         v.env.Start(shape, sr_);
     }
 
+    template <Instrument I>
     float Sample(Voice& v, bool control) {
-        switch (v.instrument) {
+        switch (I) {
         case Instrument::Pad: {
             // Two detuned saws, slowly darkening as the chord holds.
             if (control) {
                 const float held = float(v.age) / sr_;
                 v.filter.SetCutoff(1500.0f / (1.0f + held * 0.4f), 0.1f, sr_);
             }
-            const float x =
-                v.a.Next(Wave::Saw, v.hz * 1.0035f, sr_) + v.b.Next(Wave::Saw, v.hz * 0.9965f, sr_);
+            const float x = v.a.Step(Wave::Saw, v.stepA) + v.b.Step(Wave::Saw, v.stepB);
             return v.filter.LowPass(x);
         }
         case Instrument::Bass: {
             const float x =
-                0.6f * v.a.Next(Wave::Square, v.hz, sr_) + 0.8f * v.b.Next(Wave::Sine, v.hz, sr_);
+                0.6f * v.a.Step(Wave::Square, v.stepA) + 0.8f * v.b.Step(Wave::Sine, v.stepB);
             return v.filter.LowPass(x);
         }
         case Instrument::Pluck: {
-            const float x = v.a.Next(Wave::Saw, v.hz, sr_) * 0.6f +
-                            v.b.Next(Wave::Triangle, v.hz * 2, sr_) * 0.4f;
+            const float x =
+                v.a.Step(Wave::Saw, v.stepA) * 0.6f + v.b.Step(Wave::Triangle, v.stepB) * 0.4f;
             return v.filter.LowPass(x);
         }
         case Instrument::Lead: {
@@ -254,14 +434,14 @@ private:
             return v.filter.LowPass(x);
         }
         case Instrument::Bell:
-            return v.a.Next(Wave::Sine, v.hz, sr_) +
-                   0.35f * v.b.Next(Wave::Sine, v.hz * 2.76f, sr_) *
+            return v.a.Step(Wave::Sine, v.stepA) +
+                   0.35f * v.b.Step(Wave::Sine, v.stepB) *
                        std::max(0.0f, 1.0f - float(v.age) / (0.3f * sr_));
         case Instrument::Kick:
             return v.a.Next(Wave::Sine, v.pitch.Next(), sr_);
         case Instrument::Snare: {
-            const float body = v.a.Next(Wave::Sine, 190, sr_) *
-                               std::max(0.0f, 1.0f - float(v.age) / (0.06f * sr_));
+            const float body =
+                v.a.Step(Wave::Sine, v.stepA) * std::max(0.0f, 1.0f - float(v.age) / (0.06f * sr_));
             const float hiss = v.filter2.LowPass(v.filter.HighPass(v.noise.Next()));
             return 0.5f * body + hiss;
         }
@@ -283,8 +463,18 @@ private:
     bool skipping_ = false; // skipped since the last render: nothing is ringing
     uint32_t voiceCount_ = 0;
     std::array<Voice, MAX_VOICES> voices_{};
+    // Each slot's samples in the stretch being made, whether it sounded at the stretch's start,
+    // and the pass frame at which it fell silent in the stretch (-1 if it did not).
+    std::array<std::array<float, BLOCK_FRAMES>, MAX_VOICES> samples_{};
+    std::array<bool, MAX_VOICES> sounding_{};
+    std::array<int64_t, MAX_VOICES> ends_{};
     Echo echoL_, echoR_;
     Reverb reverb_;
+    // Interleaved samples made ahead; [aheadPos_, aheadEnd_) is not yet heard.
+    std::vector<float> ahead_ = std::vector<float>(2 * AHEAD_FRAMES);
+    size_t aheadPos_ = 0;
+    size_t aheadEnd_ = 0;
+    std::vector<int64_t> startedAhead_; // the frames at which the voices made ahead started
 };
 
 } // namespace

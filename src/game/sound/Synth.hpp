@@ -43,8 +43,18 @@ enum class Wave { Sine, Saw, Square, Triangle };
 struct Oscillator {
     float phase = 0; // 0..1
 
+    // The phase step of a frequency, kept below half a cycle per sample.
+    static float StepOf(float freq, float sampleRate) {
+        const float dt = freq / sampleRate;
+        return dt < 0.49f ? dt : 0.49f;
+    }
+
     float Next(Wave wave, float freq, float sampleRate) {
-        const float dt = std::fmin(freq / sampleRate, 0.49f);
+        return Step(wave, StepOf(freq, sampleRate));
+    }
+
+    // One sample at a phase step worked out beforehand, for a pitch that holds.
+    float Step(Wave wave, float dt) {
         float out = 0;
         switch (wave) {
         case Wave::Sine:

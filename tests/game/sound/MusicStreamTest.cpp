@@ -114,6 +114,35 @@ TEST(Music, RendersTheSameSamplesEveryTime) {
     }
 }
 
+TEST(Music, TheSamplesDoNotDependOnTheBlocksAskedFor) {
+    // Heard for 3 s, muted for half a second, heard for 4 s more; the play loop has drums, whose
+    // noise depends on how many notes started before.
+    constexpr int SR = 22050;
+    constexpr size_t HEARD = 3 * SR, MUTED = SR / 2, AFTER = 4 * SR;
+    auto stream = std::make_shared<MusicStream>(Compose(PlaySong()));
+    auto play = [&](size_t block) {
+        auto cursor = stream->Open(SR, true);
+        std::vector<float> out;
+        auto hear = [&](size_t frames) {
+            std::vector<float> b;
+            for (size_t done = 0; done < frames; done += b.size() / 2) {
+                b.resize(2 * std::min(block, frames - done));
+                cursor->Render(b);
+                out.insert(out.end(), b.begin(), b.end());
+            }
+        };
+        hear(HEARD);
+        cursor->Skip(MUTED);
+        hear(AFTER);
+        return out;
+    };
+    const std::vector<float> reference = play(1024);
+    ASSERT_EQ(reference.size(), 2 * (HEARD + AFTER));
+    EXPECT_GT(Peak(reference), 0.01);
+    for (size_t block : {1, 7, 333, 4096, 10000})
+        EXPECT_EQ(play(block), reference) << "blocks of " << block;
+}
+
 TEST(Music, ACursorThatDoesNotLoopEndsAfterItsTailAndThenStaysSilent) {
     auto stream = std::make_shared<MusicStream>(Compose(MenuSong()));
     auto cursor = stream->Open(8000, false);
