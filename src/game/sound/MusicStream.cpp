@@ -465,7 +465,7 @@ private:
     std::array<Voice, MAX_VOICES> voices_{};
     // Each slot's samples in the stretch being made, whether it sounded at the stretch's start,
     // and the pass frame at which it fell silent in the stretch (-1 if it did not).
-    std::array<std::array<float, BLOCK_FRAMES>, MAX_VOICES> samples_{};
+    std::array<std::array<float, BLOCK_FRAMES>, MAX_VOICES> samples_; // written before read
     std::array<bool, MAX_VOICES> sounding_{};
     std::array<int64_t, MAX_VOICES> ends_{};
     Echo echoL_, echoR_;
