@@ -294,6 +294,12 @@ bool LosesWindowPixels(const SDL_Event& event) {
 constexpr int STILL_FRAMES_BEFORE_IDLE = 30;
 constexpr double STOPPED_CLOCK_FRAME_SECONDS = 0.5;
 
+// A screen that stood still this many frames under a running clock runs the game at this
+// rate: its timers keep their deadlines to within a frame, an event still wakes it at once, and
+// what starts to move is drawn at the display's rate from its first frame on.
+constexpr int STILL_FRAMES_BEFORE_SLOWING = 60;
+constexpr double SLOWED_FRAME_SECONDS = 1.0 / 30.0;
+
 bool MayIdle(const engine::Engine& engine, const Loop& loop, int stillFrames) {
     return stillFrames >= STILL_FRAMES_BEFORE_IDLE && engine::Time::timeScale == 0 &&
            loop.resizedAtMs == 0 && !engine.NeedsEveryFrame();
@@ -417,6 +423,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             loop.restartClock = false;
             lastCounter = now;
 
+            const double frameStart = SecondsNow();
             if (beforeFrame) beforeFrame(elapsed);
             engine.Frame(float(dt));
             elapsed += dt;
@@ -427,12 +434,18 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             stillFrames = drawn ? 0 : stillFrames + 1;
             double next =
                 pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);
+            // How long a still screen may wait before its next frame.
+            double wait = 0;
             idled = MayIdle(engine, loop, stillFrames);
             if (idled) {
-                double idle = STOPPED_CLOCK_FRAME_SECONDS;
+                wait = STOPPED_CLOCK_FRAME_SECONDS;
+            } else if (stillFrames >= STILL_FRAMES_BEFORE_SLOWING && !engine.NeedsEveryFrame()) {
+                wait = SLOWED_FRAME_SECONDS - (SecondsNow() - frameStart);
+            }
+            if (wait > 0) {
                 if (options.wantsFrameAt)
-                    idle = std::clamp(options.wantsFrameAt() - elapsed, 0.0, idle);
-                next = std::max(next, SecondsNow() + idle);
+                    wait = std::clamp(options.wantsFrameAt() - elapsed, 0.0, wait);
+                next = std::max(next, SecondsNow() + wait);
             }
             WaitUntil(next, !drawn);
         }
