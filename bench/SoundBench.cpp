@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
@@ -81,6 +82,39 @@ BENCHMARK(BM_MusicOneSecond)
     ->Arg(1)
     ->ArgNames({"menu0_play1"})
     ->Unit(benchmark::kMillisecond);
+
+// The same at the sound thread's pace: a device buffer (1024 frames) at a time with the thread
+// asleep in between, as it is between the device's calls. A thread that wakes every 23 ms finds
+// its caches cold, so this costs more than rendering back to back; core_percent is the share of
+// one core, from the thread's own CPU time.
+void BM_MusicAtTheDevicesPace(benchmark::State& state) {
+    auto stream = std::make_shared<sound::MusicStream>(sound::Compose(sound::PlaySong()));
+    auto cursor = stream->Open(44100, true);
+    std::vector<float> block(2 * 1024);
+    const auto period = std::chrono::microseconds(1024 * 1000000 / 44100);
+    auto threadSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpuStart = threadSeconds();
+        const auto start = Clock::now();
+        auto due = start;
+        for (int b = 0; b < 44100 / 1024; ++b) {
+            cursor->Render(block);
+            benchmark::DoNotOptimize(block.data());
+            due += period;
+            std::this_thread::sleep_until(due);
+        }
+        cpu += threadSeconds() - cpuStart;
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["core_percent"] = 100.0 * cpu / wall;
+}
+BENCHMARK(BM_MusicAtTheDevicesPace)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From PlayOneShot's device call to the mixer buffer that carries its first samples, on SDL's
 // dummy driver (which mixes in real time). One device buffer is 1024 frames, 23.2 ms.
