@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace sound {
@@ -23,9 +22,6 @@ constexpr size_t BLOCK_FRAMES = 256;
 // go costs about half as much as making each when it is asked for.
 constexpr size_t AHEAD_FRAMES = 4096;
 static_assert(AHEAD_FRAMES % BLOCK_FRAMES == 0);
-// Instruments of the score, and how many voices of one are made side by side.
-constexpr size_t INSTRUMENTS = 8;
-constexpr size_t LANES = 4;
 // How long the echoes ring on after the last note of a pass that does not loop.
 constexpr float ECHO_TAIL_SECONDS = 3.0f;
 
@@ -47,9 +43,6 @@ struct Voice {
     int64_t releaseAt = 0;
     int64_t age = 0;
 };
-
-// Four floats the compiler works on side by side (GCC and Clang both have these).
-using Float4 = float __attribute__((vector_size(16)));
 
 // The voices of one block summed per frame, before the echoes and the room are added.
 struct Bus {
@@ -147,23 +140,18 @@ private:
     }
 
     // One block of the output. The notes due inside it split it into stretches in which the
-    // same voices sound; in each, the voices of one instrument are made side by side (their
-    // filters and envelopes each wait on their own last sample, so one voice alone leaves the
-    // processor idle), and then summed onto the bus in the order of their slots, as one voice
-    // after another per frame would. Last, the echoes and the room, frame by frame.
+    // same voices sound; each voice is run through a whole stretch at a time, in the order of
+    // their slots, so every frame sums its voices as one voice after another per frame would.
+    // Then the echoes and the room, frame by frame.
     void RenderBlock(std::span<float> out) {
         const size_t frames = out.size() / 2;
         Bus bus{};
         for (size_t f = 0; f < frames;) {
             StartDueNotes();
             const size_t n = std::min(frames - f, FramesToNextNote());
-            RenderStretch(n);
             int64_t lastEnd = -1;
-            for (size_t slot = 0; slot < MAX_VOICES; ++slot)
-                if (sounding_[slot]) {
-                    AddToBus(voices_[slot], samples_[slot].data(), n, bus, f);
-                    lastEnd = std::max(lastEnd, ends_[slot]);
-                }
+            for (Voice& v : voices_)
+                if (v.active) lastEnd = std::max(lastEnd, RenderVoice(v, f, n, bus));
             if (lastEnd >= 0) lastVoiceEnd_ = lastEnd;
             frame_ += int64_t(n);
             passFrame_ += int64_t(n);
@@ -190,109 +178,54 @@ private:
         return size_t(std::clamp<int64_t>(due - passFrame_, 1, int64_t(BLOCK_FRAMES)));
     }
 
-    // Makes `n` frames of every sounding voice into its slot's samples.
-    void RenderStretch(size_t n) {
-        std::array<std::array<size_t, MAX_VOICES>, INSTRUMENTS> bySound{};
-        std::array<size_t, INSTRUMENTS> count{};
-        for (size_t slot = 0; slot < MAX_VOICES; ++slot) {
-            sounding_[slot] = voices_[slot].active;
-            if (!sounding_[slot]) continue;
-            const size_t i = size_t(voices_[slot].instrument);
-            bySound[i][count[i]++] = slot;
-        }
-        for (size_t i = 0; i < INSTRUMENTS; ++i)
-            for (size_t k = 0; k < count[i]; k += LANES)
-                RenderLanes(Instrument(i), bySound[i].data() + k, std::min(LANES, count[i] - k), n);
-    }
-
-    void RenderLanes(Instrument instrument, const size_t* slots, size_t lanes, size_t n) {
-        switch (instrument) {
+    // Runs one voice through `n` frames from `first`, adding it to the bus. Returns the pass
+    // frame at which it fell silent, or -1 if it still sounds.
+    int64_t RenderVoice(Voice& voice, size_t first, size_t n, Bus& bus) {
+        switch (voice.instrument) {
         case Instrument::Pad:
-            return RenderLanesOf<Instrument::Pad>(slots, lanes, n);
+            return RenderVoiceAs<Instrument::Pad>(voice, first, n, bus);
         case Instrument::Bass:
-            return RenderLanesOf<Instrument::Bass>(slots, lanes, n);
+            return RenderVoiceAs<Instrument::Bass>(voice, first, n, bus);
         case Instrument::Pluck:
-            return RenderLanesOf<Instrument::Pluck>(slots, lanes, n);
+            return RenderVoiceAs<Instrument::Pluck>(voice, first, n, bus);
         case Instrument::Lead:
-            return RenderLanesOf<Instrument::Lead>(slots, lanes, n);
+            return RenderVoiceAs<Instrument::Lead>(voice, first, n, bus);
         case Instrument::Bell:
-            return RenderLanesOf<Instrument::Bell>(slots, lanes, n);
+            return RenderVoiceAs<Instrument::Bell>(voice, first, n, bus);
         case Instrument::Kick:
-            return RenderLanesOf<Instrument::Kick>(slots, lanes, n);
+            return RenderVoiceAs<Instrument::Kick>(voice, first, n, bus);
         case Instrument::Snare:
-            return RenderLanesOf<Instrument::Snare>(slots, lanes, n);
+            return RenderVoiceAs<Instrument::Snare>(voice, first, n, bus);
         case Instrument::Hat:
-            return RenderLanesOf<Instrument::Hat>(slots, lanes, n);
+            return RenderVoiceAs<Instrument::Hat>(voice, first, n, bus);
         }
+        return -1;
     }
 
     template <Instrument I>
-    void RenderLanesOf(const size_t* slots, size_t lanes, size_t n) {
-        switch (lanes) {
-        case 1:
-            return RenderSideBySide<I, 1>(slots, n);
-        case 2:
-            return RenderSideBySide<I, 2>(slots, n);
-        case 3:
-            return RenderSideBySide<I, 3>(slots, n);
-        default:
-            return RenderSideBySide<I, 4>(slots, n);
-        }
-    }
-
-    template <Instrument I, size_t K>
-    void RenderSideBySide(const size_t* slots, size_t n) {
-        // Copies the compiler can keep in registers: the samples are floats too.
-        std::array<Voice, K> v;
-        std::array<float*, K> out;
-        for (size_t k = 0; k < K; ++k) {
-            v[k] = voices_[slots[k]];
-            out[k] = samples_[slots[k]].data();
-            ends_[slots[k]] = -1;
-        }
+    int64_t RenderVoiceAs(Voice& voice, size_t first, size_t n, Bus& bus) {
+        // A copy the compiler can keep in registers: the bus is floats too.
+        Voice v = voice;
+        int64_t end = -1;
         for (size_t i = 0; i < n; ++i) {
             const int64_t frame = frame_ + int64_t(i);
-            const bool control = frame % CONTROL_FRAMES == 0;
-            for (size_t k = 0; k < K; ++k) {
-                if (!v[k].active) continue;
-                if (frame >= v[k].releaseAt && !v[k].env.Released()) v[k].env.Release();
-                const float level = v[k].env.Next();
-                if (v[k].env.Done()) {
-                    // Silent from here to the stretch's end.
-                    v[k].active = false;
-                    ends_[slots[k]] = passFrame_ + int64_t(i);
-                    std::fill(out[k] + i, out[k] + n, 0.0f);
-                    continue;
-                }
-                out[k][i] = Sample<I>(v[k], control) * level * v[k].gain;
-                ++v[k].age;
+            if (frame >= v.releaseAt && !v.env.Released()) v.env.Release();
+            const float level = v.env.Next();
+            if (v.env.Done()) {
+                v.active = false;
+                end = passFrame_ + int64_t(i);
+                break;
             }
+            const float x = Sample<I>(v, frame % CONTROL_FRAMES == 0) * level * v.gain;
+            const size_t f = first + i;
+            bus.left[f] += x * v.left;
+            bus.right[f] += x * v.right;
+            bus.send[f] += x * v.send;
+            bus.room[f] += x * v.room;
+            ++v.age;
         }
-        for (size_t k = 0; k < K; ++k)
-            voices_[slots[k]] = v[k];
-    }
-
-    // Adding a silent send would change nothing, so those are left out. Four frames at a time:
-    // each lane is the same multiply and add as one frame alone.
-    static void AddToBus(const Voice& v, const float* x, size_t n, Bus& bus, size_t first) {
-        auto add = [&](std::array<float, BLOCK_FRAMES>& channel, float gain) {
-            if (gain == 0) return;
-            float* to = channel.data() + first;
-            size_t i = 0;
-            for (; i + 4 <= n; i += 4) {
-                Float4 a, b;
-                std::memcpy(&a, to + i, sizeof a);
-                std::memcpy(&b, x + i, sizeof b);
-                a += b * gain;
-                std::memcpy(to + i, &a, sizeof a);
-            }
-            for (; i < n; ++i)
-                to[i] += x[i] * gain;
-        };
-        add(bus.left, v.left);
-        add(bus.right, v.right);
-        add(bus.send, v.send);
-        add(bus.room, v.room);
+        voice = v;
+        return end;
     }
 
     void StartDueNotes() {
@@ -463,11 +396,6 @@ private:
     bool skipping_ = false; // skipped since the last render: nothing is ringing
     uint32_t voiceCount_ = 0;
     std::array<Voice, MAX_VOICES> voices_{};
-    // Each slot's samples in the stretch being made, whether it sounded at the stretch's start,
-    // and the pass frame at which it fell silent in the stretch (-1 if it did not).
-    std::array<std::array<float, BLOCK_FRAMES>, MAX_VOICES> samples_; // written before read
-    std::array<bool, MAX_VOICES> sounding_{};
-    std::array<int64_t, MAX_VOICES> ends_{};
     Echo echoL_, echoR_;
     Reverb reverb_;
     // Interleaved samples made ahead; [aheadPos_, aheadEnd_) is not yet heard.
