@@ -62,6 +62,8 @@ public:
     virtual std::shared_ptr<const PcmData> Wait() const = 0;
     // Has them made soon on another thread; returns at once.
     virtual void Prepare() const = 0;
+    // Lets go of them until they are needed again; voices playing them keep them till they end.
+    virtual void Release() const = 0;
 };
 
 struct AudioClip {

@@ -25,23 +25,29 @@ AudioMixer::AudioMixer(int outputRate) : outputRate_(outputRate) {
 int AudioMixer::Play(const AudioClip& clip, float volume, bool loop) {
     if (!clip) return -1;
     if (clip.stream) return PlayStream(clip, volume, loop);
-    std::shared_ptr<const PcmData> pcm = clip.Samples();
-    if (!pcm || pcm->samples.empty()) return -1;
-    assert((pcm->channels == 1 || pcm->channels == 2) && pcm->sampleRate > 0 &&
-           "AudioClip PCM must be mono or stereo with a positive sample rate");
+    std::shared_ptr<const PcmData> pcm = clip.source ? clip.source->Ready() : clip.pcm;
+    std::shared_ptr<const PcmSource> waiting;
+    if (!pcm && clip.source) {
+        clip.source->Prepare();
+        waiting = clip.source;
+    } else if (!pcm || pcm->samples.empty()) {
+        return -1;
+    }
 
     std::shared_ptr<const PcmData> dropped;
+    std::shared_ptr<const PcmSource> droppedSource;
     std::lock_guard lock(voicesMutex_);
     for (PcmVoice& v : voices_) {
         if (v.id != 0 && !v.ended) continue;
         // The clip a finished voice held is let go here, on the game's thread, not in Mix.
         dropped = std::move(v.pcm);
+        droppedSource = std::move(v.waiting);
         v = PcmVoice{};
         v.id = nextVoice_++;
-        v.pcm = std::move(pcm);
         v.loop = loop;
-        v.step = (uint64_t(v.pcm->sampleRate) << 32) / uint64_t(outputRate_);
         v.volume = Clamp01(volume);
+        v.waiting = std::move(waiting);
+        if (pcm) Begin(v, std::move(pcm));
         return v.id;
     }
     return -1;
@@ -146,7 +152,7 @@ double AudioMixer::Position(int voice) const {
     }
     std::lock_guard lock(voicesMutex_);
     const PcmVoice* v = Live(voice);
-    if (v == nullptr) return 0.0;
+    if (v == nullptr || !v->pcm) return 0.0;
     return double(v->pos) / double(ONE) / double(v->pcm->sampleRate);
 }
 
@@ -164,12 +170,34 @@ void AudioMixer::Mix(std::span<int16_t> out) {
     {
         std::lock_guard lock(voicesMutex_);
         for (PcmVoice& v : voices_)
-            if (v.id != 0 && !v.ended) MixVoice(v, acc_.data(), frames);
+            if (v.id != 0 && !v.ended && Started(v, frames)) MixVoice(v, acc_.data(), frames);
     }
     MixStreams(acc_.data(), frames);
     for (size_t i = 0; i < frames * 2; ++i)
         out[i] = int16_t(std::clamp(std::lrint(acc_[i]), -32768L, 32767L));
     if (out.size() % 2 != 0) out.back() = 0;
+}
+
+void AudioMixer::Begin(PcmVoice& v, std::shared_ptr<const PcmData> pcm) const {
+    assert((pcm->channels == 1 || pcm->channels == 2) && pcm->sampleRate > 0 &&
+           "AudioClip PCM must be mono or stereo with a positive sample rate");
+    v.pcm = std::move(pcm);
+    v.step = (uint64_t(v.pcm->sampleRate) << 32) / uint64_t(outputRate_);
+}
+
+// Under voicesMutex_, on the audio thread. The source stays with the voice until its slot is
+// used again, so nothing is let go here.
+bool AudioMixer::Started(PcmVoice& v, size_t frames) const {
+    if (v.pcm) return true;
+    std::shared_ptr<const PcmData> made = v.waiting ? v.waiting->Ready() : nullptr;
+    if (!made || made->samples.empty()) {
+        v.waited += int(frames);
+        if (!made && double(v.waited) < LONGEST_WAIT_SECONDS * double(outputRate_)) return false;
+        v.ended = true;
+        return false;
+    }
+    Begin(v, std::move(made));
+    return true;
 }
 
 // Under voicesMutex_, on the audio thread.

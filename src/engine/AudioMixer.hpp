@@ -25,6 +25,8 @@ public:
     static constexpr size_t STREAMS = 4;
     // A stopped voice fades out over this long instead of being cut off.
     static constexpr double STOP_FADE_SECONDS = 0.015;
+    // A voice whose samples are not made within this long is dropped: later would be wrong.
+    static constexpr double LONGEST_WAIT_SECONDS = 0.5;
 
     explicit AudioMixer(int outputRate);
     AudioMixer(const AudioMixer&) = delete;
@@ -33,8 +35,9 @@ public:
     int OutputRate() const { return outputRate_; }
 
     // Starts the clip from its beginning; returns the voice id, or -1 when the clip is empty or
-    // every voice is busy. volume is clamped to 0..1. A clip made on first need that nobody has
-    // made yet is made now, on the caller's thread: prepare such clips ahead.
+    // every voice is busy. volume is clamped to 0..1. A clip made on first need whose samples
+    // are not made yet has them made on another thread, and its voice starts in the first
+    // buffer after they are (a few milliseconds late, and the caller never waits).
     int Play(const AudioClip& clip, float volume, bool loop);
     // Ids of finished or stopped voices are ignored by these.
     void SetVolume(int voice, float volume);
@@ -57,6 +60,8 @@ private:
     struct PcmVoice {
         int id = 0; // 0: never used
         std::shared_ptr<const PcmData> pcm;
+        std::shared_ptr<const PcmSource> waiting; // pcm still being made: starts once it is
+        int waited = 0;                           // frames mixed while waiting
         bool loop = false;
         bool released = false; // Stop was called: fading out, no longer playing
         bool ended = false;    // silent for good: the slot is free
@@ -86,6 +91,8 @@ private:
     PcmVoice* Live(int voice);
     const PcmVoice* Live(int voice) const;
     std::shared_ptr<StreamVoice> StreamOf(int voice) const;
+    void Begin(PcmVoice& v, std::shared_ptr<const PcmData> pcm) const;
+    bool Started(PcmVoice& v, size_t frames) const;
     void MixVoice(PcmVoice& v, float* acc, size_t frames) const;
     void MixStreams(float* acc, size_t frames);
 

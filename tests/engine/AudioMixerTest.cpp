@@ -243,3 +243,45 @@ TEST(AudioMixer, MusicAndEffectsAddUpAndAPauseHoldsEveryVoice) {
     EXPECT_TRUE(samples.expired());
     EXPECT_TRUE(stream.expired());
 }
+
+namespace {
+// Samples someone else makes: ready once the test hands them over.
+class Later final : public engine::PcmSource {
+public:
+    std::shared_ptr<const engine::PcmData> Ready() const override { return pcm; }
+    std::shared_ptr<const engine::PcmData> Wait() const override {
+        ADD_FAILURE() << "the mixer waited for the samples";
+        return pcm;
+    }
+    void Prepare() const override { ++prepared; }
+    void Release() const override {}
+    std::shared_ptr<const engine::PcmData> pcm;
+    mutable int prepared = 0;
+};
+} // namespace
+
+TEST(AudioMixer, AClipNotYetMadeStartsInTheFirstBufferAfterItIsAndIsDroppedIfItNeverIs) {
+    AudioMixer mixer(RATE);
+    auto source = std::make_shared<Later>();
+    const AudioClip clip = AudioClip::MadeOnNeed("later", source);
+    const int voice = mixer.Play(clip, 1.0f, false);
+    ASSERT_GE(voice, 0);
+    EXPECT_EQ(source->prepared, 1) << "the samples are asked for on another thread";
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    EXPECT_EQ(SoundingFrames(Mix(mixer, BUFFER)), 0u) << "nothing to play yet";
+
+    engine::PcmData pcm;
+    pcm.samples.assign(size_t(RATE / 10), int16_t(1000));
+    source->pcm = std::make_shared<const engine::PcmData>(std::move(pcm));
+    const std::vector<int16_t> heard = Mix(mixer, RATE / 5);
+    EXPECT_EQ(heard[0], 1000) << "it starts at the start of the buffer, from its own start";
+    EXPECT_EQ(SoundingFrames(heard), size_t(RATE / 10)) << "and plays for its whole length";
+
+    // Samples that never come: the voice gives up instead of holding its slot.
+    auto never = std::make_shared<Later>();
+    const int lost = mixer.Play(AudioClip::MadeOnNeed("never", never), 1.0f, false);
+    Mix(mixer, size_t(AudioMixer::LONGEST_WAIT_SECONDS * RATE) + BUFFER);
+    EXPECT_FALSE(mixer.IsPlaying(lost));
+    never->pcm = source->pcm;
+    EXPECT_EQ(SoundingFrames(Mix(mixer, BUFFER)), 0u) << "and never sounds late";
+}

@@ -11,16 +11,18 @@ namespace scenes {
 
 namespace {
 
-// The effects each screen can play. They are made on the sound worker as the screen loads (all
-// of the board's take about 20 ms, long before its first move), so each sounds at once the first
-// time, and the menus never hold the board's. The longest come first: the working buffers of a
-// take are the size of the effect, and made last they would sit on top of all the others.
+// The effects each screen plays as it goes. They are made on the sound worker as the screen
+// loads (the board's take about 15 ms, long before its first move), so each sounds at once the
+// first time, and the menus never hold the board's. The longest come first: the working buffers
+// of a take are the size of the effect, and made last they would sit on top of all the others.
+// The level's end jingles (a quarter of the board's sound) are made when the level ends: the
+// mixer starts them as soon as they are, a few milliseconds later, and the next screen lets
+// them go.
 constexpr sound::Effect MENU_SOUNDS[] = {sound::Effect::Click};
 constexpr sound::Effect PLAY_SOUNDS[] = {
-    sound::Effect::Win,        sound::Effect::Lose,     sound::Effect::GlassBreak,
-    sound::Effect::StarIn,     sound::Effect::Boom,     sound::Effect::Fire,
-    sound::Effect::JewelCrash, sound::Effect::IceCrash, sound::Effect::LockCrash,
-    sound::Effect::Gun,        sound::Effect::Click,
+    sound::Effect::GlassBreak, sound::Effect::StarIn,     sound::Effect::Boom,
+    sound::Effect::Fire,       sound::Effect::JewelCrash, sound::Effect::IceCrash,
+    sound::Effect::LockCrash,  sound::Effect::Gun,        sound::Effect::Click,
 };
 
 } // namespace

@@ -50,11 +50,13 @@ EffectSource::EffectSource(Effect effect, int sampleRate)
 
 std::shared_ptr<const engine::PcmData> EffectSource::Ready() const {
     std::lock_guard lock(mutex_);
+    if (!pcm_) pcm_ = released_.lock();
     return pcm_;
 }
 
 std::shared_ptr<const engine::PcmData> EffectSource::Wait() const {
     std::unique_lock lock(mutex_);
+    if (!pcm_) pcm_ = released_.lock();
     if (pcm_) return pcm_;
     if (making_) {
         made_.wait(lock, [this] { return pcm_ != nullptr; });
@@ -74,6 +76,7 @@ std::shared_ptr<const engine::PcmData> EffectSource::Wait() const {
 void EffectSource::Prepare() const {
     {
         std::lock_guard lock(mutex_);
+        if (!pcm_) pcm_ = released_.lock();
         if (pcm_ || making_ || queued_) return;
         queued_ = true;
     }
@@ -84,6 +87,14 @@ void EffectSource::Prepare() const {
     worker.running = true;
     // Detached: it holds only what the queue keeps alive, and ends once the queue is empty.
     std::thread([&worker] { Drain(worker); }).detach();
+}
+
+void EffectSource::Release() const {
+    std::lock_guard lock(mutex_);
+    if (!pcm_) return;
+    released_ = pcm_;
+    pcm_.reset();
+    queued_ = false; // the next Prepare queues it again
 }
 
 int EffectSource::MadeCount() {

@@ -21,6 +21,7 @@ public:
     std::shared_ptr<const engine::PcmData> Ready() const override;
     std::shared_ptr<const engine::PcmData> Wait() const override;
     void Prepare() const override;
+    void Release() const override;
 
     // Effects made so far by every source, for tests and benchmarks.
     static int MadeCount();
@@ -31,6 +32,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable made_;
     mutable std::shared_ptr<const engine::PcmData> pcm_;
+    mutable std::weak_ptr<const engine::PcmData> released_; // while a voice still holds them
     mutable bool making_ = false;
     mutable bool queued_ = false;
 };

@@ -116,7 +116,6 @@ public:
                            notes.begin());
     }
 
-    // Past the end of a single pass, the last notes and then the echoes ring out.
     bool Playing() const override { return aheadPos_ < aheadEnd_ || Sounding(); }
 
 private:
@@ -131,7 +130,8 @@ private:
         return aheadEnd_ > 0;
     }
 
-    // Whether the synthesiser still has something to play at the place it has reached.
+    // Whether the synthesiser has more to play from the place it has reached: past the end of
+    // a single pass, the last notes and then the echoes ring out.
     bool Sounding() const {
         if (loop_ || passFrame_ < passFrames_) return true;
         if (std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }))

@@ -4,6 +4,7 @@
 #include "game/sound/EffectSource.hpp"
 #include "game/sound/MusicStream.hpp"
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
@@ -50,6 +51,9 @@ const SoundBank& SoundBank::Get() {
 
 void SoundBank::Prepare(std::span<const Effect> wanted) {
     const SoundBank& bank = Get();
+    for (int i = 0; i < EFFECT_COUNT; ++i)
+        if (std::find(wanted.begin(), wanted.end(), Effect(i)) == wanted.end())
+            bank.effects[size_t(i)].source->Release();
     for (Effect e : wanted)
         bank.EffectClip(e).source->Prepare();
 }

@@ -24,8 +24,10 @@ struct SoundBank {
     // Starts composing the music on another thread, so the window can open meanwhile; Get()
     // waits for it. Call once, early, from the main thread.
     static void BeginRendering();
-    // Has these effects made on the sound worker, one at a time in this order, unless they are
-    // made already; returns at once. An effect played before it is made is made then.
+    // For a screen being built: has these effects made on the sound worker, one at a time in
+    // this order, unless they are made already, and lets go of every other effect's samples (a
+    // voice still playing one keeps it); returns at once. An effect played before it is made
+    // is made then, and starts a few milliseconds late.
     static void Prepare(std::span<const Effect> wanted);
 };
 

@@ -1,8 +1,10 @@
 // The effects are made when first needed: a source makes its samples once (on the sound worker
 // or on the thread that asks first), the same samples as rendering the effect directly, and each
-// screen has made only the effects it can play.
+// screen has made only the effects it plays as it goes, holds the level's end jingles only once
+// played, and lets go of what the next screen cannot play.
 
 #include "game/sound/SoundBank.hpp"
+#include "engine/AudioMixer.hpp"
 #include "game/sound/EffectSource.hpp"
 #include "support/NavHarness.hpp"
 #include "support/PlayHarness.hpp"
@@ -36,8 +38,13 @@ bool Made(const SoundBank& bank, Effect e) {
     return bank.EffectClip(e).source->Ready() != nullptr;
 }
 
+bool EndJingle(Effect e) {
+    return e == Effect::Win || e == Effect::Lose;
+}
+
 // In a process of its own (the bank lives for the process): which effects exist after the home
-// screen and then the board have loaded; 0 when as expected.
+// screen and then the board have loaded, once the level's end jingle has played, and back on
+// the home screen; 0 when as expected.
 int MadePerScreen() {
     const int before = EffectSource::MadeCount();
     {
@@ -58,16 +65,37 @@ int MadePerScreen() {
         play.Open();
         const SoundBank& bank = SoundBank::Get();
         for (int i = 0; i < EFFECT_COUNT; ++i) {
+            if (EndJingle(Effect(i))) continue;
             if (!Eventually([&] { return Made(bank, Effect(i)); })) {
                 fprintf(stderr, "the board never made %s\n", EffectName(Effect(i)));
                 return 3;
             }
         }
+        if (Made(bank, Effect::Win) || Made(bank, Effect::Lose)) {
+            fprintf(stderr, "the board made its end jingles before the end\n");
+            return 4;
+        }
+        // The level ends: the jingle is made when it is played, on another thread.
+        engine::AudioMixer mixer(SoundBank::SAMPLE_RATE);
+        if (mixer.Play(bank.EffectClip(Effect::Win), 1.0f, false) < 0) return 5;
+        if (!Eventually([&] { return Made(bank, Effect::Win); })) return 6;
     }
     const int made = EffectSource::MadeCount() - before;
-    if (made != EFFECT_COUNT) {
-        fprintf(stderr, "%d effects made for %d clips\n", made, EFFECT_COUNT);
-        return 4;
+    if (made != EFFECT_COUNT - 1) {
+        fprintf(stderr, "%d effects made for %d clips\n", made, EFFECT_COUNT - 1);
+        return 7;
+    }
+    {
+        // The next screen lets go of what it cannot play.
+        test::NavHarness nav;
+        nav.Load("HomeScene");
+        const SoundBank& bank = SoundBank::Get();
+        for (Effect e : {Effect::Win, Effect::Boom, Effect::JewelCrash})
+            if (Made(bank, e)) {
+                fprintf(stderr, "the home screen still holds %s\n", EffectName(e));
+                return 8;
+            }
+        if (!Made(bank, Effect::Click)) return 9;
     }
     return 0;
 }
