@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,7 +141,7 @@ TEST(Music, TheSamplesDoNotDependOnTheBlocksAskedFor) {
     const std::vector<float> reference = play(1024);
     ASSERT_EQ(reference.size(), 2 * (HEARD + AFTER));
     EXPECT_GT(Peak(reference), 0.01);
-    for (size_t block : {1, 7, 333, 4096, 10000})
+    for (size_t block : std::initializer_list<size_t>{1, 7, 333, 4096, 10000})
         EXPECT_EQ(play(block), reference) << "blocks of " << block;
 }
 
