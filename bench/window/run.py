@@ -164,6 +164,9 @@ def main():
                         help="leave SDL's renderer choice alone (default: software renderer)")
     parser.add_argument("--bare", metavar="WxH", nargs="?", const="480x800",
                         help="measure the bare SDL floor program instead of a command")
+    parser.add_argument("--paired", action="store_true",
+                        help="start-up only: alternate each run of the command with a run of the "
+                             "bare floor and print the median of their ratios")
     parser.add_argument("--label", default="", help="name printed with the figures")
     parser.add_argument("--verbose", action="store_true", help="show the program's stderr")
     parser.add_argument("command", nargs=argparse.REMAINDER)
@@ -174,11 +177,18 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     shim = build(os.path.join(HERE, "present_shim.c"), os.path.join(out_dir, "present_shim.so"),
                  ["-shared", "-fPIC", "-ldl"])
-    if args.bare:
+    bare_command = None
+    if args.bare or args.paired:
         bare = build(os.path.join(HERE, "bare_sdl.c"), os.path.join(out_dir, "bare_sdl"),
                      sdl_flags("--cflags") + sdl_flags("--libs"))
-        command = [bare, args.bare]
+        bare_command = [bare, args.bare or "480x800"]
+    if args.bare:
+        command = bare_command
         args.label = args.label or "bare SDL"
+    if args.paired:
+        if args.bare:
+            parser.error("--paired measures a command against the bare floor; drop --bare")
+        args.to = 0
     if not command:
         parser.error("give a command after --, or --bare")
     if shutil.which(command[0]) is None and not os.path.exists(command[0]):
@@ -195,7 +205,12 @@ def main():
     log_path = os.path.join(out_dir, "presents-%d.log" % os.getpid())
     env["PRESENT_LOG"] = log_path
     try:
-        results = [run_once(command, env, args, log_path) for _ in range(args.runs)]
+        results, floors = [], []
+        for _ in range(args.runs):
+            # A busy machine slows both alike when the runs sit next to each other.
+            if args.paired:
+                floors.append(run_once(bare_command, env, args, log_path))
+            results.append(run_once(command, env, args, log_path))
     finally:
         if xvfb is not None:
             xvfb.terminate()
@@ -218,6 +233,13 @@ def main():
               (med("gap_med"), med("gap_p99"), med("gap_max")))
         print("  CPU, seconds %g-%g       %8.2f %% of a core" % (args.frm, args.to, med("cpu_pct")))
         print("  CPU per presented frame  %8.2f ms" % med("cpu_ms_per_frame"))
+    if args.paired:
+        ratios = [r["first_ms"] / f["first_ms"] for r, f in zip(results, floors)
+                  if f.get("first_ms", 0) > 0 and r.get("first_ms") == r.get("first_ms")]
+        print("  bare floor, first present%8.1f ms" %
+              statistics.median([f["first_ms"] for f in floors]))
+        print("  launch / floor, per pair %8.2f x (median)" %
+              (statistics.median(ratios) if ratios else float("nan")))
 
 
 if __name__ == "__main__":
