@@ -34,14 +34,18 @@ int AudioMixer::Play(const AudioClip& clip, float volume, bool loop) {
         return -1;
     }
 
-    std::shared_ptr<const PcmData> dropped;
-    std::shared_ptr<const PcmSource> droppedSource;
+    // The clips finished voices held are let go here, on the game's thread, not in Mix (and all
+    // of them, so a clip its owner has let go of is freed at the next sound).
+    std::array<std::shared_ptr<const PcmData>, VOICES> dropped;
+    std::array<std::shared_ptr<const PcmSource>, VOICES> droppedSources;
     std::lock_guard lock(voicesMutex_);
+    for (size_t i = 0; i < voices_.size(); ++i)
+        if (voices_[i].ended) {
+            dropped[i] = std::move(voices_[i].pcm);
+            droppedSources[i] = std::move(voices_[i].waiting);
+        }
     for (PcmVoice& v : voices_) {
         if (v.id != 0 && !v.ended) continue;
-        // The clip a finished voice held is let go here, on the game's thread, not in Mix.
-        dropped = std::move(v.pcm);
-        droppedSource = std::move(v.waiting);
         v = PcmVoice{};
         v.id = nextVoice_++;
         v.loop = loop;

@@ -47,6 +47,9 @@ bool EndJingle(Effect e) {
 // the home screen; 0 when as expected.
 int MadePerScreen() {
     const int before = EffectSource::MadeCount();
+    // The device's mixer outlives the screens.
+    engine::AudioMixer mixer(SoundBank::SAMPLE_RATE);
+    std::vector<int16_t> buffer(2 * 1024);
     {
         test::NavHarness nav;
         nav.Load("HomeScene");
@@ -75,10 +78,16 @@ int MadePerScreen() {
             fprintf(stderr, "the board made its end jingles before the end\n");
             return 4;
         }
-        // The level ends: the jingle is made when it is played, on another thread.
-        engine::AudioMixer mixer(SoundBank::SAMPLE_RATE);
-        if (mixer.Play(bank.EffectClip(Effect::Win), 1.0f, false) < 0) return 5;
+        // The level ends: the jingle is made when it is played, on another thread, and plays.
+        const int loop = mixer.Play(bank.EffectClip(Effect::Click), 1.0f, true);
+        const int win = mixer.Play(bank.EffectClip(Effect::Win), 1.0f, false);
+        if (win < 0) return 5;
         if (!Eventually([&] { return Made(bank, Effect::Win); })) return 6;
+        for (int i = 0; i < 1000 && mixer.IsPlaying(win); ++i)
+            mixer.Mix(buffer);
+        if (mixer.IsPlaying(win)) return 10;
+        mixer.Stop(loop);
+        mixer.Mix(buffer);
     }
     const int made = EffectSource::MadeCount() - before;
     if (made != EFFECT_COUNT - 1) {
@@ -86,10 +95,12 @@ int MadePerScreen() {
         return 7;
     }
     {
-        // The next screen lets go of what it cannot play.
+        // The next screen lets go of what it cannot play; the finished voice that held the
+        // jingle lets go of it at the next sound.
         test::NavHarness nav;
         nav.Load("HomeScene");
         const SoundBank& bank = SoundBank::Get();
+        if (mixer.Play(bank.EffectClip(Effect::Click), 1.0f, false) < 0) return 11;
         for (Effect e : {Effect::Win, Effect::Boom, Effect::JewelCrash})
             if (Made(bank, e)) {
                 fprintf(stderr, "the home screen still holds %s\n", EffectName(e));
