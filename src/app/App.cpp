@@ -230,8 +230,9 @@ int Main(int argc, char** argv) {
         w.maxFps = o.fps ? *o.fps : (stored >= 10 && stored <= 1000 ? stored : 0);
         w.wantsFrameAt = [&] {
             if (scenes::SpriteBank::Rebaking()) return 0.0;
-            const bool dumpDue = dump.is_open() && nextDump < o.at.size();
-            return std::min(script.NextTime(), dumpDue ? o.at[nextDump] : script.NextTime());
+            double at = script.NextTime();
+            if (dump.is_open() && nextDump < o.at.size()) at = std::min(at, o.at[nextDump]);
+            return at;
         };
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
