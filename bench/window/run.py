@@ -96,6 +96,7 @@ def percentile(sorted_values, p):
 def run_once(command, env, args, log_path):
     if os.path.exists(log_path):
         os.remove(log_path)
+    time.sleep(args.pause)
     start = time.monotonic_ns()
     proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL if not args.verbose else None)
@@ -167,6 +168,9 @@ def main():
     parser.add_argument("--paired", action="store_true",
                         help="start-up only: alternate each run of the command with a run of the "
                              "bare floor and print the median of their ratios")
+    parser.add_argument("--pause", type=float, default=0.5,
+                        help="seconds between runs, so that the X server and the kernel have "
+                             "cleared up after the last program before the next one starts")
     parser.add_argument("--label", default="", help="name printed with the figures")
     parser.add_argument("--verbose", action="store_true", help="show the program's stderr")
     parser.add_argument("command", nargs=argparse.REMAINDER)

@@ -168,9 +168,11 @@ int Main(int argc, char** argv) {
         return 1;
     }
     // The pictures take longest to make: draw them while the window opens.
-    scenes::SpriteBank::BeginBaking(scenes::PicturesOf(first), bossLevel,
-                                    game::PictureDetail::For(o.width, o.height));
-    sound::SoundBank::BeginRendering();
+    auto beginLoading = [&] {
+        scenes::SpriteBank::BeginBaking(scenes::PicturesOf(first), bossLevel,
+                                        game::PictureDetail::For(o.width, o.height));
+        sound::SoundBank::BeginRendering();
+    };
     auto onReady = [&] {
         engine.LoadSceneNow(first);
         if (!engine::PlayerPrefs::CanSave()) scenes::ShowSaveNotice();
@@ -215,6 +217,7 @@ int Main(int argc, char** argv) {
             h.screenshotAt = o.at.front();
         }
         if (!o.at.empty() && h.frames < 0) h.untilTime = o.at.back();
+        beginLoading();
         status = backend::RunHeadless(engine, h, onReady, beforeFrame, afterFrame);
     } else {
         backend::WindowOptions w;
@@ -234,6 +237,7 @@ int Main(int argc, char** argv) {
             if (dump.is_open() && nextDump < o.at.size()) at = std::min(at, o.at[nextDump]);
             return at;
         };
+        w.onVideoStarted = beginLoading;
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     engine::PlayerPrefs::Close();

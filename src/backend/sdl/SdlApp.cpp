@@ -350,6 +350,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         engine::SetLogSink(previousSink, previousSinkUser);
         return 1;
     }
+    if (options.onVideoStarted) options.onVideoStarted();
     const std::string title(engine::Application::productName);
     WindowGeometry place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED),
                          std::max(1, options.width), std::max(1, options.height), false};

@@ -28,6 +28,11 @@ struct WindowOptions {
     // nothing else happens (its next scripted input, work finishing in the background), or
     // infinity: a still screen sleeps no longer than that.
     std::function<double()> wantsFrameAt;
+    // Called once SDL's video has started, before the window opens: the moment to start work
+    // on other threads. A thread started earlier slows SDL's start by a third: from a process's
+    // second thread on, the C library locks every stdio read and every allocation, and SDL
+    // reads the keyboard's compose table one character at a time.
+    std::function<void()> onVideoStarted;
 };
 
 // Opens the window and runs frames until the window closes or the app asks to quit.

@@ -139,6 +139,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bo
     keepsFrame_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                   std::string_view(info.name) == "software";
     releasePixels_ = keepsFrame_ && presentOnEnd_;
+    copiesQuads_ = keepsFrame_;
     if (TTF_Init() == 0) {
         ttfReady_ = true;
     } else {
@@ -205,13 +206,14 @@ void SdlRenderDevice::DrawGeometry(const engine::Sprite* sprite,
            "DrawGeometry takes whole triangles: pass three indices per triangle");
     if (renderer_ == nullptr || indices.empty() || vertices.empty()) return;
 
-    SDL_Texture* texture = nullptr;
+    const SpriteTexture* entry = nullptr;
     if (sprite != nullptr && *sprite) {
-        texture = TextureFor(*sprite);
+        entry = TextureFor(*sprite);
         // The failure was logged when the texture was made; drawing the quad untextured
         // would paint a solid block over the scene.
-        if (texture == nullptr) return;
+        if (entry == nullptr) return;
     }
+    SDL_Texture* texture = entry != nullptr ? entry->texture : nullptr;
 
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -220,13 +222,16 @@ void SdlRenderDevice::DrawGeometry(const engine::Sprite* sprite,
         scratch_[i].color = ToSdl(v.color);
         scratch_[i].tex_coord = {v.uv.x, v.uv.y};
     }
+    if (copiesQuads_ && ReadAsQuads(scratch_, indices, entry ? entry->width : 0,
+                                    entry ? entry->height : 0, quads_)) {
+        CopyQuads(entry);
+        return;
+    }
     int failed = 0;
     float texels = 0; // texture rows the quad spans, when it is a tall quad
     if (texture != nullptr && SplitsIntoBands(scratch_, indices)) {
-        int textureHeight = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, nullptr, &textureHeight);
         const std::array<SDL_Vertex, 4> c = Corners(scratch_);
-        texels = std::fabs(c[2].tex_coord.y - c[0].tex_coord.y) * float(textureHeight);
+        texels = std::fabs(c[2].tex_coord.y - c[0].tex_coord.y) * float(entry->height);
     }
     if (texels >= 2) {
         const std::array<SDL_Vertex, 4> c = Corners(scratch_);
@@ -414,11 +419,42 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
     return saved;
 }
 
-SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
+void SdlRenderDevice::CopyQuads(const SpriteTexture* entry) {
+    int failed = 0;
+    for (const QuadCopy& q : quads_) {
+        if (entry == nullptr) {
+            SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+            failed |= SDL_RenderFillRect(renderer_, &q.destination);
+            continue;
+        }
+        SDL_Texture* texture = entry->texture;
+        SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
+        SDL_SetTextureAlphaMod(texture, q.color.a);
+        SDL_SetTextureBlendMode(texture, entry->opaque && q.color.a == 255 ? SDL_BLENDMODE_NONE
+                                                                           : SDL_BLENDMODE_BLEND);
+        const bool scaled = q.source.w != q.destination.w || q.source.h != q.destination.h;
+        if (scaled && q.destination.h > 2 * int(BAND_PX)) {
+            CutIntoBands(q, int(BAND_PX), quadBands_);
+            for (const QuadCopy& band : quadBands_)
+                failed |= SDL_RenderCopy(renderer_, texture, &band.source, &band.destination);
+        } else {
+            failed |= SDL_RenderCopy(renderer_, texture, &q.source, &q.destination);
+        }
+    }
+    // Triangles take their vertices' tint, never the texture's, but they do take its blend mode:
+    // put back the one they expect.
+    if (entry != nullptr) SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+    if (failed != 0 && !geometryErrorLogged_) {
+        geometryErrorLogged_ = true;
+        engine::Log(std::string("Render: copying a picture failed (") + SDL_GetError() + ")");
+    }
+}
+
+const SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     assert(sprite.id != 0 && "Sprite has no id: build it with Sprite::Make so its texture can be "
                              "cached");
     if (auto found = spriteTextures_.find(sprite.id); found != spriteTextures_.end()) {
-        return found->second.texture;
+        return found->second.texture != nullptr ? &found->second : nullptr;
     }
     const engine::Bitmap* sharper = engine::SpriteDetail::Find(sprite.id);
     const engine::Bitmap& bitmap = sharper ? *sharper : *sprite.bitmap;
@@ -443,16 +479,21 @@ SDL_Texture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
         engine::Log("Render: cannot make a " + std::to_string(bitmap.width) + "x" +
                     std::to_string(bitmap.height) + " texture for sprite " +
                     std::to_string(sprite.id) + " (" + SDL_GetError() + "), it is skipped");
-    } else {
+    }
+    SpriteTexture entry{texture, sprite.bitmap, bitmap.width, bitmap.height, false};
+    if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        entry.opaque = true;
+        for (size_t i = 3; i < bitmap.pixels.size() && entry.opaque; i += 4)
+            entry.opaque = bitmap.pixels[i] == 255;
         // A software texture is plain memory that no device reset takes away: the picture need
         // not be kept twice.
         if (releasePixels_) bitmap.ReleasePixels();
     }
     // A failure is remembered too, so it is logged once rather than every frame.
-    spriteTextures_.emplace(sprite.id, SpriteTexture{texture, sprite.bitmap});
-    return texture;
+    const SpriteTexture& kept = spriteTextures_.emplace(sprite.id, entry).first->second;
+    return texture != nullptr ? &kept : nullptr;
 }
 
 void SdlRenderDevice::CloseOldestFont() {

@@ -2,6 +2,7 @@
 // Draws the engine's triangles and text on an SDL_Renderer: one texture per sprite, text through
 // SDL_ttf with DejaVu Sans.
 
+#include "backend/sdl/SoftwareQuads.hpp"
 #include "engine/Platform.hpp"
 
 #include <SDL.h>
@@ -95,9 +96,15 @@ private:
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const engine::Bitmap> picture;
+        int width = 0;
+        int height = 0;
+        bool opaque = false; // every texel's alpha is full: copied without blending
     };
 
-    SDL_Texture* TextureFor(const engine::Sprite& sprite);
+    // The sprite's texture, made on first use; null when it cannot be made (logged once).
+    const SpriteTexture* TextureFor(const engine::Sprite& sprite);
+    // Draws the rectangles read into quads_, with the texture's pixels (or solid when null).
+    void CopyQuads(const SpriteTexture* texture);
     // Sprites that got sharper copies since the last frame are uploaded again.
     void DropReplacedTextures();
     // Textures of pictures that no sprite holds any more (their scene is gone, the bank let
@@ -124,6 +131,8 @@ private:
     int layerHeight_ = 0;
     bool layerFailed_ = false;
     bool keepsFrame_ = false;
+    // The software renderer copies rectangles far faster than it fills triangles.
+    bool copiesQuads_ = false;
     // A software window frees each sprite's pixels once its texture holds them; an offscreen
     // target (screenshots, tests) keeps them for the next one.
     bool releasePixels_ = false;
@@ -141,6 +150,8 @@ private:
     std::vector<SDL_Vertex> scratch_;
     std::vector<SDL_Vertex> bands_; // a tall quad cut into bands
     std::vector<int> bandIndices_;
+    std::vector<QuadCopy> quads_;
+    std::vector<QuadCopy> quadBands_;
 };
 
 } // namespace backend

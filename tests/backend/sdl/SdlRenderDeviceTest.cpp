@@ -169,6 +169,48 @@ TEST(SdlRenderDevice, ATallTexturedQuadShowsEveryRowOfItsPictureInPlace) {
     }
 }
 
+// The software device copies level quads as rectangles and draws the rest (here a mirrored
+// quad) as triangles. A copy takes its vertices' tint and alpha as triangles do; an opaque
+// picture is copied without blending, and triangles of it drawn after still blend.
+TEST(SdlRenderDevice, ACopiedQuadIsTintedByItsVerticesAndLeavesTrianglesBlending) {
+    OffscreenTarget target(48, 16, "");
+    engine::Bitmap bitmap(2, 2);
+    for (int i = 0; i < 4; ++i) {
+        uint8_t* p = bitmap.At(i % 2, i / 2);
+        p[0] = p[1] = p[2] = p[3] = 255;
+    }
+    const engine::Sprite sprite = engine::Sprite::Make(std::move(bitmap));
+    engine::RenderDevice& device = target.Device();
+    device.BeginFrame(BACKGROUND);
+    Quad(device, &sprite, {0, 0, 16, 16}, {1, 0, 0, 0.5f});
+    Quad(device, &sprite, {16, 0, 16, 16}, Color::White());
+    const Color halfWhite{1, 1, 1, 0.5f};
+    const Vertex mirrored[4] = {{{32, 0}, halfWhite, {1, 0}},
+                                {{48, 0}, halfWhite, {0, 0}},
+                                {{48, 16}, halfWhite, {0, 1}},
+                                {{32, 16}, halfWhite, {1, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    device.DrawGeometry(&sprite, mirrored, indices);
+    device.EndFrame();
+
+    const struct {
+        int x;
+        Rgba expected;
+        const char* what;
+    } cases[] = {
+        {8, {(255 + 0x10) / 2, 0x20 / 2, 0x30 / 2, 255}, "copied: half-transparent red"},
+        {24, {255, 255, 255, 255}, "copied: opaque white"},
+        {40,
+         {(255 + 0x10) / 2, (255 + 0x20) / 2, (255 + 0x30) / 2, 255},
+         "triangles: half-transparent white"},
+    };
+    for (const auto& c : cases) {
+        const Rgba got = PixelAt(target, c.x, 8);
+        EXPECT_TRUE(Near(got, c.expected, 2))
+            << c.what << ": got " << got[0] << "," << got[1] << "," << got[2];
+    }
+}
+
 TEST(SdlRenderDevice, TextLandsWhereItIsAlignedAndTheCacheStaysBounded) {
     OffscreenTarget target(128, 48, "");
     auto& device = dynamic_cast<SdlRenderDevice&>(target.Device());
