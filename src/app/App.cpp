@@ -19,6 +19,7 @@
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/scenes/HouseAdScreens.hpp"
+#include "game/scenes/PictureCache.hpp"
 #include "game/scenes/SaveNotice.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/ShareNotice.hpp"
@@ -237,6 +238,8 @@ int Main(int argc, char** argv) {
             if (dump.is_open() && nextDump < o.at.size()) at = std::min(at, o.at[nextDump]);
             return at;
         };
+        // A window keeps the pictures it draws for the next start; a headless run draws its own.
+        scenes::PictureCache::Open(InstallPaths::PictureCacheDir(), InstallPaths::BuildName());
         w.onVideoStarted = beginLoading;
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }

@@ -1,7 +1,10 @@
 #include "app/InstallPaths.hpp"
 
+#include "engine/Application.hpp"
 #include "engine/Resources.hpp"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #ifndef GF_ASSETS_FROM_BIN
@@ -60,6 +63,30 @@ std::string InstallPaths::FontDir(const std::string& exeDir) {
         if (fs::exists(fs::path(dir) / "DejaVuSans.ttf", ec)) return Canonical(dir);
     }
     return "";
+}
+
+std::string InstallPaths::PictureCacheDir() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return (fs::path(xdg) / "glimmerfizz" / "pictures").string();
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return (fs::path(home) / ".cache" / "glimmerfizz" / "pictures").string();
+    return "";
+}
+
+std::string InstallPaths::BuildName() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    const auto size = fs::file_size(exe, ec);
+    if (ec) return "";
+    const auto time = fs::last_write_time(exe, ec);
+    if (ec) return "";
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+    return std::string(engine::Application::version) + "-" + std::to_string(size) + "-" +
+           std::to_string(ticks);
 }
 
 } // namespace app

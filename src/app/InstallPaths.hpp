@@ -18,6 +18,12 @@ public:
     static std::string FontDir(const std::string& exeDir);
     // The folders FontDir looks in, in order.
     static std::vector<std::string> FontCandidates(const std::string& exeDir);
+    // Where the pictures the game draws are kept between runs: $XDG_CACHE_HOME/glimmerfizz/
+    // pictures, else ~/.cache/glimmerfizz/pictures; "" when neither variable is set.
+    static std::string PictureCacheDir();
+    // A name for the running build of the game, its version and the executable's size and
+    // time: another build draws its own pictures. "" when the executable cannot be looked at.
+    static std::string BuildName();
 };
 
 } // namespace app

@@ -14,6 +14,7 @@
 #include "game/art/LevelMap.hpp"
 #include "game/art/Ui.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/scenes/PictureCache.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace scenes {
@@ -51,9 +53,17 @@ size_t Slot(SpriteBank::Groups group) {
 struct Detailed {
     game::PictureDetail detail;
     int boardPpu, mapPpu;
+    // The detail in eighths, as the names of kept pictures carry it.
+    std::string tag;
     explicit Detailed(game::PictureDetail d)
         : detail(d), boardPpu(int(std::lround(float(SpriteBank::PPU) * d.board))),
-          mapPpu(int(std::lround(float(SpriteBank::PPU) * d.map))) {}
+          mapPpu(int(std::lround(float(SpriteBank::PPU) * d.map))),
+          tag("u" + Eighths(d.ui) + "b" + Eighths(d.board) + "m" + Eighths(d.map)) {}
+    static std::string Eighths(float factor) { return std::to_string(std::lround(factor * 8)); }
+    // The picture named so at this detail, from the picture cache when it holds it.
+    engine::Bitmap Kept(std::string_view name, const std::function<engine::Bitmap()>& draw) const {
+        return PictureCache::Get(std::string(name) + "." + tag, draw);
+    }
     engine::Sprite Board(engine::Bitmap b) const {
         return engine::Sprite::Make(std::move(b), float(boardPpu));
     }
@@ -135,24 +145,36 @@ struct SpriteBankAccess {
 
     static void AddKit(Jobs& jobs, SpriteBank& s, const Detailed& d) {
         jobs.emplace_back([&s, d] {
-            s.panel = d.Ui(art::Panel(d.UiPx(160), d.UiPx(160), d.UiPx(36)))
-                          .Sliced(d.UiPx(48), d.UiPx(48), d.UiPx(48), d.UiPx(48));
-            s.button = d.Ui(art::ButtonFace(d.UiPx(200), d.UiPx(96), 0x3FA7F5))
-                           .Sliced(d.UiPx(40), d.UiPx(40), d.UiPx(40), d.UiPx(40));
-            s.barFrame = d.Ui(art::BarFrame(d.UiPx(400), d.UiPx(40)))
-                             .Sliced(d.UiPx(20), d.UiPx(20), d.UiPx(20), d.UiPx(20));
-            s.timeFill = d.Ui(art::BarFill(d.UiPx(400), d.UiPx(40), 0x5BE37D));
+            s.panel = d.Ui(d.Kept("panel", [&] {
+                           return art::Panel(d.UiPx(160), d.UiPx(160), d.UiPx(36));
+                       })).Sliced(d.UiPx(48), d.UiPx(48), d.UiPx(48), d.UiPx(48));
+            s.button = d.Ui(d.Kept("button", [&] {
+                            return art::ButtonFace(d.UiPx(200), d.UiPx(96), 0x3FA7F5);
+                        })).Sliced(d.UiPx(40), d.UiPx(40), d.UiPx(40), d.UiPx(40));
+            s.barFrame = d.Ui(d.Kept("bar-frame", [&] {
+                              return art::BarFrame(d.UiPx(400), d.UiPx(40));
+                          })).Sliced(d.UiPx(20), d.UiPx(20), d.UiPx(20), d.UiPx(20));
+            s.timeFill = d.Ui(d.Kept(
+                "time-fill", [&] { return art::BarFill(d.UiPx(400), d.UiPx(40), 0x5BE37D); }));
         });
         jobs.emplace_back([&s, d] {
-            s.starFilled = d.Ui(art::StarIcon(d.UiPx(96, STARS_SHOWN), true), STARS_SHOWN);
-            s.starEmpty = d.Ui(art::StarIcon(d.UiPx(96, STARS_SHOWN), false), STARS_SHOWN);
-            s.iconClose = d.Ui(art::Icon(art::IconKind::Close, d.UiPx(96)));
-            s.iconShare = d.Ui(art::Icon(art::IconKind::Share, d.UiPx(96)));
+            for (const bool filled : {true, false}) {
+                engine::Sprite& star = filled ? s.starFilled : s.starEmpty;
+                star = d.Ui(d.Kept(filled ? "star-filled" : "star-empty",
+                                   [&] { return art::StarIcon(d.UiPx(96, STARS_SHOWN), filled); }),
+                            STARS_SHOWN);
+            }
+            s.iconClose = d.Ui(
+                d.Kept("icon-close", [&] { return art::Icon(art::IconKind::Close, d.UiPx(96)); }));
+            s.iconShare = d.Ui(
+                d.Kept("icon-share", [&] { return art::Icon(art::IconKind::Share, d.UiPx(96)); }));
             const art::IconKind kinds[4] = {art::IconKind::Music, art::IconKind::MusicOff,
                                             art::IconKind::Sound, art::IconKind::SoundOff};
             for (size_t i = 0; i < 4; ++i)
                 s.toggleIcons[i] =
-                    d.Ui(art::Icon(kinds[i], d.UiPx(96, TOGGLES_SHOWN)), TOGGLES_SHOWN);
+                    d.Ui(d.Kept("toggle-" + std::to_string(i),
+                                [&] { return art::Icon(kinds[i], d.UiPx(96, TOGGLES_SHOWN)); }),
+                         TOGGLES_SHOWN);
         });
     }
 
@@ -160,7 +182,8 @@ struct SpriteBankAccess {
         s.logoJewels.resize(5);
         jobs.emplace_back([&s, d] {
             for (size_t c = 0; c < s.logoJewels.size(); ++c)
-                s.logoJewels[c] = d.Ui(art::Jewel(int(c), d.UiPx(152)));
+                s.logoJewels[c] = d.Ui(d.Kept("logo-jewel-" + std::to_string(c),
+                                              [&] { return art::Jewel(int(c), d.UiPx(152)); }));
         });
     }
 
@@ -284,11 +307,24 @@ struct SpriteBankAccess {
         if (withBackdrop)
             jobs.emplace_back(
                 [&s] { s.firstBackdrop = s.Background(game::PLayerInfo::BACKGROUND); });
-        engine::RunJobs(jobs);
+        // Kept pictures are read in a fraction of a millisecond each: starting threads for
+        // them would cost more than it saves, and slow the window opening meanwhile.
+        const std::string set = HeldSet(groups, d);
+        const bool held = !set.empty() && PictureCache::Holds(set);
+        const int unkept = PictureCache::Unkept();
+        engine::RunJobs(jobs, held ? 1u : engine::DEFAULT_JOB_WORKERS);
+        if (!set.empty() && !held && PictureCache::Unkept() == unkept) PictureCache::NoteHeld(set);
         engine::ReturnFreedMemory();
         for (SpriteBank::Groups g = 1; g <= SpriteBank::MAP; g <<= 1)
             if (groups & g) s.drawnAt[Slot(g)] = detail;
         s.shown |= groups;
+    }
+
+    // The name a bake of these groups is noted under once the picture cache holds all of it;
+    // "" for groups whose pictures are always drawn.
+    static std::string HeldSet(SpriteBank::Groups groups, const Detailed& d) {
+        if ((groups & ~(SpriteBank::KIT | SpriteBank::MENU)) != 0) return "";
+        return "bake-" + std::to_string(groups) + "." + d.tag;
     }
 
     // Empties the groups' pictures; their textures go once no object holds them.
@@ -374,8 +410,11 @@ engine::Sprite SpriteBank::Background(int index) const {
         s.bitmap = std::move(pixels);
         return s;
     }
-    engine::Sprite s =
-        engine::Sprite::Make(art::Background(int(&b - backgrounds.data()), 270, 480), 36.0f);
+    const int which = int(&b - backgrounds.data());
+    engine::Sprite s = engine::Sprite::Make(
+        PictureCache::Get("backdrop-" + std::to_string(which) + ".270x480",
+                          [which] { return art::Background(which, 270, 480); }),
+        36.0f);
     b.pixels = s.bitmap;
     b.shape = s;
     b.shape.bitmap.reset();
@@ -420,6 +459,10 @@ void SpriteBank::BeginBaking(Groups groups, bool withBossArt, game::PictureDetai
     g_detail = detail;
     g_detailKnown = true;
     groups |= KIT;
+    // All kept: the first scene reads them as it loads, with no thread to start.
+    if (const std::string set = Access::HeldSet(groups, Detailed(detail));
+        !withBossArt && !set.empty() && PictureCache::Holds(set))
+        return;
     g_pending = new std::future<SpriteBank*>(std::async(std::launch::async, [groups, detail] {
         auto* bank = new SpriteBank();
         Access::Bake(*bank, groups, detail, true);
