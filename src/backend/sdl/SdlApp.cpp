@@ -398,12 +398,16 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         int stillFrames = 0;
         bool idled = false;
         double elapsed = 0;
+        bool firstFrame = true;
         while (loop.running && !engine::Application::QuitRequested()) {
             SDL_Event event;
-            while (SDL_PollEvent(&event) != 0) {
+            // The first frame goes up before the window's opening events are read: none of them
+            // changes what it shows, and reading them costs a millisecond at start.
+            while (!firstFrame && SDL_PollEvent(&event) != 0) {
                 if (LosesWindowPixels(event)) recorder.Invalidate();
                 HandleEvent(loop, event);
             }
+            firstFrame = false;
             if (!loop.running || engine::Application::QuitRequested()) break;
             AnnounceSettledSize(loop, options);
 
