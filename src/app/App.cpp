@@ -19,7 +19,7 @@
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/scenes/HouseAdScreens.hpp"
-#include "game/scenes/PictureCache.hpp"
+#include "engine/PictureCache.hpp"
 #include "game/scenes/SaveNotice.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/ShareNotice.hpp"
@@ -239,7 +239,7 @@ int Main(int argc, char** argv) {
             return at;
         };
         // A window keeps the pictures it draws for the next start; a headless run draws its own.
-        scenes::PictureCache::Open(InstallPaths::PictureCacheDir(), InstallPaths::BuildName());
+        engine::PictureCache::Open(InstallPaths::PictureCacheDir(), InstallPaths::BuildName());
         w.onVideoStarted = beginLoading;
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }

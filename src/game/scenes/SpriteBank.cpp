@@ -2,6 +2,7 @@
 
 #include "engine/Jobs.hpp"
 #include "engine/Memory.hpp"
+#include "engine/PictureCache.hpp"
 #include "engine/SpriteDetail.hpp"
 #include "engine/Time.hpp"
 #include "game/art/Backgrounds.hpp"
@@ -14,7 +15,6 @@
 #include "game/art/LevelMap.hpp"
 #include "game/art/Ui.hpp"
 #include "game/progress/PLayerInfo.hpp"
-#include "game/scenes/PictureCache.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -62,7 +62,7 @@ struct Detailed {
     static std::string Eighths(float factor) { return std::to_string(std::lround(factor * 8)); }
     // The picture named so at this detail, from the picture cache when it holds it.
     engine::Bitmap Kept(std::string_view name, const std::function<engine::Bitmap()>& draw) const {
-        return PictureCache::Get(std::string(name) + "." + tag, draw);
+        return engine::PictureCache::Get(std::string(name) + "." + tag, draw);
     }
     engine::Sprite Board(engine::Bitmap b) const {
         return engine::Sprite::Make(std::move(b), float(boardPpu));
@@ -310,10 +310,11 @@ struct SpriteBankAccess {
         // Kept pictures are read in a fraction of a millisecond each: starting threads for
         // them would cost more than it saves, and slow the window opening meanwhile.
         const std::string set = HeldSet(groups, d);
-        const bool held = !set.empty() && PictureCache::Holds(set);
-        const int unkept = PictureCache::Unkept();
+        const bool held = !set.empty() && engine::PictureCache::Holds(set);
+        const int unkept = engine::PictureCache::Unkept();
         engine::RunJobs(jobs, held ? 1u : engine::DEFAULT_JOB_WORKERS);
-        if (!set.empty() && !held && PictureCache::Unkept() == unkept) PictureCache::NoteHeld(set);
+        if (!set.empty() && !held && engine::PictureCache::Unkept() == unkept)
+            engine::PictureCache::NoteHeld(set);
         engine::ReturnFreedMemory();
         for (SpriteBank::Groups g = 1; g <= SpriteBank::MAP; g <<= 1)
             if (groups & g) s.drawnAt[Slot(g)] = detail;
@@ -412,8 +413,8 @@ engine::Sprite SpriteBank::Background(int index) const {
     }
     const int which = int(&b - backgrounds.data());
     engine::Sprite s = engine::Sprite::Make(
-        PictureCache::Get("backdrop-" + std::to_string(which) + ".270x480",
-                          [which] { return art::Background(which, 270, 480); }),
+        engine::PictureCache::Get("backdrop-" + std::to_string(which) + ".270x480",
+                                  [which] { return art::Background(which, 270, 480); }),
         36.0f);
     b.pixels = s.bitmap;
     b.shape = s;
@@ -461,7 +462,7 @@ void SpriteBank::BeginBaking(Groups groups, bool withBossArt, game::PictureDetai
     groups |= KIT;
     // All kept: the first scene reads them as it loads, with no thread to start.
     if (const std::string set = Access::HeldSet(groups, Detailed(detail));
-        !withBossArt && !set.empty() && PictureCache::Holds(set))
+        !withBossArt && !set.empty() && engine::PictureCache::Holds(set))
         return;
     g_pending = new std::future<SpriteBank*>(std::async(std::launch::async, [groups, detail] {
         auto* bank = new SpriteBank();

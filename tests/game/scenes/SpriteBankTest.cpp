@@ -1,13 +1,16 @@
-// The sprite bank's groups: every screen has all its pictures from its own groups, and a
-// screen left behind takes its pictures' bitmaps and textures with it.
+// The sprite bank's groups: every screen has all its pictures from its own groups, a screen
+// left behind takes its pictures' bitmaps and textures with it, and pictures kept on disk are
+// read back rather than drawn.
 
 #include "game/scenes/SpriteBank.hpp"
 #include "backend/headless/OffscreenTarget.hpp"
+#include "engine/PictureCache.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/UI.hpp"
 #include "engine/World.hpp"
 #include "game/progress/CameraMovement.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "support/Harness.hpp"
 #include "support/NavHarness.hpp"
 
 #include <gtest/gtest.h>
@@ -108,3 +111,25 @@ TEST(SpriteBank, AScreenLeftBehindTakesItsPicturesAlong) {
 }
 
 } // namespace
+
+// The menus' pictures drawn once are read the next time, as drawn.
+TEST(SpriteBank, ABakeTheCacheHoldsWholeIsReadNotDrawn) {
+    test::TempDir dir;
+    engine::PictureCache::Open(dir.path().string(), "build-1");
+    SpriteBank::Keep(0);
+    SpriteBank::Show(SpriteBank::KIT); // the menus' group let go, if shown
+    const int drawsBefore = engine::PictureCache::Draws();
+    const SpriteBank& bank = SpriteBank::Show(SpriteBank::MENU);
+    ASSERT_FALSE(bank.logoJewels.empty());
+    const std::vector<uint8_t> drawnPixels = bank.logoJewels[0].bitmap->pixels;
+    EXPECT_EQ(engine::PictureCache::Draws() - drawsBefore, int(bank.logoJewels.size()));
+
+    SpriteBank::Show(SpriteBank::KIT);
+    const int draws = engine::PictureCache::Draws();
+    const int reads = engine::PictureCache::Reads();
+    SpriteBank::Show(SpriteBank::MENU);
+    EXPECT_EQ(engine::PictureCache::Draws(), draws);
+    EXPECT_EQ(engine::PictureCache::Reads() - reads, int(bank.logoJewels.size()));
+    EXPECT_EQ(bank.logoJewels[0].bitmap->pixels, drawnPixels);
+    engine::PictureCache::Close();
+}

@@ -1,11 +1,9 @@
 // Pictures kept between runs: a kept picture comes back as drawn, a damaged or foreign file is
-// drawn again (one log line), another build's pictures go, and a bake the cache holds whole is
-// read rather than drawn.
+// drawn again (one log line), and another build's pictures go.
 
-#include "game/scenes/PictureCache.hpp"
+#include "engine/PictureCache.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainThread.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "support/Harness.hpp"
 
 #include <gtest/gtest.h>
@@ -16,8 +14,7 @@
 #include <string>
 #include <vector>
 
-using scenes::PictureCache;
-using scenes::SpriteBank;
+using engine::PictureCache;
 
 namespace {
 
@@ -153,24 +150,4 @@ TEST(PictureCache, ABuildKeepsOnlyItsOwnPicturesAndClosedKeepsNone) {
     EXPECT_EQ(drawn, 7);
     EXPECT_FALSE(fs::exists(dir.path() / "escape"));
     PictureCache::Close();
-}
-
-// The menus' pictures drawn once are read the next time, as drawn.
-TEST(PictureCache, ABakeHeldWholeIsReadNotDrawn) {
-    OpenCache cache;
-    SpriteBank::Keep(0);
-    SpriteBank::Show(SpriteBank::KIT); // the menus' group let go, if shown
-    const int drawsBefore = PictureCache::Draws();
-    const SpriteBank& bank = SpriteBank::Show(SpriteBank::MENU);
-    ASSERT_FALSE(bank.logoJewels.empty());
-    const std::vector<uint8_t> drawnPixels = bank.logoJewels[0].bitmap->pixels;
-    EXPECT_EQ(PictureCache::Draws() - drawsBefore, int(bank.logoJewels.size()));
-
-    SpriteBank::Show(SpriteBank::KIT);
-    const int draws = PictureCache::Draws();
-    const int reads = PictureCache::Reads();
-    SpriteBank::Show(SpriteBank::MENU);
-    EXPECT_EQ(PictureCache::Draws(), draws);
-    EXPECT_EQ(PictureCache::Reads() - reads, int(bank.logoJewels.size()));
-    EXPECT_EQ(bank.logoJewels[0].bitmap->pixels, drawnPixels);
 }

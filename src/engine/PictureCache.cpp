@@ -1,4 +1,4 @@
-#include "game/scenes/PictureCache.hpp"
+#include "engine/PictureCache.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/MainThread.hpp"
@@ -13,7 +13,7 @@
 #include <system_error>
 #include <thread>
 
-namespace scenes {
+namespace engine {
 
 namespace {
 
@@ -92,15 +92,15 @@ void NoteDamage(const fs::path& file) {
         if (s.damageLogged) return;
         s.damageLogged = true;
     }
-    engine::MainThread::Post([name = file.filename().string()] {
-        engine::Log("Pictures: the kept picture \"" + engine::Echo(name) +
-                    "\" could not be read back; it is drawn and kept again");
+    MainThread::Post([name = file.filename().string()] {
+        Log("Pictures: the kept picture \"" + Echo(name) +
+            "\" could not be read back; it is drawn and kept again");
     });
 }
 
 enum class Read { Missing, Damaged, Ok };
 
-Read Load(const fs::path& file, engine::Bitmap& out) {
+Read Load(const fs::path& file, Bitmap& out) {
     File f(std::fopen(file.c_str(), "rb"));
     if (!f) return Read::Missing;
     Header h{};
@@ -108,7 +108,7 @@ Read Load(const fs::path& file, engine::Bitmap& out) {
         h.version != VERSION || h.width == 0 || h.height == 0 || h.width > MOST_SIDE ||
         h.height > MOST_SIDE)
         return Read::Damaged;
-    engine::Bitmap bitmap(int(h.width), int(h.height));
+    Bitmap bitmap(int(h.width), int(h.height));
     if (std::fread(bitmap.pixels.data(), 1, bitmap.pixels.size(), f.get()) !=
             bitmap.pixels.size() ||
         std::fgetc(f.get()) != EOF || Checksum(bitmap.pixels) != h.checksum)
@@ -135,7 +135,7 @@ void RemoveOtherBuilds() {
     }
 }
 
-bool Store(const fs::path& folder, std::string_view key, const engine::Bitmap& bitmap) {
+bool Store(const fs::path& folder, std::string_view key, const Bitmap& bitmap) {
     if (bitmap.Empty() || bitmap.pixels.size() != size_t(bitmap.width) * size_t(bitmap.height) * 4)
         return false;
     RemoveOtherBuilds();
@@ -193,15 +193,14 @@ bool PictureCache::IsOpen() {
     return !FolderNow().empty();
 }
 
-engine::Bitmap PictureCache::Get(std::string_view key,
-                                 const std::function<engine::Bitmap()>& draw) {
+Bitmap PictureCache::Get(std::string_view key, const std::function<Bitmap()>& draw) {
     const fs::path folder = FolderNow();
     if (folder.empty() || !SafeKey(key)) {
         g_draws.fetch_add(1, std::memory_order_relaxed);
         return draw();
     }
     const fs::path file = folder / std::string(key);
-    engine::Bitmap bitmap;
+    Bitmap bitmap;
     const Read read = Load(file, bitmap);
     if (read == Read::Ok) {
         g_reads.fetch_add(1, std::memory_order_relaxed);
@@ -241,4 +240,4 @@ int PictureCache::Unkept() {
     return g_unkept.load(std::memory_order_relaxed);
 }
 
-} // namespace scenes
+} // namespace engine

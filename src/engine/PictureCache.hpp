@@ -1,7 +1,7 @@
 #pragma once
-// Pictures the game draws from its art code, kept on disk between runs: a later start (or
-// screen) reads a picture in a fraction of a millisecond instead of drawing it again. The folder
-// is per build of the game, so a picture always comes from the art code that is running; a
+// Pictures the game draws itself (its art, its text lines), kept on disk between runs: a later
+// start (or screen) reads a picture in a fraction of a millisecond instead of drawing it again. The
+// folder is per build of the game, so a picture always comes from the art code that is running; a
 // build's first store removes the folders of other builds. A picture file that cannot be read
 // back as stored (cut short, damaged, another format) is drawn again and stored anew, with one
 // log line per run.
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace scenes {
+namespace engine {
 
 class PictureCache {
 public:
@@ -24,7 +24,7 @@ public:
     // The picture stored under key, else draw()'s, stored for the next time. Keys are made of
     // letters, digits, '-', '_' and '.', and name one picture at every size it is drawn at.
     // Safe to call from several threads at once for different keys.
-    static engine::Bitmap Get(std::string_view key, const std::function<engine::Bitmap()>& draw);
+    static Bitmap Get(std::string_view key, const std::function<Bitmap()>& draw);
 
     // A set of pictures (one bake) noted as wholly stored, so the next run can read them all
     // without starting threads to draw them.
@@ -38,4 +38,4 @@ public:
     static int Unkept();
 };
 
-} // namespace scenes
+} // namespace engine
