@@ -1,6 +1,7 @@
 #include "backend/sdl/SdlRenderDevice.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/PictureCache.hpp"
 #include "engine/SpriteDetail.hpp"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace backend {
@@ -119,14 +122,67 @@ std::string TextKey(std::string_view line, bool bold, int sizePx, int outlinePx)
     return key;
 }
 
-SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
-    if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+// The fonts' folder, sizes and times: text kept on disk was drawn with these very fonts.
+std::string FontsStamp(const std::string& fontDir) {
+    std::string stamp = fontDir;
+    for (const char* name : {REGULAR_FONT, BOLD_FONT}) {
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::path(fontDir) / name;
+        const auto size = std::filesystem::file_size(file, ec);
+        if (ec) return "";
+        const auto time = std::filesystem::last_write_time(file, ec);
+        if (ec) return "";
+        stamp += "|" + std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count());
     }
+    return stamp;
+}
+
+// A kept text picture's name: what it shows, in which fonts, hashed into letters and digits.
+std::string KeptTextName(std::string_view kind, const std::string& stamp, std::string_view key) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::string_view bytes) {
+        for (char c : bytes)
+            h = (h ^ uint8_t(c)) * 1099511628211ull;
+        h = (h ^ 0xffu) * 1099511628211ull;
+    };
+    mix(stamp);
+    mix(key);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::string(kind) + "-" + hex;
+}
+
+// A rendered line as r, g, b, a bytes; empty when there is nothing (or SDL failed).
+engine::Bitmap BitmapOf(SDL_Surface* rendered) {
+    if (rendered == nullptr) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) return {};
+    engine::Bitmap bitmap(rgba->w, rgba->h);
+    if (SDL_LockSurface(rgba) == 0) {
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(bitmap.At(0, y),
+                        static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                        size_t(rgba->w) * 4);
+        SDL_UnlockSurface(rgba);
+    } else {
+        bitmap = {};
+    }
+    SDL_FreeSurface(rgba);
+    return bitmap;
+}
+
+SDL_Texture* TextureOf(SDL_Renderer* renderer, const engine::Bitmap& bitmap) {
+    if (bitmap.Empty()) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
+    if (texture == nullptr) return nullptr;
+    if (SDL_UpdateTexture(texture, nullptr, bitmap.pixels.data(), bitmap.width * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 
@@ -139,6 +195,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bo
     keepsFrame_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                   std::string_view(info.name) == "software";
     releasePixels_ = keepsFrame_ && presentOnEnd_;
+    textStamp_ = FontsStamp(fontDir_);
     copiesQuads_ = keepsFrame_;
     if (TTF_Init() == 0) {
         ttfReady_ = true;
@@ -339,6 +396,7 @@ void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
 void SdlRenderDevice::EndFrame() {
     if (renderer_ == nullptr) return;
     region_.reset();
+    keepText_ = false;
     if (presentOnEnd_) {
         const Uint64 start = SDL_GetPerformanceCounter();
         SDL_RenderPresent(renderer_);
@@ -510,10 +568,25 @@ void SdlRenderDevice::CloseOldestFont() {
 const SdlRenderDevice::FontMetrics* SdlRenderDevice::MetricsFor(bool bold, int sizePx) {
     const FontKey key{bold, sizePx, 0};
     if (auto found = metrics_.find(key); found != metrics_.end()) return &found->second;
-    TTF_Font* font = FontFor(bold, sizePx, 0);
-    if (font == nullptr) return nullptr;
-    return &metrics_.emplace(key, FontMetrics{TTF_FontLineSkip(font), TTF_FontHeight(font)})
-                .first->second;
+    // Kept as a picture two texels wide: the line skip and the height, as this machine writes
+    // 32-bit numbers.
+    auto measure = [&] {
+        TTF_Font* font = FontFor(bold, sizePx, 0);
+        if (font == nullptr) return engine::Bitmap{};
+        engine::Bitmap numbers(2, 1);
+        const int32_t values[2] = {TTF_FontLineSkip(font), TTF_FontHeight(font)};
+        std::memcpy(numbers.pixels.data(), values, sizeof values);
+        return numbers;
+    };
+    const engine::Bitmap numbers =
+        KeepsText()
+            ? engine::PictureCache::Get(
+                  KeptTextName("metrics", textStamp_, TextKey("", bold, sizePx, 0)), measure)
+            : measure();
+    if (numbers.width != 2 || numbers.height != 1) return nullptr;
+    int32_t values[2] = {0, 0};
+    std::memcpy(values, numbers.pixels.data(), sizeof values);
+    return &metrics_.emplace(key, FontMetrics{values[0], values[1]}).first->second;
 }
 
 TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
@@ -547,24 +620,28 @@ const SdlRenderDevice::TextLine* SdlRenderDevice::LineFor(std::string_view lineT
         return &*found->second;
     }
 
-    TTF_Font* font = FontFor(bold, sizePx, 0);
-    TTF_Font* outlineFont = outlinePx > 0 ? FontFor(bold, sizePx, outlinePx) : nullptr;
-    if (font == nullptr) return nullptr;
-
     // Glyphs are rendered white and tinted when drawn, so a fading or recoloured label reuses
     // the same texture.
     const std::string text(lineText);
-    const SDL_Color white{255, 255, 255, 255};
+    auto render = [&](int outline) {
+        TTF_Font* font = FontFor(bold, sizePx, outline);
+        if (font == nullptr) return engine::Bitmap{};
+        return BitmapOf(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+    };
+    auto picture = [&](std::string_view kind, int outline) {
+        if (!KeepsText()) return render(outline);
+        return engine::PictureCache::Get(KeptTextName(kind, textStamp_, key),
+                                         [&] { return render(outline); });
+    };
     TextLine line;
-    line.fill = TextureFromSurface(renderer_, TTF_RenderUTF8_Blended(font, text.c_str(), white));
+    line.fill = TextureOf(renderer_, picture("line", 0));
     if (line.fill == nullptr) {
         // A line of zero width (only unknown glyphs) is legitimately empty; nothing to log.
         return nullptr;
     }
     SDL_QueryTexture(line.fill, nullptr, nullptr, &line.width, &line.height);
-    if (outlineFont != nullptr) {
-        line.outline =
-            TextureFromSurface(renderer_, TTF_RenderUTF8_Blended(outlineFont, text.c_str(), white));
+    if (outlinePx > 0) {
+        line.outline = TextureOf(renderer_, picture("outline", outlinePx));
         line.outlinePx = outlinePx;
     }
     line.key = key;

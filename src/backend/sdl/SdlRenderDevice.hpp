@@ -3,6 +3,7 @@
 // SDL_ttf with DejaVu Sans.
 
 #include "backend/sdl/SoftwareQuads.hpp"
+#include "engine/PictureCache.hpp"
 #include "engine/Platform.hpp"
 
 #include <SDL.h>
@@ -115,6 +116,12 @@ private:
     // no font is in use).
     void CloseOldestFont();
     const FontMetrics* MetricsFor(bool bold, int sizePx);
+    // The first frame's text is kept on disk (when the picture cache is open), so the next
+    // start draws its first screen without opening a font: later lines (a ticking clock, a
+    // score) are only drawn, or the cache would fill with them.
+    bool KeepsText() const {
+        return keepText_ && !textStamp_.empty() && engine::PictureCache::IsOpen();
+    }
     const TextLine* LineFor(std::string_view line, bool bold, int sizePx, int outlinePx);
     void DropLine(TextLine& line);
     void DrawLine(const TextLine& line, float x, float y, const engine::TextStyle& style);
@@ -131,6 +138,8 @@ private:
     int layerHeight_ = 0;
     bool layerFailed_ = false;
     bool keepsFrame_ = false;
+    bool keepText_ = true;  // until the first frame ends
+    std::string textStamp_; // the fonts text is drawn in; "" keeps no text
     // The software renderer copies rectangles far faster than it fills triangles.
     bool copiesQuads_ = false;
     // A software window frees each sprite's pixels once its texture holds them; an offscreen

@@ -5,6 +5,7 @@
 #include "backend/sdl/SdlRenderDevice.hpp"
 #include "backend/headless/OffscreenTarget.hpp"
 #include "engine/Log.hpp"
+#include "engine/PictureCache.hpp"
 #include "support/Harness.hpp"
 
 #include <SDL_image.h>
@@ -12,7 +13,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 using backend::OffscreenTarget;
 using backend::SdlRenderDevice;
@@ -253,6 +256,53 @@ TEST(SdlRenderDevice, TextLandsWhereItIsAlignedAndTheCacheStaysBounded) {
         device.EndFrame();
     }
     EXPECT_LE(device.OpenFontCount(), 3u);
+}
+
+// With the picture cache open, the first frame's text is kept: the next start draws the same
+// lines with no font opened, pixel for pixel. Lines of later frames are only drawn.
+TEST(SdlRenderDevice, TheFirstFramesTextIsKeptAndDrawnAgainWithoutAFont) {
+    test::TempDir dir;
+    engine::PictureCache::Open(dir.path().string(), "build-1");
+    engine::TextStyle title;
+    title.sizePx = 20;
+    title.bold = true;
+    title.outlinePx = 2;
+    auto drawFirstFrame = [&](OffscreenTarget& target) {
+        target.Device().BeginFrame(BACKGROUND);
+        target.Device().DrawText("Title\nsub", {0, 0, 96, 64}, title);
+        target.Device().DrawText("small", {0, 40, 96, 24}, engine::TextStyle{});
+        target.Device().EndFrame();
+    };
+    auto files = [&] {
+        size_t n = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+            n += entry.is_regular_file() ? 1 : 0;
+        return n;
+    };
+    std::vector<Rgba> drawn;
+    {
+        OffscreenTarget target(96, 64, "");
+        drawFirstFrame(target);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x)
+                drawn.push_back(PixelAt(target, x, y));
+        const size_t kept = files();
+        EXPECT_GT(kept, 0u);
+        target.Device().BeginFrame(BACKGROUND);
+        target.Device().DrawText("later", {0, 0, 96, 24}, engine::TextStyle{});
+        target.Device().EndFrame();
+        EXPECT_EQ(files(), kept) << "a later frame's line is not kept";
+    }
+    OffscreenTarget again(96, 64, "");
+    drawFirstFrame(again);
+    EXPECT_EQ(dynamic_cast<SdlRenderDevice&>(again.Device()).OpenFontCount(), 0u);
+    int differ = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x)
+            differ += PixelAt(again, x, y) != drawn[size_t(y * 96 + x)] ? 1 : 0;
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(LitPixels(again, 0, 0, 96, 64), 40) << "the text is there";
+    engine::PictureCache::Close();
 }
 
 // A screen uses a dozen text sizes, but only three fonts stay open: layout reads each size's
