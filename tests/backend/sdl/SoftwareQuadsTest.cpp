@@ -36,114 +36,60 @@ std::string Show(const SDL_Rect& r) {
 } // namespace
 
 TEST(SoftwareQuads, ReadsOnlyLevelRectanglesOfOneColourTheRightWayRound) {
-    struct Case {
-        const char* what;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        int textureWidth, textureHeight;
-        bool read;
-        std::vector<std::string> destinations; // when read
-        std::vector<std::string> sources;
+    // Two quads sharing an edge at x = 10.5, as the pieces of a nine-slice picture do.
+    const std::vector<SDL_Vertex> slices = {At(0.2f, 0, 0, 0),     At(10.5f, 0, 0.5f, 0),
+                                            At(20.7f, 0, 1, 0),    At(0.2f, 8, 0, 1),
+                                            At(10.5f, 8, 0.5f, 1), At(20.7f, 8, 1, 1)};
+    const std::vector<int> twoSlices{0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4};
+    using Strings = std::vector<std::string>;
+    auto expectRead = [](const char* what, const std::vector<SDL_Vertex>& vertices,
+                         const std::vector<int>& indices, int textureWidth, int textureHeight,
+                         const Strings& destinations, const Strings& sources) {
+        std::vector<QuadCopy> quads;
+        ASSERT_TRUE(ReadAsQuads(vertices, indices, textureWidth, textureHeight, quads)) << what;
+        ASSERT_EQ(quads.size(), destinations.size()) << what;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            EXPECT_EQ(Show(quads[i].destination), destinations[i]) << what;
+            EXPECT_EQ(Show(quads[i].source), sources[i]) << what;
+        }
     };
+    expectRead("a sprite at fractional pixels", Quad(3.4f, 7.6f, 19.4f, 23.5f), TWO_TRIANGLES, 16,
+               16, {"3,8 16x16"}, {"0,0 16x16"});
+    expectRead("the other diagonal", Quad(0, 0, 8, 4), {0, 1, 3, 1, 2, 3}, 4, 2, {"0,0 8x4"},
+               {"0,0 4x2"});
+    expectRead("part of a sheet", Quad(0, 0, 32, 32, 0.25f, 0.5f, 0.75f, 1), TWO_TRIANGLES, 64, 64,
+               {"0,0 32x32"}, {"16,32 32x32"});
+    expectRead("untextured", Quad(1, 1, 5, 3), TWO_TRIANGLES, 0, 0, {"1,1 4x2"}, {"0,0 0x0"});
+    expectRead("two slices meet on one pixel edge", slices, twoSlices, 20, 8,
+               {"0,0 11x8", "11,0 10x8"}, {"0,0 10x8", "10,0 10x8"});
+    expectRead("no area: nothing to draw", Quad(5, 5, 5, 9), TWO_TRIANGLES, 8, 8, {}, {});
+    expectRead("a texel edge 0.3 off at 1:1 rounds", Quad(0, 0, 10, 10, 0.03f, 0, 1, 1),
+               TWO_TRIANGLES, 10, 10, {"0,0 10x10"}, {"0,0 10x10"});
+
     std::vector<SDL_Vertex> tinted = Quad(0, 0, 10, 10);
     tinted[2].color = SDL_Color{255, 0, 0, 255};
     std::vector<SDL_Vertex> rotated = Quad(0, 0, 10, 10);
     rotated[1].position.y = 1;
-    // Two quads sharing an edge at x = 10.5, as the pieces of a nine-slice picture do.
-    std::vector<SDL_Vertex> slices = {At(0.2f, 0, 0, 0), At(10.5f, 0, 0.5f, 0), At(20.7f, 0, 1, 0),
-                                      At(0.2f, 8, 0, 1), At(10.5f, 8, 0.5f, 1), At(20.7f, 8, 1, 1)};
-    const Case cases[] = {
-        {"a sprite at fractional pixels",
-         Quad(3.4f, 7.6f, 19.4f, 23.5f),
-         TWO_TRIANGLES,
-         16,
-         16,
-         true,
-         {"3,8 16x16"},
-         {"0,0 16x16"}},
-        {"the other diagonal",
-         Quad(0, 0, 8, 4),
-         {0, 1, 3, 1, 2, 3},
-         4,
-         2,
-         true,
-         {"0,0 8x4"},
-         {"0,0 4x2"}},
-        {"part of a sheet",
-         Quad(0, 0, 32, 32, 0.25f, 0.5f, 0.75f, 1),
-         TWO_TRIANGLES,
-         64,
-         64,
-         true,
-         {"0,0 32x32"},
-         {"16,32 32x32"}},
-        {"untextured", Quad(1, 1, 5, 3), TWO_TRIANGLES, 0, 0, true, {"1,1 4x2"}, {"0,0 0x0"}},
-        {"two slices meet on one pixel edge",
-         slices,
-         {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4},
-         20,
-         8,
-         true,
-         {"0,0 11x8", "11,0 10x8"},
-         {"0,0 10x8", "10,0 10x8"}},
-        {"no area: nothing to draw", Quad(5, 5, 5, 9), TWO_TRIANGLES, 8, 8, true, {}, {}},
-        {"a texel edge off by 0.3 at 1:1 rounds",
-         Quad(0, 0, 10, 10, 0.03f, 0, 1, 1),
-         TWO_TRIANGLES,
-         10,
-         10,
-         true,
-         {"0,0 10x10"},
-         {"0,0 10x10"}},
-        {"off by 0.3 texels enlarged 4x is more than half a pixel",
-         Quad(0, 0, 40, 40, 0.03f, 0, 1, 1),
-         TWO_TRIANGLES,
-         10,
-         10,
-         false,
-         {},
-         {}},
-        {"mirrored", Quad(0, 0, 10, 10, 1, 0, 0, 1), TWO_TRIANGLES, 10, 10, false, {}, {}},
-        {"upside down", Quad(0, 0, 10, 10, 0, 1, 1, 0), TWO_TRIANGLES, 10, 10, false, {}, {}},
-        {"outside the texture",
-         Quad(0, 0, 10, 10, 0, 0, 2, 1),
-         TWO_TRIANGLES,
-         10,
-         10,
-         false,
-         {},
-         {}},
-        {"one corner tinted", tinted, TWO_TRIANGLES, 10, 10, false, {}, {}},
-        {"rotated", rotated, TWO_TRIANGLES, 10, 10, false, {}, {}},
-        {"two triangles on one edge leave a gap",
-         Quad(0, 0, 10, 10),
-         {0, 1, 3, 0, 1, 2},
-         10,
-         10,
-         false,
-         {},
-         {}},
-        {"a lone triangle", Quad(0, 0, 10, 10), {0, 1, 2}, 10, 10, false, {}, {}},
-        {"an index past the vertices",
-         Quad(0, 0, 10, 10),
-         {0, 1, 2, 0, 2, 4},
-         10,
-         10,
-         false,
-         {},
-         {}},
+    const std::vector<SDL_Vertex> square = Quad(0, 0, 10, 10);
+    struct Refused {
+        const char* what;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
     };
-    for (const Case& c : cases) {
+    const Refused refused[] = {
+        {"a texel edge 0.3 off enlarged 4x", Quad(0, 0, 40, 40, 0.03f, 0, 1, 1), TWO_TRIANGLES},
+        {"mirrored", Quad(0, 0, 10, 10, 1, 0, 0, 1), TWO_TRIANGLES},
+        {"upside down", Quad(0, 0, 10, 10, 0, 1, 1, 0), TWO_TRIANGLES},
+        {"outside the texture", Quad(0, 0, 10, 10, 0, 0, 2, 1), TWO_TRIANGLES},
+        {"one corner tinted", tinted, TWO_TRIANGLES},
+        {"rotated", rotated, TWO_TRIANGLES},
+        {"two triangles on one edge leave a gap", square, {0, 1, 3, 0, 1, 2}},
+        {"a lone triangle", square, {0, 1, 2}},
+        {"an index past the vertices", square, {0, 1, 2, 0, 2, 4}},
+    };
+    for (const Refused& c : refused) {
         std::vector<QuadCopy> quads;
-        const bool read =
-            ReadAsQuads(c.vertices, c.indices, c.textureWidth, c.textureHeight, quads);
-        EXPECT_EQ(read, c.read) << c.what;
-        if (!read || !c.read) continue;
-        ASSERT_EQ(quads.size(), c.destinations.size()) << c.what;
-        for (size_t i = 0; i < quads.size(); ++i) {
-            EXPECT_EQ(Show(quads[i].destination), c.destinations[i]) << c.what;
-            EXPECT_EQ(Show(quads[i].source), c.sources[i]) << c.what;
-        }
+        EXPECT_FALSE(ReadAsQuads(c.vertices, c.indices, 10, 10, quads)) << c.what;
     }
 }
 
