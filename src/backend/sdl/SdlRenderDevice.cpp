@@ -1,5 +1,6 @@
 #include "backend/sdl/SdlRenderDevice.hpp"
 
+#include "backend/sdl/TtfLibrary.hpp"
 #include "engine/Log.hpp"
 #include "engine/PictureCache.hpp"
 #include "engine/SpriteDetail.hpp"
@@ -197,12 +198,22 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bo
     releasePixels_ = keepsFrame_ && presentOnEnd_;
     textStamp_ = FontsStamp(fontDir_);
     copiesQuads_ = keepsFrame_;
-    if (TTF_Init() == 0) {
-        ttfReady_ = true;
-    } else {
-        engine::Log(std::string("Text: SDL_ttf could not start (") + TTF_GetError() +
+}
+
+bool SdlRenderDevice::TextReady() {
+    if (ttfTried_) return ttf_ != nullptr;
+    ttfTried_ = true;
+    const TtfLibrary* ttf = TtfLibrary::Get();
+    if (ttf == nullptr) {
+        engine::Log(std::string("Text: SDL_ttf could not be loaded (") + SDL_GetError() +
                     "), text is skipped");
+    } else if (ttf->Init() != 0) {
+        engine::Log(std::string("Text: SDL_ttf could not start (") + SDL_GetError() +
+                    "), text is skipped");
+    } else {
+        ttf_ = ttf;
     }
+    return ttf_ != nullptr;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -210,12 +221,12 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (TextLine& line : textLru_)
         DropLine(line);
     for (auto& [key, font] : fonts_) {
-        if (font != nullptr) TTF_CloseFont(font);
+        if (font != nullptr) ttf_->CloseFont(font);
     }
     for (auto& [id, entry] : spriteTextures_) {
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     }
-    if (ttfReady_) TTF_Quit();
+    if (ttf_ != nullptr) ttf_->Quit();
 }
 
 void SdlRenderDevice::DropReplacedTextures() {
@@ -560,7 +571,7 @@ void SdlRenderDevice::CloseOldestFont() {
         if (oldest == fonts_.end() || fontUsed_[it->first] < fontUsed_[oldest->first]) oldest = it;
     }
     if (oldest == fonts_.end()) return;
-    if (oldest->second != nullptr) TTF_CloseFont(oldest->second);
+    if (oldest->second != nullptr) ttf_->CloseFont(oldest->second);
     fontUsed_.erase(oldest->first);
     fonts_.erase(oldest);
 }
@@ -574,7 +585,7 @@ const SdlRenderDevice::FontMetrics* SdlRenderDevice::MetricsFor(bool bold, int s
         TTF_Font* font = FontFor(bold, sizePx, 0);
         if (font == nullptr) return engine::Bitmap{};
         engine::Bitmap numbers(2, 1);
-        const int32_t values[2] = {TTF_FontLineSkip(font), TTF_FontHeight(font)};
+        const int32_t values[2] = {ttf_->FontLineSkip(font), ttf_->FontHeight(font)};
         std::memcpy(numbers.pixels.data(), values, sizeof values);
         return numbers;
     };
@@ -590,7 +601,7 @@ const SdlRenderDevice::FontMetrics* SdlRenderDevice::MetricsFor(bool bold, int s
 }
 
 TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
-    if (!ttfReady_ || fontFailed_[bold ? 1 : 0]) return nullptr;
+    if (fontFailed_[bold ? 1 : 0] || !TextReady()) return nullptr;
     const FontKey key{bold, sizePx, outlinePx};
     fontUsed_[key] = ++fontUses_;
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
@@ -598,7 +609,7 @@ TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
         CloseOldestFont();
 
     const std::string path = fontDir_ + (bold ? BOLD_FONT : REGULAR_FONT);
-    TTF_Font* font = TTF_OpenFont(path.c_str(), sizePx);
+    TTF_Font* font = ttf_->OpenFont(path.c_str(), sizePx);
     if (font == nullptr) {
         fontFailed_[bold ? 1 : 0] = true;
         engine::Log("Text: cannot open font \"" + engine::Echo(path) + "\" (" + TTF_GetError() +
@@ -607,7 +618,7 @@ TTF_Font* SdlRenderDevice::FontFor(bool bold, int sizePx, int outlinePx) {
     }
     // Each outline width gets its own font object: changing it on a shared one would throw
     // away that font's glyph cache every time.
-    if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
+    if (outlinePx > 0) ttf_->SetFontOutline(font, outlinePx);
     fonts_.emplace(key, font);
     return font;
 }
@@ -626,7 +637,8 @@ const SdlRenderDevice::TextLine* SdlRenderDevice::LineFor(std::string_view lineT
     auto render = [&](int outline) {
         TTF_Font* font = FontFor(bold, sizePx, outline);
         if (font == nullptr) return engine::Bitmap{};
-        return BitmapOf(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+        return BitmapOf(
+            ttf_->RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
     };
     auto picture = [&](std::string_view kind, int outline) {
         if (!KeepsText()) return render(outline);

@@ -23,6 +23,8 @@
 
 namespace backend {
 
+struct TtfLibrary;
+
 class SdlRenderDevice final : public engine::RenderDevice {
 public:
     // Rendered text lines kept as textures; the least recently drawn go first.
@@ -112,6 +114,7 @@ private:
     // them go) are destroyed: nothing can draw them again.
     void DropDeadTextures();
     TTF_Font* FontFor(bool bold, int sizePx, int outlinePx);
+    bool TextReady();
     // Closes fonts unused for a while once more than a few are open (at a frame's start, when
     // no font is in use).
     void CloseOldestFont();
@@ -129,7 +132,10 @@ private:
     SDL_Renderer* renderer_;
     std::string fontDir_;
     bool presentOnEnd_;
-    bool ttfReady_ = false;
+    // SDL_ttf, loaded and started when the first font is opened; null until then or if it
+    // cannot be (logged once, text is skipped).
+    const TtfLibrary* ttf_ = nullptr;
+    bool ttfTried_ = false;
     bool geometryErrorLogged_ = false;
     bool fontFailed_[2] = {false, false};
     double lastPresentSeconds_ = 0;
