@@ -173,6 +173,8 @@ engine::Bitmap BitmapOf(SDL_Surface* rendered) {
     return bitmap;
 }
 
+// A texture holding the picture, blended and filtered; null (SDL's error set) when SDL fails.
+// RGBA32 is the format whose bytes in memory are r, g, b, a on any endianness, as in Bitmap.
 SDL_Texture* TextureOf(SDL_Renderer* renderer, const engine::Bitmap& bitmap) {
     if (bitmap.Empty()) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
@@ -536,14 +538,7 @@ const SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::
     }
     assert(bitmap.pixels.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4 &&
            "Bitmap pixels must hold width * height * 4 bytes: build it with Bitmap(w, h)");
-    // RGBA32 is the format whose bytes in memory are r, g, b, a on any endianness, as in Bitmap.
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
-    if (texture != nullptr &&
-        SDL_UpdateTexture(texture, nullptr, bitmap.pixels.data(), bitmap.width * 4) != 0) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
-    }
+    SDL_Texture* texture = TextureOf(renderer_, bitmap);
     if (texture == nullptr) {
         engine::Log("Render: cannot make a " + std::to_string(bitmap.width) + "x" +
                     std::to_string(bitmap.height) + " texture for sprite " +
@@ -551,8 +546,6 @@ const SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::
     }
     SpriteTexture entry{texture, sprite.bitmap, bitmap.width, bitmap.height, false};
     if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         entry.opaque = true;
         for (size_t i = 3; i < bitmap.pixels.size() && entry.opaque; i += 4)
             entry.opaque = bitmap.pixels[i] == 255;
