@@ -1,6 +1,7 @@
 #include "backend/sdl/SdlApp.hpp"
 
 #include "backend/sdl/FramePacer.hpp"
+#include "backend/sdl/RendererChoice.hpp"
 #include "backend/sdl/SdlAudioDevice.hpp"
 #include "backend/sdl/SdlKeys.hpp"
 #include "backend/sdl/SdlRenderDevice.hpp"
@@ -230,29 +231,6 @@ void HandleEvent(Loop& loop, const SDL_Event& event) {
     default:
         break;
     }
-}
-
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) {
-        engine::Log(std::string("Renderer: no accelerated renderer (") + SDL_GetError() +
-                    "), trying software");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer == nullptr) {
-        engine::Log(std::string("Renderer: could not start (") + SDL_GetError() + ")");
-        return nullptr;
-    }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-        const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-        const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        engine::Log(std::string("Renderer: ") + info.name +
-                    (accelerated ? " (accelerated" : " (not accelerated") +
-                    (vsync ? ", vsync)" : ")"));
-    }
-    return renderer;
 }
 
 // ---- Frame pacing
