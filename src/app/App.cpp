@@ -177,6 +177,7 @@ int Main(int argc, char** argv) {
     auto onReady = [&] {
         engine.LoadSceneNow(first);
         if (!engine::PlayerPrefs::CanSave()) scenes::ShowSaveNotice();
+        scenes::ShowSaveNoticeOnFailedWrites();
     };
 
     // --dump-state: one JSON line at each --at moment.
@@ -243,6 +244,7 @@ int Main(int argc, char** argv) {
         w.onVideoStarted = beginLoading;
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
+    engine::PlayerPrefs::SetWriteFailureHandler(nullptr);
     engine::PlayerPrefs::Close();
     return status;
 }

@@ -64,13 +64,6 @@ void LogFailure(sqlite3* handle, std::string_view action, std::string_view key) 
         "\": " + ErrorOf(handle));
 }
 
-// Runs a statement that returns no rows, logging a failure.
-void RunWrite(sqlite3* handle, sqlite3_stmt* stmt, std::string_view action, std::string_view key) {
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-        LogFailure(handle, action, key);
-    }
-}
-
 OpenResult Exec(sqlite3* handle, const char* sql, std::string& error) {
     const int rc = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
@@ -400,6 +393,11 @@ void PlayerPrefs::OpenInMemory() {
 }
 
 void PlayerPrefs::Close() {
+    if (transactionDepth > 0) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        transactionDepth = 0;
+        transactionFailed = false;
+    }
     for (sqlite3_stmt*& stmt : statements) {
         sqlite3_finalize(stmt);
         stmt = nullptr;
@@ -444,8 +442,12 @@ constexpr int ANY_TYPE = 0;
 // Looks a key up and hands its value to read when it has the wanted storage class.
 template <typename Read>
 void ReadValue(sqlite3* handle, sqlite3_stmt* stmt, std::string_view key, int wantedType,
-               Read read) {
+               bool unreadable, Read read) {
     if (stmt == nullptr) {
+        return;
+    }
+    if (unreadable) {
+        Log("PlayerPrefs: cannot read \"" + Echo(key) + "\": " + sqlite3_errstr(SQLITE_CORRUPT));
         return;
     }
     StatementReset reset{stmt};
@@ -463,44 +465,145 @@ void ReadValue(sqlite3* handle, sqlite3_stmt* stmt, std::string_view key, int wa
     }
 }
 
-// Stores one value under key; bindValue binds parameter 2.
-template <typename Bind>
-void WriteValue(sqlite3* handle, sqlite3_stmt* stmt, std::string_view key, Bind bindValue) {
-    if (stmt == nullptr) {
+} // namespace
+
+bool PlayerPrefs::RunWrite(sqlite3_stmt* stmt, std::string_view action, std::string_view key) {
+    if (fault == Fault::DISK_FULL) {
+        Log("PlayerPrefs: cannot " + std::string(action) + " \"" + Echo(key) +
+            "\": " + sqlite3_errstr(SQLITE_FULL));
+        WriteFailed();
+        return false;
+    }
+    if (sqlite3_step(stmt) != SQLITE_DONE) {
+        LogFailure(db, action, key);
+        WriteFailed();
+        return false;
+    }
+    return true;
+}
+
+void PlayerPrefs::WriteFailed() {
+    if (transactionDepth > 0) {
+        transactionFailed = true;
         return;
     }
-    StatementReset reset{stmt};
+    ++failedWrites;
+    if (onWriteFailure != nullptr) {
+        onWriteFailure();
+    }
+}
+
+bool PlayerPrefs::BeginTransaction() {
+    if (transactionDepth > 0) {
+        ++transactionDepth;
+        return true;
+    }
+    sqlite3* handle = Connection();
+    if (handle == nullptr) {
+        return false;
+    }
+    // IMMEDIATE takes the write lock before the first read, so what the work reads is still
+    // what is stored when its writes land, whatever another copy of the game does meanwhile.
+    if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log("PlayerPrefs: cannot start a write: " + ErrorOf(handle));
+        WriteFailed();
+        return false;
+    }
+    transactionDepth = 1;
+    transactionFailed = false;
+    return true;
+}
+
+bool PlayerPrefs::EndTransaction(bool commit) {
+    if (transactionDepth > 1) {
+        --transactionDepth;
+        transactionFailed = transactionFailed || !commit;
+        return commit && !transactionFailed;
+    }
+    transactionDepth = 0;
+    bool landed = commit && !transactionFailed;
+    if (landed && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log("PlayerPrefs: cannot commit a write: " + ErrorOf(db));
+        landed = false;
+    }
+    if (!landed) {
+        // After a failed COMMIT SQLite may already have rolled back; a second rollback is
+        // harmless.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        WriteFailed();
+    }
+    transactionFailed = false;
+    return landed;
+}
+
+void PlayerPrefs::SetWriteFailureHandler(WriteFailureHandler handler) {
+    onWriteFailure = handler;
+}
+
+int PlayerPrefs::FailedWrites() {
+    return failedWrites;
+}
+
+void PlayerPrefs::InjectFault(Fault injected) {
+    fault = injected;
+}
+
+void PlayerPrefs::ResetFailures() {
+    onWriteFailure = nullptr;
+    failedWrites = 0;
+    fault = Fault::NONE;
+}
+
+namespace {
+
+// Stores one value under key; bindValue binds parameter 2. False when it cannot be bound.
+template <typename Bind>
+bool BindValue(sqlite3* handle, sqlite3_stmt* stmt, std::string_view key, Bind bindValue) {
     if (!BindText(stmt, 1, key) || !bindValue(stmt)) {
         LogFailure(handle, "write", key);
-        return;
+        return false;
     }
-    RunWrite(handle, stmt, "write", key);
+    return true;
 }
 
 } // namespace
 
+template <typename Bind>
+void PlayerPrefs::WriteValue(sqlite3_stmt* stmt, std::string_view key, Bind bindValue) {
+    if (stmt == nullptr) {
+        return;
+    }
+    StatementReset reset{stmt};
+    if (!BindValue(db, stmt, key, bindValue)) {
+        WriteFailed();
+        return;
+    }
+    RunWrite(stmt, "write", key);
+}
+
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     sqlite3_stmt* stmt = Prepared(UPSERT_VALUE);
-    WriteValue(db, stmt, key,
+    WriteValue(stmt, key,
                [value](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 2, value) == SQLITE_OK; });
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     int result = defaultValue;
     sqlite3_stmt* stmt = Prepared(SELECT_VALUE);
-    ReadValue(db, stmt, key, SQLITE_INTEGER, [&result](sqlite3_stmt* s) {
-        const sqlite3_int64 stored = sqlite3_column_int64(s, 0);
-        // Only an outside edit can store a wider number; it is not an int the game wrote.
-        if (stored >= INT_MIN && stored <= INT_MAX) {
-            result = static_cast<int>(stored);
-        }
-    });
+    ReadValue(db, stmt, key, SQLITE_INTEGER, fault == Fault::VALUES_UNREADABLE,
+              [&result](sqlite3_stmt* s) {
+                  const sqlite3_int64 stored = sqlite3_column_int64(s, 0);
+                  // Only an outside edit can store a wider number; it is not an int the game wrote.
+                  if (stored >= INT_MIN && stored <= INT_MAX) {
+                      result = static_cast<int>(stored);
+                  }
+              });
     return result;
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     sqlite3_stmt* stmt = Prepared(UPSERT_VALUE);
-    WriteValue(db, stmt, key, [value](sqlite3_stmt* s) {
+    WriteValue(stmt, key, [value](sqlite3_stmt* s) {
         return sqlite3_bind_double(s, 2, static_cast<double>(value)) == SQLITE_OK;
     });
 }
@@ -508,25 +611,26 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     float result = defaultValue;
     sqlite3_stmt* stmt = Prepared(SELECT_VALUE);
-    ReadValue(db, stmt, key, SQLITE_FLOAT, [&result](sqlite3_stmt* s) {
-        result = static_cast<float>(sqlite3_column_double(s, 0));
-    });
+    ReadValue(
+        db, stmt, key, SQLITE_FLOAT, fault == Fault::VALUES_UNREADABLE,
+        [&result](sqlite3_stmt* s) { result = static_cast<float>(sqlite3_column_double(s, 0)); });
     return result;
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     sqlite3_stmt* stmt = Prepared(UPSERT_VALUE);
-    WriteValue(db, stmt, key, [value](sqlite3_stmt* s) { return BindText(s, 2, value); });
+    WriteValue(stmt, key, [value](sqlite3_stmt* s) { return BindText(s, 2, value); });
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     std::string result(defaultValue);
     sqlite3_stmt* stmt = Prepared(SELECT_VALUE);
-    ReadValue(db, stmt, key, SQLITE_TEXT, [&result](sqlite3_stmt* s) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        const int bytes = sqlite3_column_bytes(s, 0);
-        result.assign(text != nullptr ? text : "", static_cast<size_t>(bytes));
-    });
+    ReadValue(db, stmt, key, SQLITE_TEXT, fault == Fault::VALUES_UNREADABLE,
+              [&result](sqlite3_stmt* s) {
+                  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                  const int bytes = sqlite3_column_bytes(s, 0);
+                  result.assign(text != nullptr ? text : "", static_cast<size_t>(bytes));
+              });
     return result;
 }
 
@@ -534,6 +638,11 @@ PlayerPrefs::StoredValue PlayerPrefs::GetStored(std::string_view key) {
     StoredValue result;
     sqlite3_stmt* stmt = Prepared(SELECT_VALUE);
     if (stmt == nullptr) {
+        result.type = StoredType::UNREADABLE;
+        return result;
+    }
+    if (fault == Fault::VALUES_UNREADABLE) {
+        Log("PlayerPrefs: cannot read \"" + Echo(key) + "\": " + sqlite3_errstr(SQLITE_CORRUPT));
         result.type = StoredType::UNREADABLE;
         return result;
     }
@@ -588,10 +697,10 @@ bool PlayerPrefs::CopyKey(std::string_view from, std::string_view to) {
     StatementReset reset{stmt};
     if (!BindText(stmt, 1, from) || !BindText(stmt, 2, to)) {
         LogFailure(db, "copy", from);
+        WriteFailed();
         return false;
     }
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-        LogFailure(db, "copy", from);
+    if (!RunWrite(stmt, "copy", from)) {
         return false;
     }
     if (sqlite3_changes(db) == 0) {
@@ -625,7 +734,8 @@ std::string PlayerPrefs::Describe(const StoredValue& value) {
 bool PlayerPrefs::HasKey(std::string_view key) {
     bool found = false;
     sqlite3_stmt* stmt = Prepared(SELECT_VALUE);
-    ReadValue(db, stmt, key, ANY_TYPE, [&found](sqlite3_stmt*) { found = true; });
+    ReadValue(db, stmt, key, ANY_TYPE, fault == Fault::VALUES_UNREADABLE,
+              [&found](sqlite3_stmt*) { found = true; });
     return found;
 }
 
@@ -637,9 +747,10 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     StatementReset reset{stmt};
     if (!BindText(stmt, 1, key)) {
         LogFailure(db, "delete", key);
+        WriteFailed();
         return;
     }
-    RunWrite(db, stmt, "delete", key);
+    RunWrite(stmt, "delete", key);
 }
 
 void PlayerPrefs::DeleteAll() {
@@ -648,8 +759,11 @@ void PlayerPrefs::DeleteAll() {
         return;
     }
     StatementReset reset{stmt};
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-        Log("PlayerPrefs: cannot delete all keys: " + ErrorOf(db));
+    const bool full = fault == Fault::DISK_FULL;
+    if (full || sqlite3_step(stmt) != SQLITE_DONE) {
+        Log("PlayerPrefs: cannot delete all keys: " +
+            (full ? std::string(sqlite3_errstr(SQLITE_FULL)) : ErrorOf(db)));
+        WriteFailed();
     }
 }
 

@@ -32,6 +32,13 @@ public:
     // it could not be opened and an in-memory store stands in for it.
     static bool CanSave();
 
+    // ---- Failed writes. A write that fails (a full disk, a store turned read-only) is logged
+    // and the handler is called once for it, after the failure; a transaction counts as one.
+    using WriteFailureHandler = void (*)();
+    static void SetWriteFailureHandler(WriteFailureHandler handler);
+    // Writes that failed so far.
+    static int FailedWrites();
+
     // ---- The checks and salvage of Open, on a connection the caller owns (fuzzing, tools).
     // Empty when the database passes PRAGMA integrity_check, else why not.
     static std::string CheckIntegrity(sqlite3* handle);
@@ -63,12 +70,33 @@ public:
     // "a text of 12 bytes", "a BLOB of 3 bytes", "the integer 12", "NULL", ...
     static std::string Describe(const StoredValue& value);
 
+    // ---- One transaction. Runs `work` holding the store's write lock: what it reads no other
+    // copy of the game can change before its writes land, and its writes land together or not
+    // at all. Nothing lands when `work` returns false or one of its writes fails; the result
+    // says whether everything landed. Inside `work`, a nested call runs as part of it.
+    template <typename Work>
+    static bool InOneTransaction(Work&& work) {
+        if (!BeginTransaction()) return false;
+        const bool wanted = work();
+        return EndTransaction(wanted);
+    }
+
     // ---- Keys.
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Nothing to do: every write is already committed.
     static void Save() {}
+
+    // ---- Faults on demand, for tests: what a full disk or a damaged page does to the store.
+    enum class Fault {
+        NONE,
+        DISK_FULL,         // every write fails as "database or disk is full"
+        VALUES_UNREADABLE, // every read of a value fails as "database disk image is malformed"
+    };
+    static void InjectFault(Fault fault);
+    // Forgets the failure handler, the failure count and any injected fault (test set-up).
+    static void ResetFailures();
 
 private:
     enum Statement {
@@ -85,10 +113,25 @@ private:
     // The cached statement of this connection, ready to bind; nullptr (logged) if it cannot be
     // prepared. The caller resets it when done.
     static sqlite3_stmt* Prepared(Statement which);
+    static bool BeginTransaction();
+    static bool EndTransaction(bool commit);
+    // Steps a statement that writes and returns no rows; a failure is logged and reported.
+    static bool RunWrite(sqlite3_stmt* stmt, std::string_view action, std::string_view key);
+    // A failed write (already logged): counted and handed to the handler, or, inside a
+    // transaction, marks the transaction failed.
+    static void WriteFailed();
+    template <typename Bind>
+    static void WriteValue(sqlite3_stmt* stmt, std::string_view key, Bind bindValue);
 
     static inline constinit sqlite3* db = nullptr;
     static inline constinit sqlite3_stmt* statements[STATEMENT_COUNT] = {};
     static inline constinit bool canSave = true;
+    static inline constinit WriteFailureHandler onWriteFailure = nullptr;
+    static inline constinit int failedWrites = 0;
+    // 0: no transaction; else its depth, and whether a write inside it failed.
+    static inline constinit int transactionDepth = 0;
+    static inline constinit bool transactionFailed = false;
+    static inline constinit Fault fault = Fault::NONE;
 };
 
 } // namespace engine

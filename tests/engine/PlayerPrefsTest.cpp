@@ -382,3 +382,82 @@ TEST_F(PlayerPrefsTest, ReadOnlyStoreSaysOnceThatNothingIsSaved) {
     EXPECT_TRUE(PlayerPrefs::CanSave());
     EXPECT_EQ(PlayerPrefs::GetInt("LEVEL"), 4);
 }
+
+namespace {
+int g_failuresSeen = 0;
+} // namespace
+
+// Writes inside one transaction land together, or none of them does.
+TEST_F(PlayerPrefsTest, ATransactionLandsWholeOrNotAtAll) {
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetInt("a", 1);
+    EXPECT_TRUE(PlayerPrefs::InOneTransaction([] {
+        PlayerPrefs::SetInt("a", PlayerPrefs::GetInt("a") + 1);
+        PlayerPrefs::SetString("b", "two");
+        // A nested transaction is part of the outer one.
+        return PlayerPrefs::InOneTransaction([] {
+            PlayerPrefs::SetFloat("c", 3.0f);
+            return true;
+        });
+    }));
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("b"), "two");
+    EXPECT_EQ(PlayerPrefs::GetFloat("c"), 3.0f);
+
+    const struct {
+        const char* name;
+        bool wanted;
+        PlayerPrefs::Fault fault;
+    } refused[] = {
+        {"work declines", false, PlayerPrefs::Fault::NONE},
+        {"a write fails", true, PlayerPrefs::Fault::DISK_FULL},
+    };
+    for (const auto& c : refused) {
+        LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::InOneTransaction([&c] {
+            PlayerPrefs::SetInt("a", 10);
+            PlayerPrefs::InjectFault(c.fault);
+            PlayerPrefs::SetString("b", "ten");
+            PlayerPrefs::InjectFault(PlayerPrefs::Fault::NONE);
+            return c.wanted;
+        })) << c.name;
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 2) << c.name << ": the first write is undone";
+        EXPECT_EQ(PlayerPrefs::GetString("b"), "two") << c.name;
+    }
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+}
+
+// A full disk: each failed write is logged, counted and handed to the handler once (a
+// transaction once in all), and the store takes writes again once there is room.
+TEST_F(PlayerPrefsTest, FailedWritesAreLoggedCountedAndReported) {
+    PlayerPrefs::ResetFailures();
+    g_failuresSeen = 0;
+    PlayerPrefs::SetWriteFailureHandler([] { ++g_failuresSeen; });
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetString("DATA", "old");
+    LogCapture log;
+    PlayerPrefs::InjectFault(PlayerPrefs::Fault::DISK_FULL);
+    PlayerPrefs::SetString("DATA", "new");
+    PlayerPrefs::SetInt("n", 1);
+    PlayerPrefs::DeleteKey("DATA");
+    EXPECT_FALSE(PlayerPrefs::CopyKey("DATA", "copy"));
+    EXPECT_FALSE(PlayerPrefs::InOneTransaction([] {
+        PlayerPrefs::SetInt("x", 1);
+        PlayerPrefs::SetInt("y", 2);
+        return true;
+    }));
+    EXPECT_EQ(g_failuresSeen, 5);
+    EXPECT_EQ(PlayerPrefs::FailedWrites(), 5);
+    EXPECT_EQ(log.Count("PlayerPrefs: cannot write \"DATA\": database or disk is full"), 1u);
+    EXPECT_EQ(PlayerPrefs::GetString("DATA"), "old");
+    EXPECT_FALSE(PlayerPrefs::HasKey("n"));
+
+    PlayerPrefs::InjectFault(PlayerPrefs::Fault::NONE);
+    PlayerPrefs::SetString("DATA", "new");
+    EXPECT_EQ(PlayerPrefs::GetString("DATA"), "new");
+    EXPECT_EQ(g_failuresSeen, 5);
+    PlayerPrefs::ResetFailures();
+    EXPECT_EQ(PlayerPrefs::FailedWrites(), 0);
+}

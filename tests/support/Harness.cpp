@@ -7,6 +7,7 @@
 #include "engine/Renderer.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
+#include "game/progress/PlayerUtils.hpp"
 
 #include <atomic>
 #include <random>
@@ -17,6 +18,8 @@ namespace test {
 Harness::Harness(uint64_t seed, double step) : step_(step) {
     log_ = std::make_unique<engine::LogCapture>();
     engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::ResetFailures();
+    game::PlayerUtils::ForgetUnsaved();
     engine::PlayerPrefs::OpenInMemory();
     engine::Resources::ClearInline();
     engine::Resources::SetRoot("");

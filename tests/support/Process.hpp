@@ -1,7 +1,9 @@
 #pragma once
 // Running the game's executables from tests, and reading and writing whole files.
 
+#include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace test {
 
@@ -21,5 +23,24 @@ RunResult RunGame(const std::string& arguments);
 // The whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
+
+// A second copy of the game's code in a process of its own (fork), stepped by the test: Run(n)
+// has the child run step n and waits until it is done. The child starts as a copy of this
+// process: close the preference store before forking, and open one in each step 0.
+class ChildProcess {
+public:
+    // `step` runs in the child and says whether its step went as expected.
+    explicit ChildProcess(std::function<bool(int step)> step);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    // False when the step failed or the child is gone.
+    bool Run(int step);
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+};
 
 } // namespace test

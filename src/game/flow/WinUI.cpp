@@ -7,7 +7,6 @@
 #include "game/progress/DataLoader.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PlayerUtils.hpp"
-#include "game/progress/PrefKeys.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -70,8 +69,7 @@ void WinUI::SaveData() {
     if (n < 1 || n > int(list.size())) return;
     if (&list[size_t(n - 1)] != p) list[size_t(n - 1)] = *p;
     if (n < PlayerUtils::LEVELS) list[size_t(n)].Locked = false;
-    PlayerUtils().Save(list);
-    engine::PlayerPrefs::SetInt(keys::LEVEL_COMPLETE, n);
+    PlayerUtils().SaveWin(list, n);
 }
 
 void LoseUI::Start() {

@@ -73,6 +73,8 @@ std::vector<Player>& DataLoader::LoadProgress() {
         std::copy(loaded.begin(), loaded.end(), list.begin());
     else
         list = std::move(loaded);
+    // A win whose save failed (a full disk) is written again as soon as the map opens.
+    if (PlayerUtils::HasUnsaved()) PlayerUtils().SaveWin(list, 0);
     return list;
 }
 

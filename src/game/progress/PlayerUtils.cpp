@@ -4,6 +4,7 @@
 #include "engine/PlayerPrefs.hpp"
 #include "game/progress/PrefKeys.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <optional>
@@ -12,6 +13,12 @@
 namespace game {
 
 namespace {
+
+using Stored = engine::PlayerPrefs::StoredType;
+
+// A save that could not be written, kept until a later save lands it.
+constinit std::vector<Player>* g_unsaved = nullptr;
+constinit int g_unsavedLevel = 0;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
@@ -67,7 +74,102 @@ std::vector<std::string> Split(const std::string& text) {
     return out;
 }
 
+// Keeps a stored progress value that does not read cleanly, exactly as it is, under
+// DATA_DAMAGED (or the first DATA_DAMAGED_n not holding another value). The key it is kept
+// under, or empty when it could not be kept; `fresh` tells whether it was copied just now.
+std::string KeepDamaged(const engine::PlayerPrefs::StoredValue& stored, bool& fresh) {
+    std::string key = keys::DATA_DAMAGED;
+    for (int n = 2;
+         engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetStored(key) != stored; ++n)
+        key = std::string(keys::DATA_DAMAGED) + "_" + std::to_string(n);
+    fresh = false;
+    if (engine::PlayerPrefs::GetStored(key) == stored) return key;
+    fresh = engine::PlayerPrefs::CopyKey(PlayerUtils::KEY_DATA, key);
+    return fresh ? key : std::string();
+}
+
+void MergeInto(std::vector<Player>& list, const std::vector<Player>& other) {
+    const size_t n = std::min(list.size(), other.size());
+    for (size_t i = 0; i < n; ++i)
+        list[i] = PlayerUtils::Merge(list[i], other[i]);
+}
+
+std::string TextOf(const std::vector<Player>& list) {
+    std::string text;
+    for (const Player& m : list)
+        text += m.ToSaveString();
+    return text;
+}
+
+// The write of a save: merges what is stored into list, stores it and raises "LevelComplete"
+// to level (0: leaves it), all in one transaction. A stored value that cannot be read is never
+// written over; one that does not read cleanly is kept aside first.
+bool StoreMerged(std::vector<Player>& list, int level, std::string& data) {
+    if (g_unsaved) {
+        MergeInto(list, *g_unsaved);
+        level = std::max(level, g_unsavedLevel);
+    }
+    const bool landed = engine::PlayerPrefs::InOneTransaction([&] {
+        const engine::PlayerPrefs::StoredValue stored =
+            engine::PlayerPrefs::GetStored(PlayerUtils::KEY_DATA);
+        if (stored.type == Stored::UNREADABLE) {
+            engine::Log("Progress: the stored progress cannot be read; nothing is written over "
+                        "it and the save waits for the next one");
+            return false;
+        }
+        if (stored.type != Stored::ABSENT) {
+            const bool isText = stored.type == Stored::TEXT;
+            bool damaged = false;
+            const std::vector<Player> kept = PlayerUtils::Parse(
+                isText || stored.type == Stored::BLOB ? stored.bytes : std::string(), damaged);
+            if (damaged || !isText) {
+                bool fresh = false;
+                const std::string key = KeepDamaged(stored, fresh);
+                if (key.empty()) return false;
+                if (fresh)
+                    engine::Log("Progress: stored progress does not read cleanly; the old value (" +
+                                engine::PlayerPrefs::Describe(stored) + ") is saved under \"" +
+                                key + "\" before the save");
+            }
+            MergeInto(list, kept);
+        }
+        data = TextOf(list);
+        engine::PlayerPrefs::SetString(PlayerUtils::KEY_DATA, data);
+        if (level > 0)
+            engine::PlayerPrefs::SetInt(
+                keys::LEVEL_COMPLETE,
+                std::max(level, engine::PlayerPrefs::GetInt(keys::LEVEL_COMPLETE, 0)));
+        return true;
+    });
+    if (landed) {
+        PlayerUtils::ForgetUnsaved();
+    } else {
+        if (!g_unsaved) g_unsaved = new std::vector<Player>();
+        *g_unsaved = list;
+        g_unsavedLevel = std::max(g_unsavedLevel, level);
+    }
+    return landed;
+}
+
 } // namespace
+
+bool PlayerUtils::HasUnsaved() {
+    return g_unsaved != nullptr;
+}
+
+void PlayerUtils::ForgetUnsaved() {
+    delete g_unsaved;
+    g_unsaved = nullptr;
+    g_unsavedLevel = 0;
+}
+
+Player PlayerUtils::Merge(const Player& mine, const Player& stored) {
+    Player best = mine;
+    best.Locked = mine.Locked && stored.Locked;
+    best.Stars = std::max(mine.Stars, stored.Stars);
+    best.HightScore = std::max(mine.HightScore, stored.HightScore);
+    return best;
+}
 
 int PlayerUtils::DefaultBackground(int level) {
     struct Range {
@@ -96,10 +198,13 @@ std::string PlayerUtils::DefaultText() {
     return text;
 }
 
-void PlayerUtils::Save(const std::vector<Player>& Maps) {
-    for (const Player& m : Maps)
-        data += m.ToSaveString();
-    engine::PlayerPrefs::SetString(KEY_DATA, data);
+bool PlayerUtils::Save(const std::vector<Player>& Maps) {
+    std::vector<Player> list = Maps;
+    return StoreMerged(list, 0, data);
+}
+
+bool PlayerUtils::SaveWin(std::vector<Player>& Maps, int level) {
+    return StoreMerged(Maps, level, data);
 }
 
 std::vector<Player> PlayerUtils::Parse(const std::string& text, bool& damaged) {
@@ -128,6 +233,8 @@ std::vector<Player> PlayerUtils::Parse(const std::string& text, bool& damaged) {
         } else {
             rec = DefaultRecord(a);
             damaged = true;
+            // A won level always opened the next one, whatever became of that one's record.
+            if (!list.empty() && list.back().Stars > 0) rec.Locked = false;
         }
         list.push_back(std::move(rec));
     }
@@ -135,7 +242,6 @@ std::vector<Player> PlayerUtils::Parse(const std::string& text, bool& damaged) {
 }
 
 std::vector<Player> PlayerUtils::Load() {
-    using Stored = engine::PlayerPrefs::StoredType;
     const engine::PlayerPrefs::StoredValue stored = engine::PlayerPrefs::GetStored(KEY_DATA);
     // Only a text is what the game writes; a BLOB's bytes are read as the text they may hold,
     // and anything else reads as no progress. Either way the value is kept before use.
@@ -152,12 +258,9 @@ std::vector<Player> PlayerUtils::Load() {
     } else if (damaged || !isText) {
         // Keep the player's value exactly as it was, whatever its storage type, so nothing of
         // it is ever lost, even when a later save writes the repaired list over "DATA".
-        std::string key = keys::DATA_DAMAGED;
-        for (int n = 2;
-             engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetStored(key) != stored; ++n)
-            key = std::string(keys::DATA_DAMAGED) + "_" + std::to_string(n);
-        const bool kept = engine::PlayerPrefs::GetStored(key) == stored ||
-                          engine::PlayerPrefs::CopyKey(KEY_DATA, key);
+        bool fresh = false;
+        const std::string key = KeepDamaged(stored, fresh);
+        const bool kept = !key.empty();
         const std::string what = engine::PlayerPrefs::Describe(stored);
         const std::string head = isText ? "Progress: stored text is damaged (" +
                                               std::to_string(dataSplit.size()) + " fields)"
@@ -169,6 +272,8 @@ std::vector<Player> PlayerUtils::Load() {
                     (kept ? "; the old value (" + what + ") is saved under \"" + key + "\""
                           : "; the old value could not be saved"));
     }
+    // A win that could not be written yet still counts.
+    if (g_unsaved) MergeInto(list, *g_unsaved);
     if (!list.empty()) p = list.back();
     return list;
 }

@@ -1,7 +1,10 @@
 #include "game/scenes/SaveNotice.hpp"
 
 #include "engine/GameObject.hpp"
+#include "engine/MainThread.hpp"
+#include "engine/PlayerPrefs.hpp"
 #include "engine/UI.hpp"
+#include "engine/World.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/screen/Resolution.hpp"
 
@@ -22,6 +25,17 @@ void ShowSaveNotice() {
     back->raycastTarget = false;
     ui::Caption(strip, {0, 0}, {440, 48}, "Progress cannot be saved this session", 20, 0xFFE9A8);
     engine::Destroy(canvas, NOTICE_SECONDS);
+}
+
+void ShowSaveNoticeOnFailedWrites() {
+    engine::PlayerPrefs::SetWriteFailureHandler([] {
+        // A write fails in the middle of some step of a frame: the notice is built at the start
+        // of the next one, outside whatever was saving.
+        engine::MainThread::Post([] {
+            if (engine::World::Current() && !engine::GameObject::Find("SaveNotice"))
+                ShowSaveNotice();
+        });
+    });
 }
 
 } // namespace scenes

@@ -93,12 +93,50 @@ TEST(Progress, DamagedTextKeepsCleanRecordsAndIsBackedUp) {
     EXPECT_EQ(list[0].Stars, 3) << "a clean record is kept";
     EXPECT_EQ(list[0].HightScore, 500);
     EXPECT_EQ(list[1].Stars, 0) << "a damaged record takes its default";
-    EXPECT_TRUE(list[1].Locked);
+    EXPECT_FALSE(list[1].Locked) << "but level 1 was won, so it stays open";
+    EXPECT_TRUE(list[11].Locked);
     EXPECT_EQ(list[24].Background, 3) << "records past the end take their defaults";
     EXPECT_EQ(engine::PlayerPrefs::GetString(keys::DATA_DAMAGED), cut);
     EXPECT_EQ(engine::PlayerPrefs::GetString(keys::DATA), cut) << "loading overwrites nothing";
     EXPECT_EQ(h.log().Lines().size(), 1u);
     EXPECT_TRUE(h.log().ContainsSubstring("Progress: stored text is damaged"));
+}
+
+// A record that falls back to its default is open when the level before it was won, as the
+// win that opened it left it; otherwise it takes the default's lock.
+TEST(Progress, ARepairedRecordIsOpenWhenTheLevelBeforeItWasWon) {
+    auto text = [](std::vector<std::string> records) {
+        std::string t;
+        for (const std::string& r : records)
+            t += r;
+        return t;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<bool> locked; // levels 1, 2, 3, ...
+    } cases[] = {
+        {"damaged after a win",
+         text({"False,3,500,0,", "True,x,0,0,", "True,0,0,0,"}),
+         {false, false, true}},
+        {"damaged after an open level never won",
+         text({"False,0,0,0,", "True,1,y,0,"}),
+         {false, true, true}},
+        {"cut short after two wins",
+         text({"False,1,9,0,", "False,2,9,0,", "False"}),
+         {false, false, false, true}},
+        {"the first record damaged", text({"Maybe,1,2,3,", "True,0,0,0,"}), {false, true}},
+        {"a repaired record is never won itself",
+         text({"False,3,1,0,", "?", "?", "?"}),
+         {false, false, true, true}},
+    };
+    for (const auto& c : cases) {
+        bool damaged = false;
+        const std::vector<Player> list = PlayerUtils::Parse(c.text, damaged);
+        EXPECT_TRUE(damaged) << c.name;
+        for (size_t i = 0; i < c.locked.size(); ++i)
+            EXPECT_EQ(list[i].Locked, c.locked[i]) << c.name << ", level " << i + 1;
+    }
 }
 
 TEST(Progress, TallScreenRule) {
@@ -166,6 +204,24 @@ TEST(Progress, FirstRunKeepsStoredProgressWhateverTheFlagSays) {
         EXPECT_EQ(list[0].Stars, 3) << c.name;
         EXPECT_EQ(list[0].HightScore, 4321) << c.name;
         EXPECT_FALSE(list[1].Locked) << c.name;
+    }
+}
+
+// The store answers but the progress value does not read (a damaged page under it): the
+// first-run step must leave it as it is for the load's salvage, never store the defaults.
+TEST(Progress, FirstRunLeavesProgressThatCannotBeReadAlone) {
+    for (const int one : {0, 1}) {
+        test::Harness h;
+        const std::string won = WonProgress();
+        engine::PlayerPrefs::SetString(keys::DATA, won);
+        if (one) engine::PlayerPrefs::SetInt(keys::ONE, 1);
+        engine::PlayerPrefs::InjectFault(engine::PlayerPrefs::Fault::VALUES_UNREADABLE);
+        DataLoader::FirstRun();
+        engine::PlayerPrefs::InjectFault(engine::PlayerPrefs::Fault::NONE);
+        EXPECT_EQ(engine::PlayerPrefs::GetString(keys::DATA), won) << "one = " << one;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(keys::ONE, 0), one) << "one = " << one;
+        // Once it reads again, the load finds the player's progress.
+        EXPECT_EQ(DataLoader::LoadProgress()[0].HightScore, 4321) << "one = " << one;
     }
 }
 
