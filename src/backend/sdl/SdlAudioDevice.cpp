@@ -5,11 +5,16 @@
 
 #include <SDL.h>
 
+#include <cassert>
 #include <span>
 
 namespace backend {
 
 SdlAudioDevice::SdlAudioDevice(Opening opening) : mixer_(OUTPUT_RATE) {
+    if (opening == Opening::ByCaller) {
+        state_ = State::Open;
+        return;
+    }
     if (opening == Opening::Now) {
         Open();
         Silent();
@@ -132,6 +137,12 @@ double SdlAudioDevice::Position(int voice) const {
 
 void SdlAudioDevice::SetPaused(bool paused) {
     if (!Silent()) mixer_.SetPaused(paused);
+}
+
+void SdlAudioDevice::Pull(std::span<int16_t> out) {
+    assert(device_ == 0 && state_.load() == State::Open &&
+           "Pull is for a device made with Opening::ByCaller; SDL feeds an opened one");
+    FillBuffer(this, reinterpret_cast<Uint8*>(out.data()), int(out.size_bytes()));
 }
 
 void SdlAudioDevice::FillBuffer(void* self, Uint8* stream, int len) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 union SDL_Event;
@@ -30,6 +31,9 @@ public:
     enum class Opening {
         Now,          // the constructor opens the device
         InBackground, // a thread opens it; voices asked for meanwhile wait (see Play)
+        // No device at all: the caller asks for every buffer with Pull, as SDL's audio thread
+        // would, so time is the number of buffers mixed (tests that must not hang on a clock).
+        ByCaller,
     };
 
     // Starts SDL's audio and opens the default device. On failure logs one line (on the main
@@ -55,6 +59,10 @@ public:
     bool IsPlaying(int voice) const override;
     double Position(int voice) const override;
     void SetPaused(bool paused) override;
+
+    // Opening::ByCaller only: mixes the next buffer (interleaved stereo, OUTPUT_RATE) through
+    // the callback SDL's audio thread calls.
+    void Pull(std::span<int16_t> out);
 
     // Device buffers mixed so far (for measuring latency).
     uint64_t BuffersMixed() const { return mixer_.BuffersMixed(); }

@@ -1,6 +1,7 @@
 // The SDL audio device on SDL's dummy driver (which plays in real time into nowhere): voices
 // start, end, loop and stop by id; without any sound device it logs one line and stays silent;
 // opened in the background, it keeps the music asked for meanwhile and starts it once open.
+// What reaches the output is checked on a device the test drives buffer by buffer.
 
 #include "backend/sdl/SdlAudioDevice.hpp"
 #include "engine/Log.hpp"
@@ -14,8 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -101,70 +100,25 @@ bool EndsWithin(const SdlAudioDevice& device, int voice, Uint32 ms) {
     return true;
 }
 
-// Runs `play` on a device of SDL's disk driver and returns what it wrote, interleaved.
-template <class Play>
-std::vector<int16_t> OnDisk(const std::string& path, Play play) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-    {
-        SdlAudioDevice device;
-        if (!device.Available()) return {};
-        play(device);
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> s(bytes.size() / 2);
-    std::memcpy(s.data(), bytes.data(), s.size() * 2);
-    return s;
-}
+// A device the test drives itself, buffer by buffer, through the callback SDL's audio thread
+// would call: time is the number of frames asked for, so what comes out is the same however
+// busy the machine is.
+class DrivenOutput {
+public:
+    SdlAudioDevice device{SdlAudioDevice::Opening::ByCaller};
+    std::vector<int16_t> samples; // interleaved stereo
 
-// Plays music, then an effect over it; 0 when the file shows both.
-int MixToDisk(const std::string& path) {
-    const std::vector<int16_t> s = OnDisk(path, [](SdlAudioDevice& device) {
-        device.Play(Streamed(10.0), 1.0f, true);
-        SDL_Delay(300);
-        device.Play(Tone(0.2, 44100, 1), 1.0f, false);
-        SDL_Delay(400);
-    });
-    if (s.empty()) return 2;
-    // The quarter-scale sine alone peaks near 8190; with the tone on top it goes higher.
-    int peakMusic = 0;
-    int peakBoth = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const int v = std::abs(int(s[i]));
-        if (i < s.size() / 3) peakMusic = std::max(peakMusic, v);
-        peakBoth = std::max(peakBoth, v);
+    // Asks for as many device buffers as `seconds` of output take.
+    void Run(double seconds) {
+        const auto buffers = size_t(
+            std::ceil(seconds * SdlAudioDevice::OUTPUT_RATE / SdlAudioDevice::OUTPUT_CHUNK_FRAMES));
+        for (size_t i = 0; i < buffers; ++i) {
+            const size_t at = samples.size();
+            samples.resize(at + 2 * SdlAudioDevice::OUTPUT_CHUNK_FRAMES);
+            device.Pull(std::span<int16_t>(samples).subspan(at));
+        }
     }
-    if (peakMusic > 7000 && peakMusic < 9000 && peakBoth > peakMusic + 2000) return 0;
-    fprintf(stderr, "%zu samples, music peak %d, both %d\n", s.size(), peakMusic, peakBoth);
-    return 1;
-}
-
-// Mutes, unmutes and stops a playing stream; 0 when no sample jumps further than the tone's own
-// steepest step, so none of the three clicked.
-int GlidesToDisk(const std::string& path) {
-    const std::vector<int16_t> s = OnDisk(path, [](SdlAudioDevice& device) {
-        const int music = device.Play(Streamed(10.0), 1.0f, true);
-        SDL_Delay(200);
-        device.SetVolume(music, 0.0f);
-        SDL_Delay(200);
-        device.SetVolume(music, 1.0f);
-        SDL_Delay(200);
-        device.Stop(music);
-        SDL_Delay(200);
-    });
-    if (s.size() < 44100) return 2;
-    // A 440 Hz sine of amplitude 8192 steps at most 8192 * 2 pi * 440 / 44100 = 514 a sample.
-    int steepest = 0;
-    for (size_t i = 2; i < s.size(); i += 2)
-        steepest = std::max(steepest, std::abs(int(s[i]) - int(s[i - 2])));
-    int loudEnd = 0;
-    for (size_t i = s.size() - 4410; i < s.size(); ++i)
-        loudEnd = std::max(loudEnd, std::abs(int(s[i])));
-    if (steepest <= 540 && loudEnd == 0) return 0;
-    fprintf(stderr, "steepest step %d, last 50 ms peak %d\n", steepest, loudEnd);
-    return 1;
-}
+};
 
 class SdlAudioDeviceTest : public ::testing::Test {
 protected:
@@ -322,16 +276,53 @@ TEST_F(SdlAudioDeviceTest, ALostDeviceTurnsSilentWithOneLineAndNeverBlocks) {
 }
 
 TEST_F(SdlAudioDeviceTest, MusicAndEffectsReachTheOutputTogether) {
-    // The disk driver writes what the device would play; a fresh process owns SDL's audio.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path = ::testing::TempDir() + "glimmerfizz-mix.raw";
-    EXPECT_EXIT(std::exit(MixToDisk(path)), ::testing::ExitedWithCode(0), "");
+    DrivenOutput out;
+    out.device.Play(Streamed(10.0), 1.0f, true);
+    out.Run(0.3);
+    const size_t musicAlone = out.samples.size();
+    out.device.Play(Tone(0.2, 44100, 1), 1.0f, false);
+    out.Run(0.4);
+    // The quarter-scale sine alone peaks near 8190; with the tone on top it goes higher.
+    int peakMusic = 0;
+    int peakBoth = 0;
+    for (size_t i = 0; i < out.samples.size(); ++i) {
+        const int v = std::abs(int(out.samples[i]));
+        if (i < musicAlone) peakMusic = std::max(peakMusic, v);
+        peakBoth = std::max(peakBoth, v);
+    }
+    EXPECT_GT(peakMusic, 7000);
+    EXPECT_LT(peakMusic, 9000);
+    EXPECT_GT(peakBoth, peakMusic + 2000);
 }
 
+// Mutes, unmutes and stops a playing stream: no sample jumps further than the tone's own
+// steepest step, so none of the three clicks, and the stopped music has faded out at the end.
 TEST_F(SdlAudioDeviceTest, MutingUnmutingAndStoppingMusicGlideInsteadOfClicking) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path = ::testing::TempDir() + "glimmerfizz-glide.raw";
-    EXPECT_EXIT(std::exit(GlidesToDisk(path)), ::testing::ExitedWithCode(0), "");
+    DrivenOutput out;
+    const int music = out.device.Play(Streamed(10.0), 1.0f, true);
+    out.Run(0.2);
+    out.device.SetVolume(music, 0.0f);
+    out.Run(0.2);
+    out.device.SetVolume(music, 1.0f);
+    out.Run(0.2);
+    out.device.Stop(music);
+    out.Run(0.2);
+    const std::vector<int16_t>& s = out.samples;
+    ASSERT_GE(s.size(), 44100u);
+    // A 440 Hz sine of amplitude 8192 steps at most 8192 * 2 pi * 440 / 44100 = 514 a sample.
+    int steepest = 0;
+    for (size_t i = 2; i < s.size(); i += 2)
+        steepest = std::max(steepest, std::abs(int(s[i]) - int(s[i - 2])));
+    int loudEnd = 0;
+    for (size_t i = s.size() - 4410; i < s.size(); ++i)
+        loudEnd = std::max(loudEnd, std::abs(int(s[i])));
+    EXPECT_LE(steepest, 540);
+    EXPECT_EQ(loudEnd, 0);
+    // Muted, the middle of the silent stretch is silent.
+    int mutedPeak = 0;
+    for (size_t i = size_t(0.3 * 44100) * 2; i < size_t(0.38 * 44100) * 2; ++i)
+        mutedPeak = std::max(mutedPeak, std::abs(int(s[i])));
+    EXPECT_EQ(mutedPeak, 0);
 }
 
 TEST_F(SdlAudioDeviceTest, InTheBackgroundEveryVoiceHoldsWhereItIs) {
