@@ -100,6 +100,7 @@ bool Animation::Play(const std::string& name) {
     current_ = std::move(clip);
     currentName_ = name;
     time_ = 0;
+    held_ = false;
     return true;
 }
 
@@ -107,6 +108,24 @@ void Animation::Stop() {
     current_.reset();
     currentName_.clear();
     time_ = 0;
+    held_ = false;
+}
+
+void Animation::SetRest(bool popupInFront, bool playerIdle) {
+    popupInFront_ = popupInFront;
+    playerIdle_ = playerIdle;
+}
+
+bool Animation::Rests(Rest rest) {
+    switch (rest) {
+    case Rest::Never:
+        return false;
+    case Rest::UnderPopup:
+        return popupInFront_;
+    case Rest::WhenIdle:
+        return popupInFront_ || playerIdle_;
+    }
+    return false;
 }
 
 bool Animation::IsPlaying(const std::string& name) const {
@@ -118,15 +137,30 @@ void Animation::Advance(float dt) {
     // Hold the clip: an event may play another clip or remove this one.
     std::shared_ptr<AnimationClip> clip = current_;
     GameObject& obj = gameObject();
+    float len = std::max(clip->length, 0.0f);
+    const bool loops = clip->wrapMode != WrapMode::Once && len > 0;
+    if (loops && Rests(clip->rest)) {
+        if (held_) return;
+        // Play on to the end of the cycle, then hold its first pose.
+        const float cycle = clip->wrapMode == WrapMode::Loop ? len : 2 * len;
+        const float end = std::ceil(time_ / cycle) * cycle;
+        if (time_ + dt >= end) {
+            dt = end - time_;
+            held_ = true;
+        }
+    } else {
+        held_ = false;
+    }
     float before = time_;
     time_ += dt;
-    float len = std::max(clip->length, 0.0f);
     // Summed float frame steps fall a hair short of the length; count that as the end.
     if (clip->wrapMode == WrapMode::Once && time_ >= len - 1e-5f) time_ = std::max(time_, len);
     bool ended = clip->wrapMode == WrapMode::Once && time_ >= len;
     float local;
     if (clip->wrapMode == WrapMode::Once || len <= 0) {
         local = std::min(time_, len);
+    } else if (held_) {
+        local = 0;
     } else if (clip->wrapMode == WrapMode::Loop) {
         local = std::fmod(time_, len);
     } else {

@@ -41,10 +41,22 @@ struct AnimCurve {
     float Evaluate(float time) const;
 };
 
+// When a looping clip that only decorates (a bob, a breath, a hint's wobble) may rest, so that
+// a screen where nothing else moves goes still and stops drawing. At rest the clip plays on to
+// the end of its cycle, holds its first pose there and takes up again from it once the rest is
+// over (Animation::SetRest).
+enum class Rest : uint8_t {
+    Never,      // plays on
+    UnderPopup, // rests while a popup or dialog is in front
+    WhenIdle,   // rests under a popup, and while the player leaves the screen alone
+};
+
 class AnimationClip {
 public:
     float length = 1;
     WrapMode wrapMode = WrapMode::Once;
+    // Only looping clips rest.
+    Rest rest = Rest::Never;
     // Called with the object and the clip time in seconds (0..length).
     std::function<void(GameObject&, float)> sample;
     std::vector<AnimCurve> curves;
@@ -80,12 +92,19 @@ public:
 
     // Frame step 5.
     void Advance(float dt);
+    // Which resting clips rest from now on; the world sets it before advancing the clips.
+    static void SetRest(bool popupInFront, bool playerIdle);
+    static bool Rests(Rest rest);
 
 private:
+    static inline constinit bool popupInFront_ = false;
+    static inline constinit bool playerIdle_ = false;
+
     std::map<std::string, std::shared_ptr<AnimationClip>> clips_;
     std::shared_ptr<AnimationClip> current_;
     std::string currentName_;
     float time_ = 0;
+    bool held_ = false; // resting in the first pose
 };
 
 } // namespace engine

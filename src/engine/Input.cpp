@@ -24,6 +24,7 @@ struct State {
     bool released = false;
     std::array<bool, KEY_COUNT> keys{};
     float wheel = 0;
+    bool touched = false;
     bool overUi = false;
     Vec2 topLeftPos{0, 0};
     Vec2 position{0, 0}; // bottom-left origin
@@ -64,6 +65,9 @@ bool Input::PointerOverUI() {
 float Input::mouseScrollDelta() {
     return g_input.wheel;
 }
+bool Input::Touched() {
+    return g_input.touched;
+}
 
 void Input::FeedPointerDown(Vec2 screenPx) {
     Push(EventKind::Down, screenPx);
@@ -88,6 +92,7 @@ void Input::BeginFrame(float screenHeight) {
     g_input.pressed = g_input.released = false;
     g_input.keys = {};
     g_input.wheel = 0;
+    g_input.touched = g_input.queued > 0 || g_input.held;
     for (size_t i = 0; i < g_input.queued; ++i) {
         const Event& e = g_input.queue[i];
         switch (e.kind) {

@@ -42,6 +42,9 @@ public:
     static bool PointerOverUI();
     // Wheel notches turned this frame; positive away from the player (scroll up).
     static float mouseScrollDelta();
+    // Whether the player did anything this frame: a pointer event or a held pointer, a key, the
+    // wheel.
+    static bool Touched();
 
     // ---- What backends and the test harness feed. Positions are screen pixels, origin top-left.
     static void FeedPointerDown(Vec2 screenPx);

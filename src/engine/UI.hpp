@@ -57,6 +57,19 @@ public:
     Rect ScreenRect() const; // pixels, top-left origin
 };
 
+// Marks a popup, a dialog or a full-screen card in front of the screen: while one is active,
+// the decorative loops beneath rest (Rest::UnderPopup) and a screen waiting for a tap goes still.
+class PopupLayer : public Component {
+public:
+    PopupLayer() { kinds_ |= KindNoUpdate; }
+    void OnEnable() override { ++shown_; }
+    void OnDisable() override { --shown_; }
+    static bool InFront() { return shown_ > 0; }
+
+private:
+    static inline constinit int shown_ = 0;
+};
+
 class CanvasGroup : public Component {
 public:
     CanvasGroup() { kinds_ |= KindNoUpdate; }

@@ -569,6 +569,10 @@ void World::StepRoutines() {
 }
 
 void World::StepAnimate() {
+    // Decorative loops rest once the player has left the screen alone this long.
+    constexpr double LOOPS_REST_AFTER_SECONDS = 3.0;
+    quietSeconds_ = Input::Touched() ? 0.0 : quietSeconds_ + double(Time::unscaledDeltaTime);
+    Animation::SetRest(PopupLayer::InFront(), quietSeconds_ >= LOOPS_REST_AFTER_SECONDS);
     float dt = Time::deltaTime;
     size_t count = animations_.size();
     for (size_t i = 0; i < count; ++i) {

@@ -163,6 +163,7 @@ private:
     Ref<Component> pointerDownTarget_;
     std::unique_ptr<AudioDevice> silentAudio_;
     bool componentsDirty_ = false;
+    double quietSeconds_ = 0; // unscaled time since the player last did anything
 };
 
 } // namespace engine

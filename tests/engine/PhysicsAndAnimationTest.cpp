@@ -1,12 +1,17 @@
-// The point test picks the collider drawn in front; linear clips land exactly.
+// The point test picks the collider drawn in front; linear clips land exactly; decorative loops
+// rest while nothing else on screen moves.
 
 #include "engine/Animation.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/Input.hpp"
 #include "engine/Physics2D.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/UI.hpp"
 #include "support/Harness.hpp"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace engine;
 
@@ -94,4 +99,74 @@ TEST(Animation, EventsFireOnceWhenTheirTimeIsCrossed) {
     EXPECT_FALSE(anim->IsPlaying("CellChangeSprite"));
     EXPECT_TRUE(anim->Play("CellChangeSprite"));
     EXPECT_FALSE(anim->Play("NoSuchClip"));
+}
+
+TEST(Animation, DecorativeLoopsRestInTheirFirstPoseUnderAPopupOrWhenLeftAlone) {
+    test::Harness h(1, 0.1);
+    // Three loops of one second that write their clip time into x, one for each kind of rest.
+    const Rest rests[] = {Rest::Never, Rest::UnderPopup, Rest::WhenIdle};
+    std::vector<GameObject*> loops;
+    for (Rest rest : rests) {
+        auto* obj = GameObject::Create("Loop");
+        auto clip = AnimationClip::FromSampler(
+            1.0f, [](GameObject& g, float t) { g.transform().localPosition.x = 0.5f + t; },
+            WrapMode::Loop);
+        clip->rest = rest;
+        auto* anim = obj->AddComponent<Animation>();
+        anim->AddClip(clip, "Loop");
+        anim->Play("Loop");
+        loops.push_back(obj);
+    }
+    auto* popup = GameObject::Create("Popup");
+    popup->AddComponent<PopupLayer>();
+    popup->SetActive(false);
+    // Over the next second: whether each loop moved, and where it was at the end.
+    auto watch = [&](std::vector<bool>& moved, std::vector<float>& at) {
+        std::vector<float> before;
+        for (GameObject* g : loops)
+            before.push_back(g->transform().localPosition.x);
+        moved.assign(loops.size(), false);
+        for (int f = 0; f < 10; ++f) {
+            h.Frame();
+            for (size_t i = 0; i < loops.size(); ++i) {
+                moved[i] = moved[i] || loops[i]->transform().localPosition.x != before[i];
+                before[i] = loops[i]->transform().localPosition.x;
+            }
+        }
+        at = before;
+    };
+    std::vector<bool> moved;
+    std::vector<float> at;
+
+    h.Seconds(0.45);
+    watch(moved, at); // to 1.45 s: the player touched nothing yet, not for long
+    EXPECT_EQ(moved, (std::vector<bool>{true, true, true}));
+
+    popup->SetActive(true);
+    h.Seconds(0.6); // the resting loops end their cycle at 2 s
+    watch(moved, at);
+    EXPECT_EQ(moved, (std::vector<bool>{true, false, false})) << "under the popup";
+    EXPECT_FLOAT_EQ(at[1], 0.5f) << "in the clip's first pose";
+    EXPECT_FLOAT_EQ(at[2], 0.5f);
+
+    // The tap that closes the popup: both take up from where they rested.
+    popup->SetActive(false);
+    h.Press({10, 10});
+    h.Frame();
+    h.Release({10, 10});
+    h.Frame();
+    EXPECT_NEAR(loops[1]->transform().localPosition.x, 0.7f, 1e-4f);
+    EXPECT_NEAR(loops[2]->transform().localPosition.x, 0.7f, 1e-4f);
+
+    // Left alone for three seconds, the idle loop ends its cycle and rests too; the one for
+    // popups plays on.
+    h.Seconds(4.0);
+    watch(moved, at);
+    EXPECT_EQ(moved, (std::vector<bool>{true, true, false})) << "left alone";
+    EXPECT_FLOAT_EQ(at[2], 0.5f);
+
+    // A key is a touch as good as the pointer's.
+    Input::FeedKey(KeyCode::Down);
+    h.Frame();
+    EXPECT_NEAR(loops[2]->transform().localPosition.x, 0.6f, 1e-4f) << "woken at once";
 }

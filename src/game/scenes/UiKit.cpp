@@ -106,6 +106,8 @@ GameObject* MakeDimmer(const std::string& name, GameObject* parent, float alpha)
     obj->AddComponent<engine::RectTransform>()->Stretch();
     auto* img = obj->AddComponent<engine::Image>();
     img->color = engine::Color::Hex(0x0A0F1E, alpha);
+    // A dimmer that shows is a popup's: what only breathes beneath it rests while it waits.
+    if (alpha > 0) obj->AddComponent<engine::PopupLayer>();
     return obj;
 }
 

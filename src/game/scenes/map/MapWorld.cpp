@@ -57,17 +57,19 @@ GameObject* BuildStarMarker() {
     star->transform().localPosition = {0, 0.619f, 0};
     AddSprite(star, SpriteBank::Get().starMarker, ORDER_MARKER);
     auto* anim = star->AddComponent<engine::Animation>();
-    // A gentle bob and breath above the chosen level, for as long as it stands there.
-    anim->AddClip(engine::AnimationClip::FromSampler(
-                      1.2f,
-                      [](GameObject& g, float t) {
-                          float u = t / 1.2f * 2 * 3.14159265f;
-                          g.transform().localPosition = {0, 0.619f + 0.08f * std::sin(u), 0};
-                          float s = 1 + 0.05f * std::cos(u);
-                          g.transform().localScale = {s, s, 1};
-                      },
-                      engine::WrapMode::Loop),
-                  "StarPoint");
+    // A gentle bob and breath above the chosen level, for as long as it stands there and the
+    // player is looking for it: left alone, the map goes still.
+    auto breath = engine::AnimationClip::FromSampler(
+        1.2f,
+        [](GameObject& g, float t) {
+            float u = t / 1.2f * 2 * 3.14159265f;
+            g.transform().localPosition = {0, 0.619f + 0.08f * std::sin(u), 0};
+            float s = 1 + 0.05f * std::cos(u);
+            g.transform().localScale = {s, s, 1};
+        },
+        engine::WrapMode::Loop);
+    breath->rest = engine::Rest::WhenIdle;
+    anim->AddClip(breath, "StarPoint");
     return marker;
 }
 

@@ -36,17 +36,18 @@ void AddJewelClips(engine::Animation* anim) {
                                                  g.transform().localScale = {s, s, 1};
                                              }),
                   "Disable");
-    // The hint: a gentle wobble and lift, repeated until stopped.
-    anim->AddClip(
-        AnimationClip::FromSampler(
-            0.9f,
-            [](GameObject& g, float t) {
-                float u = t / 0.9f;
-                g.transform().localRotation = 12.0f * std::sin(u * 2 * PI);
-                g.transform().localPosition = {0, 0.07f * std::fabs(std::sin(u * 2 * PI)), 0};
-            },
-            WrapMode::Loop),
-        "Suggesttion");
+    // The hint: a gentle wobble and lift, repeated until stopped; it waits with the board while
+    // a popup is in front.
+    auto hint = AnimationClip::FromSampler(
+        0.9f,
+        [](GameObject& g, float t) {
+            float u = t / 0.9f;
+            g.transform().localRotation = 12.0f * std::sin(u * 2 * PI);
+            g.transform().localPosition = {0, 0.07f * std::fabs(std::sin(u * 2 * PI)), 0};
+        },
+        WrapMode::Loop);
+    hint->rest = engine::Rest::UnderPopup;
+    anim->AddClip(hint, "Suggesttion");
     // Landing squash.
     anim->AddClip(
         AnimationClip::FromSampler(0.25f,

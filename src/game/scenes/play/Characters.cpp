@@ -70,7 +70,9 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
     topBg->transform().localPosition = {-1.6f, 5.9f, 1};
     AddSprite(topBg, bank.glow, ORDER_BACKGROUND + 1)->color = engine::Color::Hex(0xFF7AA8, 0.55f);
     auto* bgAnim = topBg->AddComponent<engine::Animation>();
-    bgAnim->AddClip(ScalePulse(2.0f, 2.2f, 0.25f), "Pulse");
+    auto pulse = ScalePulse(2.0f, 2.2f, 0.25f);
+    pulse->rest = engine::Rest::WhenIdle;
+    bgAnim->AddClip(pulse, "Pulse");
     topBg->AddComponent<PlayOnEnable>()->clip = "Pulse";
     topBg->SetActive(false);
 
@@ -83,16 +85,17 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
     boss->AddComponent<BossLook>();
     boss->AddComponent<BossStage>()->fit = fit;
     auto* anim = boss->AddComponent<engine::Animation>();
-    anim->AddClip(AnimationClip::FromSampler(
-                      1.6f,
-                      [](GameObject& g, float t) {
-                          float u = t / 1.6f * 2 * PI;
-                          g.transform().localPosition = {-1.6f, 5.9f + 0.06f * std::sin(u), 0};
-                          g.transform().localScale = {1 + 0.03f * std::sin(u * 2),
-                                                      1 - 0.03f * std::sin(u * 2), 1};
-                      },
-                      engine::WrapMode::Loop),
-                  "Idle");
+    auto idle = AnimationClip::FromSampler(
+        1.6f,
+        [](GameObject& g, float t) {
+            float u = t / 1.6f * 2 * PI;
+            g.transform().localPosition = {-1.6f, 5.9f + 0.06f * std::sin(u), 0};
+            g.transform().localScale = {1 + 0.03f * std::sin(u * 2), 1 - 0.03f * std::sin(u * 2),
+                                        1};
+        },
+        engine::WrapMode::Loop);
+    idle->rest = engine::Rest::WhenIdle;
+    anim->AddClip(idle, "Idle");
     // A hit: the hurt picture, a shake, then back to idling.
     auto hit = AnimationClip::FromSampler(0.35f, [](GameObject& g, float t) {
         auto* r = g.GetComponent<engine::SpriteRenderer>();
@@ -161,14 +164,14 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
     pp->direction = game::NormalPlayerProperties::FaceDirection::Left;
     pp->parentTransform = players;
     auto* pAnim = p1->AddComponent<engine::Animation>();
-    pAnim->AddClip(
-        AnimationClip::FromSampler(
-            1.4f,
-            [](GameObject& g, float t) {
-                g.transform().localPosition = {0, 0.05f * std::sin(t / 1.4f * 2 * PI), 0};
-            },
-            engine::WrapMode::Loop),
-        "Idle");
+    auto bob = AnimationClip::FromSampler(
+        1.4f,
+        [](GameObject& g, float t) {
+            g.transform().localPosition = {0, 0.05f * std::sin(t / 1.4f * 2 * PI), 0};
+        },
+        engine::WrapMode::Loop);
+    bob->rest = engine::Rest::WhenIdle;
+    pAnim->AddClip(bob, "Idle");
     p1->SetActive(false);
     fx->p1Properties = pp;
     fx->NormalPlayersParent = players;
