@@ -79,16 +79,20 @@ engine::Bitmap MapButton(MapButtonKind kind, int px) {
     c.Fill(Shape::Ellipse({-0.03f, -0.17f}, {0.25f, 0.12f}),
            Paint::Linear({0, -0.29f}, {0, -0.05f}, Color{1, 1, 1, 0.42f}, Color{1, 1, 1, 0.0f}));
     if (kind == MapButtonKind::Locked) {
-        // A small padlock: hoop and body.
-        Shape hoop = Shape::Arc({0, -0.05f}, 0.1f, PI, 2 * PI, 0.055f);
-        Shape legs = Shape::Union({Shape::Line({-0.1f, -0.05f}, {-0.1f, 0.02f}, 0.055f),
-                                   Shape::Line({0.1f, -0.05f}, {0.1f, 0.02f}, 0.055f)});
-        Shape body = Shape::RoundedRect({-0.16f, 0.0f, 0.32f, 0.22f}, 0.05f);
-        Shape hole = Shape::Circle({0, 0.1f}, 0.035f);
+        // A small padlock: hoop and body, in the upper half, so the level's number (drawn
+        // over the face) can be read beneath it.
+        const float k = 0.7f;
+        auto at = [k](float x, float y) { return Vec2{x * k, (y - 0.035f) * k - 0.2f}; };
+        Shape hoop = Shape::Arc(at(0, -0.05f), 0.1f * k, PI, 2 * PI, 0.055f * k);
+        Shape legs = Shape::Union({Shape::Line(at(-0.1f, -0.05f), at(-0.1f, 0.02f), 0.055f * k),
+                                   Shape::Line(at(0.1f, -0.05f), at(0.1f, 0.02f), 0.055f * k)});
+        Vec2 corner = at(-0.16f, 0.0f);
+        Shape body = Shape::RoundedRect({corner.x, corner.y, 0.32f * k, 0.22f * k}, 0.05f * k);
+        Shape hole = Shape::Circle(at(0, 0.1f), 0.035f * k);
         Shape lock = Shape::Union({hoop, legs, body.Minus(hole)});
         c.DropShadow(lock, {0, 0.02f}, 0.03f, Color{0, 0, 0, 0.4f});
-        c.Fill(lock,
-               Paint::Linear({0, -0.15f}, {0, 0.22f}, Color::Hex(0xE8EAF2), Color::Hex(0xA8ADC0)));
+        c.Fill(lock, Paint::Linear(at(0, -0.15f), at(0, 0.22f), Color::Hex(0xE8EAF2),
+                                   Color::Hex(0xA8ADC0)));
     } else if (kind == MapButtonKind::Won) {
         // A thin gold ring of honour.
         c.Fill(Shape::Ring(o, r - 0.02f, 0.025f), Paint::Solid(Color::Hex(0xFFF2B0, 0.8f)));
@@ -104,22 +108,53 @@ engine::Bitmap StarMarker(int px) {
     return c.ToBitmap();
 }
 
+namespace {
+
+// The road from the right end of the row at height `row` (view units, y down) back to the left
+// end of the next row, 1.5 lower: a bend down on the right, a run between the rows (below the
+// first row's star slots, above the next row's buttons) and a bend down on the left.
+constexpr float RUN_BELOW = 0.83f;
+
+void ReturnRoad(float row, std::vector<Shape>& road, std::vector<Shape>& dots) {
+    const float run = row + RUN_BELOW;
+    const float right = RUN_BELOW / 2, left = (1.5f - RUN_BELOW) / 2;
+    road.push_back(Shape::Arc({2, row + right}, right, -PI / 2, PI / 2, 0.01f));
+    road.push_back(Shape::Line({2, run}, {-2, run}, 0.01f));
+    road.push_back(Shape::Arc({-2, run + left}, left, PI / 2, 3 * PI / 2, 0.01f));
+    for (float x = -1.75f; x <= 1.76f; x += 0.5f)
+        dots.push_back(Shape::Circle({x, run}, 0.045f));
+    for (int i = 1; i < 4; ++i) {
+        float a = -PI / 2 + PI * float(i) / 4.0f;
+        dots.push_back(
+            Shape::Circle({2 + std::cos(a) * right, row + right + std::sin(a) * right}, 0.045f));
+    }
+    dots.push_back(Shape::Circle({-2 - left, run + left}, 0.045f));
+}
+
+} // namespace
+
 engine::Bitmap MapPathTile(int pxPerUnit, PathTileKind kind) {
     assert(pxPerUnit >= 4 && "The path tile needs at least 4 pixels per unit");
-    const int w = 6 * pxPerUnit, h = 3 * pxPerUnit;
+    const int w = 6 * pxPerUnit, h = 3 * pxPerUnit + 2 * PATH_TILE_LAP;
     Canvas c(w, h);
-    // View units are map units with the origin at the tile's top middle, y down.
-    c.SetView({float(w) / 2, 0}, float(pxPerUnit));
-    const float bend = 0.75f;
+    // View units are map units with the origin at the period's top middle, y down.
+    c.SetView({float(w) / 2, float(PATH_TILE_LAP)}, float(pxPerUnit));
+    // Levels run left to right along each row, and the road returns to the left between rows,
+    // so it passes the buttons in the order they are played.
     std::vector<Shape> road = {
         Shape::Line({-2, 0.75f}, {2, 0.75f}, 0.01f),
         Shape::Line({-2, 2.25f}, {2, 2.25f}, 0.01f),
-        Shape::Arc({2, 1.5f}, bend, -PI / 2, PI / 2, 0.01f),
     };
-    if (kind != PathTileKind::First)
-        road.push_back(Shape::Arc({-2, 0.0f}, bend, PI / 2, 3 * PI / 2, 0.01f));
-    if (kind != PathTileKind::Last)
-        road.push_back(Shape::Arc({-2, 3.0f}, bend, PI / 2, 3 * PI / 2, 0.01f));
+    std::vector<Shape> dots;
+    for (float x = -1.75f; x <= 1.76f; x += 0.5f) {
+        dots.push_back(Shape::Circle({x, 0.75f}, 0.045f));
+        dots.push_back(Shape::Circle({x, 2.25f}, 0.045f));
+    }
+    ReturnRoad(0.75f, road, dots);
+    // The way on to the next tile's first row, and the end of the one coming from the tile
+    // above: the canvas keeps what falls inside, so neighbouring tiles meet.
+    if (kind != PathTileKind::Last) ReturnRoad(2.25f, road, dots);
+    if (kind != PathTileKind::First) ReturnRoad(-0.75f, road, dots);
     Shape centre = Shape::Union(road);
     Shape band = centre.Grown(0.2f);
     c.DropShadow(band, {0, 0.05f}, 0.08f, Color{0.02f, 0.0f, 0.08f, 0.35f});
@@ -128,21 +163,6 @@ engine::Bitmap MapPathTile(int pxPerUnit, PathTileKind kind) {
     c.InnerHighlight(band, {0, -1}, 0.05f, Color{1, 1, 1, 0.4f});
     c.InnerHighlight(band, {0, 1}, 0.06f, Color::Hex(0x7A5A3A, 0.35f));
     // Stepping stones along the middle of the road.
-    std::vector<Shape> dots;
-    for (float x = -1.75f; x <= 1.76f; x += 0.5f) {
-        dots.push_back(Shape::Circle({x, 0.75f}, 0.045f));
-        dots.push_back(Shape::Circle({x, 2.25f}, 0.045f));
-    }
-    for (int i = 1; i < 6; ++i) {
-        float a = -PI / 2 + PI * float(i) / 6.0f;
-        dots.push_back(Shape::Circle({2 + std::cos(a) * bend, 1.5f + std::sin(a) * bend}, 0.045f));
-        float b = PI / 2 + PI * float(i) / 6.0f;
-        if (kind != PathTileKind::Last)
-            dots.push_back(
-                Shape::Circle({-2 + std::cos(b) * bend, 3.0f + std::sin(b) * bend}, 0.045f));
-        if (kind != PathTileKind::First)
-            dots.push_back(Shape::Circle({-2 + std::cos(b) * bend, std::sin(b) * bend}, 0.045f));
-    }
     c.FillMask(c.Coverage(dots), Paint::Solid(Color::Hex(0xC9A77A, 0.7f)));
     return c.ToBitmap();
 }

@@ -5,11 +5,13 @@
 #include "engine/Physics2D.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/Time.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/DataLoader.hpp"
 #include "game/progress/PrefKeys.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 namespace game {
@@ -30,33 +32,48 @@ void Map::SetMapInfo() {
     engine::GameObject& button = gameObject();
     engine::SpriteRenderer* face = RendererOf(button, 0);
     engine::GameObject* label = button.Child(1);
-    auto* collider = GetComponent<engine::BoxCollider2D>();
+    auto* number = label ? label->GetComponent<engine::TextMesh>() : nullptr;
+    // A locked button still takes a tap, to say it is locked.
+    if (auto* collider = GetComponent<engine::BoxCollider2D>()) collider->SetEnabled(true);
+    if (label) label->SetActive(true);
     if (map->Locked) {
         if (face) face->sprite = sprites[0];
         for (int i = 2; i <= 4; ++i)
-            if (auto* slot = RendererOf(button, i)) slot->sprite = {};
-        if (collider) collider->SetEnabled(false);
-        if (label) label->SetActive(false);
+            if (auto* slot = RendererOf(button, i)) {
+                slot->sprite = {};
+                slot->SetEnabled(false);
+            }
+        // The number, dimmed, sits under the padlock so the map still reads in order.
+        if (label) label->transform().localPosition = LOCKED_LABEL;
+        if (number) number->color.a = LOCKED_LABEL_ALPHA;
         return;
     }
-    if (collider) collider->SetEnabled(true);
-    if (label) label->SetActive(true);
+    if (label) label->transform().localPosition = OPEN_LABEL;
+    if (number) number->color.a = 1;
     if (face) face->sprite = sprites[map->Stars >= 1 ? 2 : 1];
     for (int i = 0; i < 3; ++i)
-        if (auto* slot = RendererOf(button, i + 2)) slot->sprite = sprites[i < map->Stars ? 3 : 4];
+        if (auto* slot = RendererOf(button, i + 2)) {
+            slot->sprite = sprites[i < map->Stars ? 3 : 4];
+            slot->SetEnabled(true);
+        }
 }
 
 void Map::OnMouseDown() {
     CameraMovement::setstate = true;
     CameraMovement::movement = false;
-    if (DataLoader::enableclick)
+    if (DataLoader::enableclick && map && !map->Locked)
         if (engine::GameObject* face = gameObject().Child(0))
             face->transform().localScale = {0.8f, 0.75f, 1};
 }
 
 void Map::OnMouseUp() {
     CameraMovement::setstate = false;
-    if (DataLoader::enableclick && !CameraMovement::movement) {
+    if (DataLoader::enableclick && !CameraMovement::movement && map && map->Locked) {
+        // A locked level answers a tap with the click and a little shake, nothing more.
+        if (SoundController::Sound) SoundController::Sound->Click();
+        if (shake.Running()) StopRoutine(shake);
+        shake = StartRoutine(Shake());
+    } else if (DataLoader::enableclick && !CameraMovement::movement) {
         if (SoundController::Sound) SoundController::Sound->Click();
         if (engine::GameObject* face = gameObject().Child(0))
             face->transform().localScale = {0.8f, 0.8f, 1};
@@ -74,6 +91,19 @@ void Map::OnMouseUp() {
         }
     }
     CameraMovement::movement = false;
+}
+
+engine::Routine Map::Shake() {
+    engine::GameObject* face = gameObject().Child(0);
+    if (!face) co_return;
+    const float x = face->transform().localPosition.x;
+    for (float t = 0; t < SHAKE_TIME; t += engine::Time::deltaTime) {
+        float fade = 1 - t / SHAKE_TIME;
+        face->transform().localPosition.x =
+            x + SHAKE_REACH * fade * std::sin(t / SHAKE_TIME * 2 * 3.14159265f * SHAKE_SWINGS);
+        co_await engine::NextFrame{};
+    }
+    face->transform().localPosition.x = x;
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
+#include "game/audio/SoundController.hpp"
 #include "game/progress/ButtonActionController.hpp"
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/DataLoader.hpp"
@@ -18,6 +19,11 @@
 #include "support/NavHarness.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 using namespace game;
 using engine::PlayerPrefs;
@@ -87,8 +93,11 @@ TEST(Map, FirstVisitOnAFreshStore) {
     EXPECT_EQ(first->Child(1)->GetComponent<engine::TextMesh>()->text, "1");
     EXPECT_EQ(SpriteId(second, 0), faces[0].id);
     EXPECT_EQ(SpriteId(second, 2), 0u) << "a locked level shows no star slots";
-    EXPECT_FALSE(second->Child(1)->activeSelf()) << "nor its number";
-    EXPECT_FALSE(second->GetComponent<engine::BoxCollider2D>()->enabled());
+    EXPECT_FALSE(second->Child(2)->GetComponent<engine::SpriteRenderer>()->enabled());
+    ASSERT_TRUE(second->Child(1)->activeSelf()) << "but its number, dimmed";
+    EXPECT_EQ(second->Child(1)->GetComponent<engine::TextMesh>()->text, "2");
+    EXPECT_LT(second->Child(1)->GetComponent<engine::TextMesh>()->color.a, 1.0f);
+    EXPECT_TRUE(second->GetComponent<engine::BoxCollider2D>()->enabled()) << "it answers a tap";
     EXPECT_EQ(second->name, "2");
 
     // "LevelComplete" is 0: level 1's popup opens by itself.
@@ -185,6 +194,34 @@ TEST(Map, ATapOpensThePopupAndADragScrolls) {
     h.TapLevel(1);
     EXPECT_EQ(cam->map, &DataLoader::Progress()[1]);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(keys::LASTPOSX, 0), -1.0f);
+}
+
+TEST(Map, ALockedLevelAnswersATapWithAClickAndAShakeOnly) {
+    test::NavHarness h;
+    StoreProgress({3}); // level 2 open, 3 on locked
+    h.OpenMapReady();
+    CameraMovement* cam = CameraMovement::mcamera;
+    auto* sound = SoundController::Sound;
+    ASSERT_TRUE(sound);
+    sound->played.clear();
+    const float lastPos = PlayerPrefs::GetFloat(keys::LASTPOS, -99);
+    const engine::Vec3 marker = cam->StarPoint->transform().localPosition;
+    engine::GameObject* locked = test::NavHarness::LevelButton(4);
+    engine::GameObject* face = locked->Child(0);
+
+    h.TapLevel(4);
+    EXPECT_EQ(sound->played, std::vector<std::string>{"Click"});
+    EXPECT_FALSE(cam->isPopup);
+    EXPECT_FLOAT_EQ(face->transform().localScale.y, 0.8f) << "no pressed dip";
+    float reach = 0;
+    for (int i = 0; i < 20; ++i) {
+        h.Frame();
+        reach = std::max(reach, std::fabs(face->transform().localPosition.x));
+    }
+    EXPECT_GT(reach, 0.03f) << "the face shakes";
+    EXPECT_FLOAT_EQ(face->transform().localPosition.x, 0.0f) << "and settles back";
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(keys::LASTPOS, -99), lastPos);
+    EXPECT_EQ(cam->StarPoint->transform().localPosition, marker) << "the marker stays";
 }
 
 TEST(Map, BackKeyClosesThePopupThenGoesHome) {

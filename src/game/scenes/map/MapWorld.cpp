@@ -42,8 +42,9 @@ void BuildMapWorld(game::MapCulling* culling) {
         float rowY = game::DataLoader::MapPos(r * 5).y;
         float top = rowY + 0.75f;
         auto* tile = GameObject::Create("PathTile", path);
+        // The tile's picture runs a sliver past its period on both sides, the same road in
+        // both tiles there, so no seam shows and none needs stretching over.
         tile->transform().localPosition = {0, top - 1.5f, 0};
-        tile->transform().localScale = {1, 1.01f, 1};
         size_t kind = r == 0 ? 0 : r + 2 >= rows ? 2 : 1;
         AddSprite(tile, bank.mapPath[kind], ORDER_PATH);
         culling->Add(tile, top - 3.75f, top + 0.75f);
