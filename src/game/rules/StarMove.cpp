@@ -23,7 +23,9 @@ engine::Routine StarMove::Fly() {
     co_await engine::WaitForSeconds{0.75f};
     if (engine::GameObject* star = engine::GameObject::Find("JewelStar"))
         if (engine::GameObject* visual = star->Child(0)) visual->SetActive(true);
-    engine::Destroy(&gameObject());
+    starShown = true;
+    // An instruction waiting for the star keeps the effect: its close button needs it.
+    if (!instructionPending) engine::Destroy(&gameObject());
 }
 
 void StarMove::Update() {
@@ -64,14 +66,21 @@ void StarMove::MoveToY(float y) {
 }
 
 void StarMove::FinishAnim() {
+    instructionPending = true;
     StartRoutine(ShowInstruction());
 }
 
 engine::Routine StarMove::ShowInstruction() {
     engine::Log("showingInstruction");
     co_await engine::WaitForEndOfFrame{};
+    // The panel speaks of the star on the board, so it waits until the star can be seen.
+    while (!starShown)
+        co_await engine::NextFrame{};
     GameController* gc = GameController::action;
-    if (!gc || gc->GameState != Timer::PLAYING) co_return;
+    if (!gc || gc->GameState != Timer::PLAYING) {
+        engine::Destroy(&gameObject());
+        co_return;
+    }
     gc->GameState = Timer::PAUSE;
     engine::Log("showingInstruction after after");
     if (Instruction) Instruction->SetActive(true);
@@ -86,6 +95,7 @@ void StarMove::closeInstruction() {
     engine::Time::timeScale = 1;
     if (Instruction) Instruction->SetActive(false);
     if (NoSelect) NoSelect->SetActive(false);
+    if (starShown) engine::Destroy(&gameObject());
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The star's fly-in: a glowing star that heads for the board, then follows the star jewel and
-// reveals it 1.75 s after it appeared; at the end of its clip the star instruction opens.
+// reveals it 1.75 s after it appeared; the star instruction, asked for at the end of its clip,
+// opens once the star shows.
 
 #include "engine/Component.hpp"
 #include "engine/Routine.hpp"
@@ -21,12 +22,16 @@ public:
 
     void MoveToX(float x);
     void MoveToY(float y);
-    // Called by the effect's clip when it ends: opens the star instruction.
+    // Called by the effect's clip when it ends: opens the star instruction as soon as the star
+    // is visible.
     void FinishAnim();
-    // The instruction's close button.
+    // The instruction's close button; the effect goes with the panel.
     void closeInstruction();
 
 private:
+    bool starShown = false;
+    bool instructionPending = false;
+
     engine::Routine Fly();
     engine::Routine ShowInstruction();
 };

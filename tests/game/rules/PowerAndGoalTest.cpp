@@ -205,6 +205,22 @@ TEST(StarGoal, TheInstructionPauseFreezesTheClock) {
     EXPECT_TRUE(Gc().JewelStar->Visual()->activeSelf()) << "the star shows once the effect is done";
 }
 
+TEST(StarGoal, TheInstructionOpensOnlyOnceTheStarShows) {
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    Gc().ShowStar();
+    const double shown = h.Elapsed();
+    auto* move = JewelSpawner::spawn->StarEffect->GetComponent<StarMove>();
+    ASSERT_TRUE(h.RunUntil([&] { return move->Instruction->activeSelf(); }, 3.0));
+    EXPECT_TRUE(Gc().JewelStar->Visual()->activeInHierarchy())
+        << "\"The star is here!\" points at a star the player can see";
+    EXPECT_GE(h.Elapsed() - shown, 1.75 - 0.02);
+    move->closeInstruction();
+    h.Frame();
+    EXPECT_FALSE(JewelSpawner::spawn->StarEffect) << "the fly-in goes with the panel";
+    EXPECT_TRUE(Gc().JewelStar->Visual()->activeInHierarchy());
+}
+
 TEST(StarGoal, TheBackKeyLeavesTheInstructionToItsButton) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
