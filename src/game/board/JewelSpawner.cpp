@@ -187,7 +187,11 @@ engine::GameObject* JewelSpawner::SpawnJewelPower(int type, int power, engine::V
     j->jewel.JewelType = type;
     j->jewel.JewelPower = power;
     if (auto* col = j->Collider()) col->SetEnabled(false);
-    if (power == 1 && EffectSpawner::effect) EffectSpawner::effect->Enchant(j->Visual());
+    if (power == 1 && EffectSpawner::effect) {
+        EffectSpawner::effect->Enchant(j->Visual());
+        // The sparkle alone reads as a plain jewel: the bomb shows what it will do.
+        EffectSpawner::effect->BombMark(j->Visual());
+    }
     return obj;
 }
 

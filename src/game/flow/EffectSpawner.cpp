@@ -126,6 +126,10 @@ void EffectSpawner::Clock(engine::GameObject* obj) {
     if (under) Make(7, under);
 }
 
+void EffectSpawner::BombMark(engine::GameObject* obj) {
+    if (obj) Make(3, obj);
+}
+
 void EffectSpawner::glass() {
     if (PLayerInfo::MODE != 1 || !redglass) return;
     redglass->gameObject().SetActive(true);

@@ -24,7 +24,8 @@ public:
     static constexpr float THUNDER_TIME = 0.4f;
     static constexpr float FILEARROW_TIME = 0.4f;
 
-    // Effect templates by index: 0 crash burst, 2 sparkle, 9 ice break, 10 lock break, ...
+    // Effect templates by index: 0 crash burst, 2 sparkle, 3 bomb mark, 9 ice break, 10 lock
+    // break, ...
     std::vector<engine::Template> EffectPrefabs;
     engine::Ref<engine::GameObject> parent;
     engine::Ref<engine::GameObject> JewelCrashParent;
@@ -113,6 +114,8 @@ public:
     // Marks a jewel's power on its visual child.
     void ThunderRow(engine::GameObject* obj, int power);
     void Clock(engine::GameObject* obj);
+    // The bomb's mark, under the visual child `obj` of a jewel made by a line of four.
+    void BombMark(engine::GameObject* obj);
     // The red-glass flash of a clear (level mode).
     void glass();
     // The star's burst when the level is won.

@@ -139,7 +139,10 @@ void BuildPlayScene() {
     auto* blocker = GameObject::Create("NoSelect", board);
     blocker->transform().localPosition = {3, 4, -1};
     blocker->AddComponent<engine::BoxCollider2D>()->size = {7.6f, 9.6f};
-    blocker->AddComponent<engine::SpriteRenderer>()->sortingOrder = ORDER_BLOCKER;
+    // Its renderer draws nothing: it only gives the blocker its place in the point test.
+    auto* order = blocker->AddComponent<engine::SpriteRenderer>();
+    order->sortingOrder = ORDER_BLOCKER;
+    order->SetEnabled(false);
     timer->NoSelect = blocker;
     auto* nomove = GameObject::Create("Nomove", effects);
     auto* nomoveText = nomove->AddComponent<engine::TextMesh>();

@@ -177,6 +177,7 @@ void InstallEffectPrefabs(game::EffectSpawner* fx) {
     fx->EffectPrefabs[1] = [] {
         return MakeFading("Boom", SpriteBank::Get().bombBurst, ORDER_EFFECT, 0.5f, 0.4f, 1.1f);
     };
+    fx->EffectPrefabs[3] = [] { return MakeMark(SpriteBank::Get().powerMarks[1]); };
     fx->EffectPrefabs[4] = MakeScorePopup;
     fx->EffectPrefabs[5] = [] { return MakeMark(SpriteBank::Get().powerMarks[2]); };
     fx->EffectPrefabs[6] = [] {

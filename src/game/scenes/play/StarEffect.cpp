@@ -39,7 +39,9 @@ GameObject* BuildStarEffect(GameObject* effects, GameObject* board) {
     auto* blocker = GameObject::Create("StarNoSelect", board);
     blocker->transform().localPosition = {3, 4, -1.5f};
     blocker->AddComponent<engine::BoxCollider2D>()->size = {7.6f, 9.6f};
-    blocker->AddComponent<engine::SpriteRenderer>()->sortingOrder = ORDER_BLOCKER + 1;
+    auto* order = blocker->AddComponent<engine::SpriteRenderer>();
+    order->sortingOrder = ORDER_BLOCKER + 1;
+    order->SetEnabled(false); // a place in the point test, nothing to draw
     blocker->SetActive(false);
     move->NoSelect = blocker;
 
