@@ -89,7 +89,8 @@ void GameController::HideFirstLevelPopup() {
     if (EffectSpawner::effect) EffectSpawner::effect->isInfoShowing = false;
     if (timer) timer->ResetCanvas();
     int level = PLayerInfo::MapPlayer ? PLayerInfo::MapPlayer->Level : 0;
-    if (level == 1 && boosterInstruction) {
+    // The free boosters are the campaign's first lesson; classic stage 1 is not level 1.
+    if (PLayerInfo::MODE == 1 && level == 1 && boosterInstruction) {
         boosterInstruction->UseMultiColorBooster();
         boosterInstruction->UseRawBooster();
     }
@@ -194,11 +195,9 @@ bool GameController::RawBoosterPress() {
     Selected = JewelTouchChecker(PointerPosition());
     engine::GameObject* over = Selected.get();
     JewelObj* j = IsJewelObject(over) ? JewelOf(over) : nullptr;
+    // A jewel under ice or a lock takes the booster too: the row clear breaks the row's
+    // obstacles as a row power does.
     if (!j) return true;
-    if (HeldByObstacle(*j)) {
-        engine::Log("Booster refused: the jewel is held by an obstacle");
-        return false;
-    }
     // The star is refused like a jewel that already has the power: clearing it would leave
     // the level without its goal.
     if (j->jewel.JewelType == 8 || j->jewel.JewelType == 99 ||
@@ -227,10 +226,6 @@ bool GameController::MultiColorBoosterPress() {
                 engine::Log("Already has multicolor candy - ");
                 return false;
             }
-            if (HeldByObstacle(*j)) {
-                engine::Log("Booster refused: the jewel is held by an obstacle");
-                return false;
-            }
             engine::Log("jewel 1 name colour " + std::to_string(j->jewel.JewelType));
             MultiColorBoosterReGroup(j, 8, MAGIC, j->jewel.JewelPosition);
             Pointer = nullptr;
@@ -240,11 +235,6 @@ bool GameController::MultiColorBoosterPress() {
     }
     engine::Log("Point is null");
     return true;
-}
-
-bool GameController::HeldByObstacle(const JewelObj& j) {
-    CellObj* c = CellAt(Idx(j.jewel.JewelPosition.x), Idx(j.jewel.JewelPosition.y));
-    return c && c->cell.CellEffect != 0;
 }
 
 JewelObj* GameController::PointerJewel() {

@@ -176,8 +176,6 @@ private:
     bool MultiColorBoosterPress();
     // The selected jewel, or null when there is none or it has started clearing.
     JewelObj* PointerJewel();
-    // A jewel held by a lock or ice takes no booster.
-    static bool HeldByObstacle(const JewelObj& j);
     void HideSelector();
 };
 

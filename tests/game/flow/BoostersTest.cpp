@@ -87,6 +87,40 @@ TEST(Boosters, TheTutorialBoosterArmsAtOnceAndIsGivenOnlyUntilArmedOnce) {
     EXPECT_FALSE(ArrowShown(GameController::action->boosterInstruction->MultiColorBooster));
 }
 
+TEST(Boosters, ArmingTheRowBoosterStoresItsKeyAloneAndEndsItsFreeGift) {
+    for (int multiBefore : {0, 1}) {
+        test::PlayHarness h(test::FilledLevel(1), 1);
+        engine::PlayerPrefs::SetInt(keys::MULTI_BOOSTER, multiBefore);
+        h.OpenPlayable();
+        GameController* gc = GameController::action;
+        gc->HideFirstLevelPopup();
+        ASSERT_TRUE(gc->isRawAvailable) << multiBefore;
+        gc->EnableRawBooster();
+        EXPECT_EQ(gc->currentBooster, Booster::Raw) << multiBefore;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(keys::RAW_BOOSTER, 0), 1) << multiBefore;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(keys::MULTI_BOOSTER, -1), multiBefore)
+            << "the other booster's key is left as it was";
+
+        h.Load("PlayScene");
+        h.Seconds(1.6);
+        GameController::action->HideFirstLevelPopup();
+        EXPECT_FALSE(GameController::action->isRawAvailable) << "no second free row booster";
+        EXPECT_FALSE(ArrowShown(GameController::action->boosterInstruction->RawBooster));
+        EXPECT_EQ(GameController::action->isMultiColorAvailable, multiBefore == 0);
+    }
+}
+
+TEST(Boosters, ClassicStageOneGivesNoTutorialBooster) {
+    test::PlayHarness h(test::FilledLevel(1), 1, 0);
+    h.OpenPlayable();
+    GameController* gc = GameController::action;
+    gc->HideFirstLevelPopup();
+    EXPECT_FALSE(gc->isMultiColorAvailable);
+    EXPECT_FALSE(gc->isRawAvailable);
+    EXPECT_FALSE(ArrowShown(gc->boosterInstruction->MultiColorBooster));
+    EXPECT_FALSE(ArrowShown(gc->boosterInstruction->RawBooster));
+}
+
 TEST(Boosters, EveryExtraButtonDoesNothingWhileABoosterIsArmedOrTheLevelIsNotPlaying) {
     using Press = void (GameController::*)();
     const struct {
@@ -206,7 +240,7 @@ TEST(Boosters, TheMultiColourBoosterTurnsTheTouchedJewelIntoAMultiColourJewel) {
     EXPECT_EQ(made->jewel.JewelPower, GameController::MAGIC);
 }
 
-TEST(Boosters, AJewelUnderALockOrIceTakesNoBoosterAndTheBoosterStaysArmed) {
+TEST(Boosters, AJewelUnderALockOrIceTakesTheBoosterWhereItStands) {
     for (int code : {14, 15}) {
         for (Booster booster : {Booster::MultiColor, Booster::Raw}) {
             int rows[9][7];
@@ -214,19 +248,32 @@ TEST(Boosters, AJewelUnderALockOrIceTakesNoBoosterAndTheBoosterStaysArmed) {
                 for (int& c : row)
                     c = 1;
             rows[8 - 4][3] = code; // (3, 4)
+            rows[8 - 4][5] = code; // (5, 4), elsewhere on the row
             test::PlayHarness h(test::LevelText(rows));
             h.OpenPlayable();
             h.Paint(NEUTRAL);
             GameController* gc = GameController::action;
             engine::Ref<JewelObj> held = h.JewelAt(3, 4);
+            engine::Ref<JewelObj> other = h.JewelAt(5, 4);
             gc->currentBooster = booster;
             h.Tap(3, 4);
             std::string what =
                 "cell code " + std::to_string(code) + " booster " + std::to_string(int(booster));
-            EXPECT_EQ(gc->currentBooster, booster) << what;
-            EXPECT_FALSE(held->Clearing()) << what;
-            EXPECT_TRUE(h.log().Contains("Booster refused: the jewel is held by an obstacle"))
-                << what;
+            EXPECT_EQ(gc->currentBooster, Booster::None) << what << ": spent";
+            if (booster == Booster::Raw) {
+                EXPECT_TRUE(!held || held->Clearing()) << what;
+                EXPECT_EQ(test::PlayHarness::CellAt(5, 4)->cell.CellEffect, 0)
+                    << what << ": the row clear breaks the row's obstacles";
+                EXPECT_TRUE(other && !other->Clearing()) << what << ": and spares their jewels";
+                EXPECT_EQ(test::PlayHarness::CellAt(3, 4)->cell.CellEffect, 0)
+                    << what << ": the neighbours' clears free the touched square";
+            } else {
+                h.Seconds(0.7);
+                JewelObj* made = h.JewelAt(3, 4);
+                ASSERT_NE(made, nullptr) << what;
+                EXPECT_EQ(made->jewel.JewelType, 8) << what;
+                EXPECT_EQ(made->jewel.JewelPower, GameController::MAGIC) << what;
+            }
         }
     }
 }
