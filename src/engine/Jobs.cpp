@@ -12,7 +12,7 @@ void RunJobs(const std::vector<std::function<void()>>& jobs, unsigned maxWorkers
         for (size_t i = next++; i < jobs.size(); i = next++)
             jobs[i]();
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = HAS_THREADS ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
     const size_t helpers = std::min<size_t>(std::min(cores, std::max(1u, maxWorkers)) - 1,
                                             jobs.empty() ? 0 : jobs.size() - 1);
     std::vector<std::thread> threads;

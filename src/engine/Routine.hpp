@@ -10,7 +10,8 @@
 // a RoutineHandle (until that routine ends or is stopped). Use co_await only as a whole
 // statement or to initialise a local: g++ 12 miscompiles it inside braces and aggregates.
 
-#include <coroutine>
+#include "engine/Compat.hpp"
+
 #include <exception>
 #include <memory>
 
@@ -23,14 +24,14 @@ public:
     struct promise_type {
         RoutineState* state = nullptr; // set by StartRoutine before the first resume
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
     Routine& operator=(Routine&&) = delete;

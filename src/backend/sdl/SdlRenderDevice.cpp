@@ -133,7 +133,9 @@ std::string FontsStamp(const std::string& fontDir) {
         if (ec) return "";
         const auto time = std::filesystem::last_write_time(file, ec);
         if (ec) return "";
-        stamp += "|" + std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count());
+        // The tick count's type differs between C++ libraries (128 bits in libc++).
+        const auto ticks = static_cast<long long>(time.time_since_epoch().count());
+        stamp += "|" + std::to_string(size) + "|" + std::to_string(ticks);
     }
     return stamp;
 }

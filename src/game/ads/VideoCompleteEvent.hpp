@@ -1,12 +1,14 @@
 #pragma once
 // The rewarded-video event: a list of handlers taking the booster number. Subscribing and
-// unsubscribing replace the whole list atomically, so they are safe against each other and
-// against a raise on another thread; a raise calls the handlers of the list it found.
+// unsubscribing replace the whole list under a lock, so they are safe against each other and
+// against a raise on another thread; a raise calls the handlers of the list it found, outside
+// the lock, so a handler may subscribe or unsubscribe.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace game {
@@ -32,7 +34,13 @@ private:
     };
     using List = std::vector<Entry>;
 
-    std::atomic<std::shared_ptr<const List>> list_;
+    // The current list, swapped whole. A plain lock rather than an atomic shared pointer: not
+    // every C++ library we build with has one, and the lock is held only to copy a pointer.
+    std::shared_ptr<const List> Current() const;
+    void Replace(std::shared_ptr<const List> next);
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<const List> list_;
     std::atomic<Token> nextToken_{1};
 };
 

@@ -435,7 +435,8 @@ const engine::Sprite& SpriteBank::CrackedGlass() const {
 
 void SpriteBank::PrepareBossArt() const {
     if (bossArt || g_bossArt) return;
-    g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt, Detail()));
+    g_bossArt = new std::future<BossArt*>(
+        engine::StartInBackground([detail = Detail()] { return BakeBossArt(detail); }));
 }
 
 const SpriteBank::BossArt& SpriteBank::Boss() const {
@@ -451,8 +452,8 @@ const SpriteBank::BossArt& SpriteBank::Boss() const {
 
 void SpriteBank::PrepareCrackedGlass() const {
     if (crackedGlass || g_crack) return;
-    g_crack =
-        new std::future<engine::Sprite>(std::async(std::launch::async, BakeCrackedGlass, Detail()));
+    g_crack = new std::future<engine::Sprite>(
+        engine::StartInBackground([detail = Detail()] { return BakeCrackedGlass(detail); }));
 }
 
 void SpriteBank::BeginBaking(Groups groups, bool withBossArt, game::PictureDetail detail) {
@@ -464,13 +465,14 @@ void SpriteBank::BeginBaking(Groups groups, bool withBossArt, game::PictureDetai
     if (const std::string set = Access::HeldSet(groups, Detailed(detail));
         !withBossArt && !set.empty() && engine::PictureCache::Holds(set))
         return;
-    g_pending = new std::future<SpriteBank*>(std::async(std::launch::async, [groups, detail] {
+    g_pending = new std::future<SpriteBank*>(engine::StartInBackground([groups, detail] {
         auto* bank = new SpriteBank();
         Access::Bake(*bank, groups, detail, true);
         return bank;
     }));
     if (withBossArt && !g_bossArt)
-        g_bossArt = new std::future<BossArt*>(std::async(std::launch::async, BakeBossArt, detail));
+        g_bossArt = new std::future<BossArt*>(
+            engine::StartInBackground([detail] { return BakeBossArt(detail); }));
 }
 
 const SpriteBank& SpriteBank::Get() {
@@ -522,7 +524,7 @@ void SpriteBank::Rebake(game::PictureDetail detail) {
         sharper = sharper.Max(drawn);
     }
     if (!coarse) return;
-    g_rebake = new std::future<SpriteBank*>(std::async(std::launch::async, [coarse, sharper] {
+    g_rebake = new std::future<SpriteBank*>(engine::StartInBackground([coarse, sharper] {
         auto* bank = new SpriteBank();
         Access::Bake(*bank, coarse, sharper, false);
         return bank;
@@ -535,8 +537,7 @@ bool SpriteBank::Rebaking() {
 
 bool SpriteBank::FinishRebake(bool wait) {
     if (!g_rebake) return false;
-    if (!wait && g_rebake->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return false;
+    if (!wait && !engine::Ready(*g_rebake)) return false;
     SpriteBank* fresh = engine::TakeResult(g_rebake);
     // Only the groups still shown: others were let go (or drawn anew) meanwhile.
     const Groups both = Access::Shown(*g_bank) & Access::Shown(*fresh);

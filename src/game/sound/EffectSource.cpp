@@ -1,5 +1,7 @@
 #include "game/sound/EffectSource.hpp"
 
+#include "engine/Compat.hpp"
+
 #include <atomic>
 #include <deque>
 #include <thread>
@@ -74,6 +76,8 @@ std::shared_ptr<const engine::PcmData> EffectSource::Wait() const {
 }
 
 void EffectSource::Prepare() const {
+    // With no second thread an effect is made when it first plays, not ahead of it.
+    if (!engine::HAS_THREADS) return;
     {
         std::lock_guard lock(mutex_);
         if (!pcm_) pcm_ = released_.lock();

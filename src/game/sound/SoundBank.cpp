@@ -34,7 +34,7 @@ SoundBank* Build() {
 
 void SoundBank::BeginRendering() {
     if (g_bank || g_pending) return;
-    g_pending = new std::future<SoundBank*>(std::async(std::launch::async, Build));
+    g_pending = new std::future<SoundBank*>(engine::StartInBackground(Build));
 }
 
 const SoundBank& SoundBank::Get() {
