@@ -1,0 +1,39 @@
+#include "backend/web/WebPage.hpp"
+
+extern "C" {
+// Defined in WebPage.js.
+void gf_page_first_frame();
+int gf_page_open_url(const char* url);
+int gf_page_share(const char* text);
+int gf_page_fresh_store();
+int gf_storage_works();
+int gf_storage_persist(const char* path, const char* bytes, int length);
+}
+
+namespace backend::web {
+
+void AnnounceFirstFrame() {
+    gf_page_first_frame();
+}
+
+bool OpenUrl(std::string_view url) {
+    return gf_page_open_url(std::string(url).c_str()) != 0;
+}
+
+bool Share(std::string_view text) {
+    return gf_page_share(std::string(text).c_str()) != 0;
+}
+
+std::string StorePath() {
+    return gf_page_fresh_store() != 0 ? std::string() : std::string("/persist/prefs.sqlite");
+}
+
+bool StorageWorks() {
+    return gf_storage_works() != 0;
+}
+
+bool Persist(const std::string& path, std::string_view bytes) {
+    return gf_storage_persist(path.c_str(), bytes.data(), int(bytes.size())) != 0;
+}
+
+} // namespace backend::web

@@ -1,0 +1,27 @@
+#pragma once
+// What the game asks of the page around it (src/backend/web/WebPage.js): the browser's
+// storage, its tabs, its share sheet and clipboard, and the page's loading promise.
+
+#include <string>
+#include <string_view>
+
+namespace backend::web {
+
+// Resolves window.glimmerfizz.ready: the first frame is on the canvas.
+void AnnounceFirstFrame();
+// Opens the address in a new tab; false (logged by the page) when the browser refuses.
+bool OpenUrl(std::string_view url);
+// Hands the text to the browser's share sheet where there is one, else to the clipboard.
+bool Share(std::string_view text);
+
+// ---- The preference store's file, kept in the browser's storage (WebStorage.cpp).
+// "/persist/prefs.sqlite", or "" when the page asked for a fresh store (?prefs=fresh): then the
+// game keeps its settings in memory and leaves the player's own untouched.
+std::string StorePath();
+// Whether the browser's storage takes writes now (it does not in some private modes, or full).
+bool StorageWorks();
+// Keeps the bytes of the store file at path in the browser's storage, before returning; false
+// when the browser refused them (quota full, storage switched off).
+bool Persist(const std::string& path, std::string_view bytes);
+
+} // namespace backend::web

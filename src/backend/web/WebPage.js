@@ -1,0 +1,50 @@
+// The page's side of backend/web/WebPage.hpp, linked into glimmerfizz.js (--js-library).
+// The page (web/index.html) sets Module.glimmerfizz before the module starts.
+
+mergeInto(LibraryManager.library, {
+  // SDL's Web Audio code calls these two helpers of emscripten's; they come in with the page.
+  gf_page_first_frame__deps: ['$autoResumeAudioContext', '$dynCall'],
+  gf_page_first_frame: function () {
+    if (Module.glimmerfizz && Module.glimmerfizz.onFirstFrame) Module.glimmerfizz.onFirstFrame();
+  },
+
+  gf_page_open_url: function (url) {
+    var address = UTF8ToString(url);
+    // Only web addresses leave the page; anything else is refused with one line.
+    if (!/^https?:\/\//i.test(address)) {
+      console.warn('Glimmerfizz: not opening ' + JSON.stringify(address));
+      return 0;
+    }
+    var opened = window.open(address, '_blank', 'noopener');
+    return opened === null ? 0 : 1;
+  },
+
+  gf_page_share: function (text) {
+    var message = UTF8ToString(text);
+    try {
+      if (navigator.share) {
+        navigator.share({ text: message }).catch(function () {});
+        return 1;
+      }
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(message).catch(function () {});
+        return 1;
+      }
+    } catch (e) {}
+    return 0;
+  },
+
+  gf_page_fresh_store: function () {
+    return Module.glimmerfizz && Module.glimmerfizz.freshStore ? 1 : 0;
+  },
+
+  gf_storage_works: function () {
+    return Module.glimmerfizz && Module.glimmerfizz.storageWorks() ? 1 : 0;
+  },
+
+  gf_storage_persist: function (path, bytes, length) {
+    return Module.glimmerfizz &&
+           Module.glimmerfizz.keep(UTF8ToString(path), HEAPU8.subarray(bytes, bytes + length))
+               ? 1 : 0;
+  },
+});

@@ -1,0 +1,177 @@
+// The page around the game module: turns the address's query into the game's command line,
+// keeps the preference store in the browser's storage, and offers window.glimmerfizz:
+//   ready    a promise, resolved once the first frame is on the canvas
+//   state()  the screen's state, the same object as one --dump-state line, with "window" and
+//            "layout" in CSS pixels of the page
+'use strict';
+(function () {
+  var KEPT_PREFIX = 'glimmerfizz:';
+  var KEPT_FOLDER = '/persist';
+  var canvas = document.getElementById('canvas');
+
+  // ---- The query: ?level=7&seed=5, ?scene=map, ?classic=1, ?prefs=fresh. Anything else, or a
+  // value out of range, opens the home screen and says so once on the console.
+  function integer(text, min, max) {
+    if (!/^[0-9]{1,9}$/.test(text)) return null;
+    var n = Number(text);
+    return n >= min && n <= max ? n : null;
+  }
+  function argumentsOf(search) {
+    var params = new URLSearchParams(search);
+    var args = [];
+    var fresh = false;
+    var refused = [];
+    params.forEach(function (value, key) {
+      var n;
+      if (key === 'level' && (n = integer(value, 1, 720)) !== null) args.push('--level', String(n));
+      else if (key === 'seed' && (n = integer(value, 0, 2147483647)) !== null) args.push('--seed', String(n));
+      else if (key === 'classic' && (n = integer(value, 1, 100000)) !== null) args.push('--classic', String(n));
+      else if (key === 'scene' && (value === 'home' || value === 'map')) args.push('--scene', value);
+      else if (key === 'prefs' && value === 'fresh') fresh = true;
+      else refused.push(key + '=' + value);
+    });
+    var starts = args.filter(function (a) { return a === '--level' || a === '--classic' || a === '--scene'; });
+    if (starts.length > 1) refused.push('more than one of level, classic and scene');
+    if (refused.length > 0) {
+      console.warn('Glimmerfizz: query refused (' + refused.join(', ') + '); opening the home screen');
+      args = ['--scene', 'home'];
+    }
+    return { args: args, fresh: fresh };
+  }
+  var start = argumentsOf(location.search);
+
+  // ---- The browser's storage (localStorage). Every commit of the store puts the whole store
+  // file there before the commit returns; the page puts it back before the game starts.
+  function storage() {
+    try { return window.localStorage; } catch (e) { return null; }
+  }
+  function storageWorks() {
+    var s = storage();
+    if (!s) return false;
+    try {
+      s.setItem(KEPT_PREFIX + 'probe', '1');
+      s.removeItem(KEPT_PREFIX + 'probe');
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+  function toBase64(bytes) {
+    var parts = [];
+    for (var i = 0; i < bytes.length; i += 0x8000)
+      parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
+    return btoa(parts.join(''));
+  }
+  function fromBase64(text) {
+    var binary = atob(text);
+    var bytes = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+  var keepRefusalSaid = false;
+  function keep(path, bytes) {
+    try {
+      storage().setItem(KEPT_PREFIX + path, toBase64(bytes));
+      return true;
+    } catch (e) {
+      if (!keepRefusalSaid) console.warn('Glimmerfizz: the browser did not keep the progress (' + e.name + ')');
+      keepRefusalSaid = true;
+      return false;
+    }
+  }
+  function restore() {
+    FS.mkdir(KEPT_FOLDER);
+    if (start.fresh) return;
+    var s = storage();
+    if (!s) return;
+    try {
+      for (var i = 0; i < s.length; ++i) {
+        var key = s.key(i);
+        if (key.indexOf(KEPT_PREFIX + KEPT_FOLDER + '/') !== 0) continue;
+        var path = key.substring(KEPT_PREFIX.length);
+        if (!/^\/persist\/[A-Za-z0-9_.-]+$/.test(path)) continue;
+        FS.writeFile(path, fromBase64(s.getItem(key)));
+      }
+    } catch (e) {
+      console.warn('Glimmerfizz: the kept progress could not be read (' + e.name + ')');
+    }
+  }
+
+  // ---- Sound: browsers start audio only after a gesture.
+  function audioContext() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
+  function resumeAudio() {
+    var context = audioContext();
+    if (context && context.state === 'suspended') context.resume().catch(function () {});
+  }
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resumeAudio, { capture: true, passive: true });
+  });
+
+  // ---- Gestures belong to the game: no page scroll, zoom or selection.
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+  document.addEventListener('dblclick', function (e) { e.preventDefault(); });
+
+  // ---- Full screen, where the browser allows it.
+  var fullscreen = document.getElementById('fullscreen');
+  function showFullscreenButton() {
+    var can = document.fullscreenEnabled && !document.fullscreenElement;
+    fullscreen.style.display = can ? 'flex' : 'none';
+  }
+  fullscreen.addEventListener('click', function () {
+    document.documentElement.requestFullscreen().catch(function () {});
+    canvas.focus();
+  });
+  document.addEventListener('fullscreenchange', showFullscreenButton);
+
+  // ---- window.glimmerfizz
+  var resolveReady;
+  var api = {
+    ready: new Promise(function (resolve) { resolveReady = resolve; }),
+    state: function () {
+      if (!Module._glimmerfizz_state) return null;
+      var line = JSON.parse(UTF8ToString(Module._glimmerfizz_state()));
+      var scale = canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : 1;
+      var css = function (v) { return v / scale; };
+      if (line.window) line.window = line.window.map(css);
+      if (line.layout) {
+        Object.keys(line.layout).forEach(function (name) {
+          line.layout[name] = line.layout[name].map(css);
+        });
+      }
+      return line;
+    },
+    audioState: function () {
+      var context = audioContext();
+      return context ? context.state : 'none';
+    },
+    freshStore: start.fresh,
+    storageWorks: storageWorks,
+    keep: keep,
+    onFirstFrame: function () {
+      document.getElementById('loading').style.display = 'none';
+      showFullscreenButton();
+      // Resolved once the frame has gone to the screen, not when it was drawn.
+      requestAnimationFrame(function () { resolveReady(); });
+    },
+  };
+  window.glimmerfizz = api;
+
+  window.Module = {
+    canvas: canvas,
+    arguments: start.args,
+    preRun: [restore],
+    glimmerfizz: api,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+  };
+
+  // The service worker keeps the build for playing offline.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('Glimmerfizz: no offline copy (' + e.message + ')');
+    });
+  }
+})();
