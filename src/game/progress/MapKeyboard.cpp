@@ -53,16 +53,28 @@ void MapKeyboard::Update() {
     if (!cam || !data || cam->isPopup || !DataLoader::enableclick) return;
     if (cam->RateUsMenu && cam->RateUsMenu->activeInHierarchy()) return;
     const int last = LastOpen();
+    // What the scroll view does with a key itself: Up and Down a line, Page Up and Page Down a
+    // page, Home and End to the map's ends. The ring's move settles where the view ends up.
+    enum class View { Line, Page, End };
     const struct {
         KeyCode key;
         int step;
-    } moves[] = {{KeyCode::Left, -1},   {KeyCode::Right, 1},    {KeyCode::Up, -5},
-                 {KeyCode::Down, 5},    {KeyCode::PageUp, -25}, {KeyCode::PageDown, 25},
-                 {KeyCode::Home, -720}, {KeyCode::End, 720}};
+        View view;
+    } moves[] = {{KeyCode::Left, -1, View::Line},    {KeyCode::Right, 1, View::Line},
+                 {KeyCode::Up, -5, View::Line},      {KeyCode::Down, 5, View::Line},
+                 {KeyCode::PageUp, -25, View::Page}, {KeyCode::PageDown, 25, View::Page},
+                 {KeyCode::Home, -720, View::End},   {KeyCode::End, 720, View::End}};
     for (const auto& m : moves) {
         if (!Input::GetKeyDown(m.key)) continue;
-        level_ = level_ == 0 ? last : NextOpen(level_, m.step, last);
-        Show();
+        const int from = level_;
+        if (m.view == View::Page && (from == 0 || NextOpen(from, m.step, last) == from)) {
+            // No ring yet, or no open level that way: the view turns a page, as it would
+            // without a keyboard ring, and the ring stays where it is.
+            return;
+        }
+        level_ = from == 0 ? last : NextOpen(from, m.step, last);
+        // A page or an end is where the view goes: to the ringed level, not past it.
+        Show(m.view != View::Line);
         return;
     }
     if (level_ == 0) return;
@@ -77,7 +89,7 @@ void MapKeyboard::Update() {
     releaseIn_ = 2;
 }
 
-void MapKeyboard::Show() {
+void MapKeyboard::Show(bool centre) {
     DataLoader* data = DataLoader::Data;
     CameraMovement* cam = CameraMovement::mcamera;
     if (!data || level_ < 1 || size_t(level_) > data->listmap.size()) return;
@@ -87,7 +99,7 @@ void MapKeyboard::Show() {
     // Scroll so the ringed button stays well inside the view.
     if (engine::Camera* camera = engine::Camera::main; camera && cam && cam->scroll) {
         float y = camera->transform().position().y;
-        if (std::fabs(p.y - y) > camera->orthographicSize - 1.5f)
+        if (centre || std::fabs(p.y - y) > camera->orthographicSize - 1.5f)
             cam->scroll->SetContentY(cam->ContentYFor(p.y));
     }
     if (engine::GameObject* ring = Ring.get()) {

@@ -2,7 +2,8 @@
 // Choosing a level on the map without a mouse: the arrow keys move a ring over the level
 // buttons (left and right one level, up and down one row of five, Page Up and Page Down five
 // rows, Home and End the first and the last open level), the map scrolls to keep it in view,
-// and Enter or Space taps the ringed button as a finger would.
+// and Enter or Space taps the ringed button as a finger would. Page Up and Page Down with no
+// open level that way (or before the ring shows) leave the map to turn a page.
 
 #include "engine/Component.hpp"
 #include "engine/GameObject.hpp"
@@ -26,7 +27,9 @@ private:
     static int LastOpen();
     static bool IsOpen(int level);
     static int NextOpen(int from, int step, int last);
-    void Show();
+    // Puts the ring on its level and scrolls there: always when `centre`, else only when the
+    // level is near the edge of the view.
+    void Show(bool centre = false);
 
     int level_ = 0;
     std::optional<engine::Vec2> releaseAt_;

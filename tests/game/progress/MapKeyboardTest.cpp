@@ -66,4 +66,66 @@ TEST(MapKeyboard, RingWalksTheOpenLevelsAndEnterOpensTheRingedOne) {
     EXPECT_TRUE(cam->isPopup) << "Enter opened the ringed level's popup";
 }
 
+float CameraY() {
+    return engine::Camera::main->transform().position().y;
+}
+
+// The map with levels 1..open open and the first visit's popup closed.
+void OpenMapWith(test::NavHarness& h, int open) {
+    std::vector<game::Player> list;
+    for (int level = 1; level <= 720; ++level) {
+        game::Player p = game::PlayerUtils::DefaultRecord(level);
+        p.Locked = level > open;
+        list.push_back(p);
+    }
+    game::PlayerUtils().Save(list);
+    engine::PlayerPrefs::SetInt(game::keys::ONE, 1);
+    engine::PlayerPrefs::SetInt(game::keys::LEVEL_COMPLETE, open - 1);
+    engine::PlayerPrefs::SetInt(game::keys::RATED, 1);
+    h.OpenMapReady();
+    if (CameraMovement::mcamera->isPopup) h.ClickUi("Close");
+    h.Seconds(1.5);
+}
+
+TEST(MapKeyboard, PageKeysTurnAPageFromWhereTheMapStands) {
+    for (int open : {1, 41}) {
+        test::NavHarness h;
+        OpenMapWith(h, open);
+        ASSERT_FALSE(CameraMovement::mcamera->isPopup);
+        // Far down the map, well past the open levels.
+        Input::FeedWheel(-30);
+        h.Seconds(2);
+        const float far = CameraY();
+        ASSERT_LT(far, -30.0f);
+        const float page = 2 * engine::Camera::main->orthographicSize;
+
+        Input::FeedKey(KeyCode::PageDown);
+        h.Seconds(2);
+        EXPECT_LT(CameraY(), far - 0.5f * page) << open << " open: a page further down";
+        EXPECT_GT(CameraY(), far - page) << open << " open: one page, not more";
+        const float down = CameraY();
+        Input::FeedKey(KeyCode::PageUp);
+        h.Seconds(2);
+        EXPECT_NEAR(CameraY(), far, 0.1f) << open << " open: and a page back up";
+        EXPECT_LT(down, far);
+    }
+}
+
+TEST(MapKeyboard, EndGoesToTheLastOpenLevelEveryTime) {
+    test::NavHarness h;
+    OpenMapWith(h, 41);
+    const float level41 = test::NavHarness::LevelButton(41)->transform().position().y;
+    for (int press = 1; press <= 2; ++press) {
+        Input::FeedKey(KeyCode::End);
+        h.Seconds(2);
+        EXPECT_NEAR(CameraY(), level41, 0.1f) << "press " << press << ", not the map's end";
+    }
+    auto& keys = *engine::Camera::main->GetComponent<game::MapKeyboard>();
+    EXPECT_EQ(keys.level(), 41);
+    Input::FeedKey(KeyCode::Home);
+    h.Seconds(2);
+    EXPECT_EQ(keys.level(), 1);
+    EXPECT_NEAR(CameraY(), 0.8839402f, 0.1f) << "the map's top";
+}
+
 } // namespace
