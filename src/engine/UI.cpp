@@ -619,9 +619,11 @@ void UiSystem::KeyboardStep() {
         auto at = std::find(list.begin(), list.end(), current);
         Button* next = nullptr;
         if (!list.empty()) {
-            if (at == list.end())
-                next = forward ? list.front() : list.back();
-            else if (forward)
+            if (at == list.end()) {
+                auto first = std::find_if(list.begin(), list.end(),
+                                          [](const Button* b) { return b->tabFirst; });
+                next = forward ? (first != list.end() ? *first : list.front()) : list.back();
+            } else if (forward)
                 next = (at + 1 == list.end()) ? list.front() : *(at + 1);
             else
                 next = (at == list.begin()) ? list.back() : *(at - 1);

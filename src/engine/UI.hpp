@@ -124,6 +124,9 @@ public:
     Button() { kinds_ |= KindNoUpdate; }
     std::function<void()> onClick;
     bool interactable = true;
+    // The first Tab, with no button ringed yet, goes to this one (a dialog's main action)
+    // instead of the first in reading order, when it can be reached.
+    bool tabFirst = false;
     // Drawn slightly smaller while held down.
     bool pressed() const { return pressed_; }
 

@@ -5,6 +5,7 @@
 #include "engine/Input.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/UI.hpp"
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/PlayerUtils.hpp"
 #include "game/progress/PrefKeys.hpp"
@@ -126,6 +127,24 @@ TEST(MapKeyboard, EndGoesToTheLastOpenLevelEveryTime) {
     h.Seconds(2);
     EXPECT_EQ(keys.level(), 1);
     EXPECT_NEAR(CameraY(), 0.8839402f, 0.1f) << "the map's top";
+}
+
+TEST(MapKeyboard, InALevelPopupTheFirstTabRingsPlay) {
+    test::NavHarness h;
+    h.OpenMapReady(); // a fresh store: level 1's popup opens by itself
+    ASSERT_TRUE(CameraMovement::mcamera->isPopup);
+    Input::FeedKey(KeyCode::Tab);
+    h.Frame();
+    engine::Button* ringed = engine::UiSystem::FocusedButton();
+    ASSERT_NE(ringed, nullptr);
+    EXPECT_EQ(ringed->gameObject().name, "Play");
+    Input::FeedKey(KeyCode::Tab);
+    h.Frame();
+    ASSERT_NE(engine::UiSystem::FocusedButton(), nullptr);
+    EXPECT_NE(engine::UiSystem::FocusedButton(), ringed) << "the next Tab moves on";
+    Input::FeedKey(KeyCode::BackTab);
+    h.Frame();
+    EXPECT_EQ(engine::UiSystem::FocusedButton(), ringed) << "and Shift+Tab comes back";
 }
 
 } // namespace

@@ -33,12 +33,14 @@ void BuildLevelPopup(game::CameraMovement* cam) {
     Caption(popup, {0, 160}, {300, 30}, "Level", 20, 0xE8E2FF, false);      // 6
     Caption(popup, {0, 128}, {300, 46}, "01", 36);                          // 7
     engine::Ref<game::CameraMovement> ref = cam;
-    LabelledButton(
+    engine::Button* play = LabelledButton(
         popup, "Play", {0, -120}, "Play",
         [ref] {
             if (ref) ref->ArcadeScene();
         },
         200);
+    // Play is what the popup is for: the first Tab rings it, not the close button above.
+    play->tabFirst = true;
     auto* close =
         MakeButton("Close", popup, {0.5f, 0.5f}, {178, 188}, {56, 56}, bank.button, [ref] {
             if (ref) ref->UnfreezeMap();
