@@ -9,6 +9,7 @@
 #include "engine/UI.hpp"
 #include "engine/World.hpp"
 #include "game/ads/AdController.hpp"
+#include "game/flow/Timer.hpp"
 #include "game/progress/ButtonActionController.hpp"
 #include "game/progress/CameraMovement.hpp"
 #include "game/progress/DataLoader.hpp"
@@ -103,6 +104,66 @@ TEST(Home, ButtonsLeadWhereTheySay) {
     EXPECT_EQ(PlayerPrefs::GetInt(keys::SOUND, 0), 1);
     h.ClickUi("SoundButton");
     EXPECT_EQ(PlayerPrefs::GetInt(keys::SOUND, 0), 0);
+}
+
+TEST(Home, TheClassicButtonStartsClassicStageOne) {
+    test::NavHarness h;
+    h.UseAssetsFolder();
+    // A campaign level was the last one played: the button must set both itself.
+    PLayerInfo::Play(1, Player{7, "7", false, 2, 5000, 0});
+    h.Load("HomeScene");
+    h.Seconds(1.6);
+    h.ClickUi("ClassicButton");
+    h.Frame();
+    ASSERT_EQ(test::NavHarness::Scene(), "PlayScene");
+    EXPECT_EQ(PLayerInfo::MODE, 0) << "classic mode";
+    ASSERT_NE(PLayerInfo::MapPlayer, nullptr);
+    EXPECT_EQ(PLayerInfo::MapPlayer->Level, 1) << "stage 1";
+}
+
+TEST(Navigation, HomeOnThePlayScreenGoesHomeInClassicAndToTheMapInTheCampaign) {
+    enum class Panel { Pause, Win, Lose };
+    const struct {
+        const char* what;
+        int mode;
+        Panel panel;
+        const char* scene;
+    } cases[] = {
+        {"classic pause", 0, Panel::Pause, "HomeScene"},
+        {"classic result", 0, Panel::Lose, "HomeScene"},
+        {"campaign pause", 1, Panel::Pause, "MapScene"},
+        {"campaign win", 1, Panel::Win, "MapScene"},
+        {"campaign loss", 1, Panel::Lose, "MapScene"},
+    };
+    for (const auto& c : cases) {
+        test::NavHarness h;
+        h.UseAssetsFolder();
+        PLayerInfo::Play(uint8_t(c.mode), Player{c.mode == 1 ? 7 : 1, "7", false, 0, 0, 0});
+        h.Load("PlayScene");
+        h.Seconds(2);
+        ASSERT_EQ(test::NavHarness::Scene(), "PlayScene") << c.what;
+        game::Timer* timer = game::Timer::timer;
+        engine::Ref<engine::GameObject> panel;
+        switch (c.panel) {
+        case Panel::Pause:
+            timer->Pause();
+            panel = timer->PauseUI;
+            break;
+        case Panel::Win:
+            timer->Win();
+            panel = timer->WinUI;
+            break;
+        case Panel::Lose:
+            timer->Lost();
+            panel = timer->LoseUI;
+            break;
+        }
+        ASSERT_TRUE(h.RunUntil([&] { return panel && panel->activeInHierarchy(); }, 8.0)) << c.what;
+        h.Seconds(0.5);
+        h.ClickUi("Home");
+        h.Frames(3);
+        EXPECT_EQ(test::NavHarness::Scene(), c.scene) << c.what;
+    }
 }
 
 TEST(Navigation, ClassicSceneStartsAFreshClassicRecord) {
