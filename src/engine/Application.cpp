@@ -18,7 +18,7 @@ struct SettingDefault {
     std::string_view value;
 };
 
-constexpr std::array<SettingDefault, 14> SETTING_DEFAULTS{{
+constexpr std::array<SettingDefault, 15> SETTING_DEFAULTS{{
     {"store_host", "https://play.google.com"},
     {"privacy_policy_url", "https://glimmerfizz.example/privacy"},
     {"more_games_url", "https://play.google.com/store/apps/developer?id=Glimmerfizz"},
@@ -36,6 +36,9 @@ constexpr std::array<SettingDefault, 14> SETTING_DEFAULTS{{
     {"ad_load_max", "1.5"},
     {"ad_force_failure", "none"},
     {"house_ad_url", "https://play.google.com/store/apps/details?id=com.glimmerfizz.game"},
+    // Seconds the house ads keep between two interstitials, and after the session starts
+    // before the first; 0 switches the cap off.
+    {"interstitial_min_seconds", "120"},
 }};
 
 std::optional<size_t> SettingIndex(std::string_view key) {

@@ -62,8 +62,8 @@ void Engine::SetScreen(int width, int height, float dpi) {
 }
 
 void Engine::FeedApplicationPause(bool paused) {
-    if (world_->audioDevice) world_->audioDevice->SetPaused(paused);
     world_->SetApplicationPaused(paused);
+    if (world_->audioDevice) world_->audioDevice->SetPaused(world_->InBackground());
 }
 
 void Engine::FeedApplicationFocus(bool hasFocus) {

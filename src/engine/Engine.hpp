@@ -50,7 +50,8 @@ public:
     // Screen size in pixels and density in dots per inch.
     void SetScreen(int width, int height, float dpi = 160.0f);
 
-    // The app went to (true) or came back from (false) the background.
+    // The app went to (true) or came back from (false) the background; calls nest. In the
+    // background the game stands frozen (World::InBackground).
     void FeedApplicationPause(bool paused);
     // The window lost (false) or regained (true) the focus: another window is in front.
     void FeedApplicationFocus(bool hasFocus);

@@ -102,6 +102,17 @@ void DontDestroyOnLoad(GameObject* object) {
     if (object) TheWorld().MarkDontDestroyOnLoad(*object);
 }
 
+void KeepRunningInBackground(GameObject* object) {
+    if (object) object->transform().root().gameObject().runsInBackground_ = true;
+}
+
+bool GameObject::runsInBackground() const {
+    const Transform* t = &transform_;
+    while (t->parent())
+        t = t->parent();
+    return t->gameObject().runsInBackground_;
+}
+
 // ---------------------------------------------------------------- Component
 
 Component::~Component() = default;

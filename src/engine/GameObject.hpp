@@ -73,12 +73,15 @@ public:
 
     bool destroyQueued() const { return destroyQueued_; }
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
+    // Whether this object's root keeps running while the app is in the background.
+    bool runsInBackground() const;
 
     ~GameObject() override;
 
 private:
     friend class World;
     friend class Transform;
+    friend void KeepRunningInBackground(GameObject* object);
     explicit GameObject(std::string objectName);
     void Attach(std::unique_ptr<Component> component);
 
@@ -93,6 +96,7 @@ private:
     mutable bool activeCached_ = false;
     bool destroyQueued_ = false;
     bool dontDestroyOnLoad_ = false;
+    bool runsInBackground_ = false;
     uint64_t order_ = 0;
 };
 
@@ -109,6 +113,10 @@ void Destroy(GameObject* object, float delay = 0);
 void Destroy(Component* component);
 // The object (a root) survives scene loads.
 void DontDestroyOnLoad(GameObject* object);
+// The object (a root) keeps running while the app is in the background, when the rest of the
+// game stands frozen: what the platform shows in front of the game (a full-screen ad) lives
+// in such an object.
+void KeepRunningInBackground(GameObject* object);
 
 template <class T>
 T* Component::GetComponent() const {

@@ -511,7 +511,9 @@ void UiSystem::PointerUp() {
             inside = r.Contains(topDown);
         }
         w->uiPressed.reset();
-        if (inside && b->interactable && b->isActiveAndEnabled() && b->onClick) {
+        // A button of the frozen game under a full-screen ad that came up while it was held
+        // does not fire.
+        if (inside && b->interactable && b->isActiveAndEnabled() && b->onClick && w->Runs(*b)) {
             auto fn = b->onClick; // the handler may destroy the button
             fn();
         }
@@ -605,9 +607,30 @@ Button* UiSystem::FocusedButton() {
     return b && Reachable(*b) ? b : nullptr;
 }
 
+BackKeyTarget* UiSystem::BackKeyInFront() {
+    BackKeyTarget* front = nullptr;
+    // Canvases from the back to the front, each in drawing order: the last one seen is on top.
+    for (Canvas* canvas : RootCanvases())
+        VisitCanvas(
+            *canvas,
+            [&](const Node& n) {
+                if (auto* t = n.obj->GetComponent<BackKeyTarget>(); t && t->enabled()) front = t;
+            },
+            [](const Node&) {});
+    return front;
+}
+
 void UiSystem::KeyboardStep() {
     World* w = World::Current();
     if (!w) return;
+    if (Input::GetKeyDown(KeyCode::Escape))
+        if (BackKeyTarget* front = BackKeyInFront()) {
+            Input::UseKey(KeyCode::Escape);
+            if (front->onBack) {
+                auto fn = front->onBack; // the handler may close the dialog
+                fn();
+            }
+        }
     if (Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Left) ||
         Input::GetKeyDown(KeyCode::Right) || Input::GetKeyDown(KeyCode::Up) ||
         Input::GetKeyDown(KeyCode::Down))

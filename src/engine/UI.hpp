@@ -154,6 +154,15 @@ private:
     float value_ = 0;
 };
 
+// Marks a dialog, popup or full-screen card: while it is shown, the back key is its own. The
+// back key goes to the one drawn in front and is then used up, so nothing behind it sees
+// that press; an empty onBack takes the key and does nothing.
+class BackKeyTarget : public Component {
+public:
+    BackKeyTarget() { kinds_ |= KindNoUpdate; }
+    std::function<void()> onBack;
+};
+
 // Vertical scrolling of a content rectangle under a viewport (this object's rectangle), as a
 // phone scrolls: a drag follows the finger, a fling keeps gliding and slows down, a pull past
 // either end gives way a little and springs back. The mouse wheel over the viewport and the keys
@@ -219,8 +228,10 @@ public:
     // Frame step after input: Tab and Shift+Tab move a ring between the buttons a press could
     // reach now (a dialog's dimmer hides the buttons under it), top to bottom, left to right;
     // Enter or Space presses the focused button and is then used up. A pointer press or an
-    // arrow key puts the ring away.
+    // arrow key puts the ring away. The back key goes to the BackKeyTarget in front, if any.
     static void KeyboardStep();
+    // The shown BackKeyTarget drawn in front of the others, or null.
+    static BackKeyTarget* BackKeyInFront();
     // The focused button, or null when the ring is away or its button cannot be reached.
     static Button* FocusedButton();
     // The buttons Tab walks through, in its order.

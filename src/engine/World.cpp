@@ -411,6 +411,7 @@ void World::SetScreen(int width, int height, float dpi) {
 }
 
 void World::SetApplicationPaused(bool paused) {
+    backgroundDepth_ = paused ? backgroundDepth_ + 1 : std::max(0, backgroundDepth_ - 1);
     std::vector<Ref<Component>> comps;
     for (Component* c : components_)
         if (c && c->awoken_ && c->gameObject().activeInHierarchy()) comps.emplace_back(c);
@@ -426,10 +427,15 @@ void World::SetApplicationFocus(bool hasFocus) {
         if (Component* c = r.get()) c->OnApplicationFocus(hasFocus);
 }
 
+bool World::Runs(const Component& component) const {
+    return backgroundDepth_ == 0 || component.gameObject().runsInBackground();
+}
+
 void World::Frame(float dt) {
-    // Time first: everything in this frame sees the same clock.
+    // Time first: everything in this frame sees the same clock. In the background the game's
+    // clock stands still whatever its time scale says.
     Time::unscaledDeltaTime = dt;
-    Time::deltaTime = dt * Time::timeScale;
+    Time::deltaTime = InBackground() ? 0.0f : dt * Time::timeScale;
     Time::smoothDeltaTime = Time::frameCount == 0
                                 ? Time::deltaTime
                                 : Time::smoothDeltaTime * 0.8f + Time::deltaTime * 0.2f;
@@ -513,8 +519,16 @@ void World::StepStart() {
     for (auto& ref : queue) {
         Component* c = ref.get();
         if (!c) continue;
+        if (c->started_ || c->destroyQueued_) {
+            c->startQueued_ = false;
+            continue;
+        }
+        // Frozen in the background: it starts once the app is back.
+        if (!Runs(*c)) {
+            startQueue_.push_back(ref);
+            continue;
+        }
         c->startQueued_ = false;
-        if (c->started_ || c->destroyQueued_) continue;
         if (!c->isActiveAndEnabled()) continue; // queued again by its next OnEnable
         c->started_ = true;
         c->Start();
@@ -526,7 +540,7 @@ void World::StepUpdate() {
     for (size_t i = 0; i < count; ++i) {
         Component* c = updaters_[i];
         if (!c || !c->started_ || c->destroyQueued_ || !c->enabled_) continue;
-        if (!c->gameObject().activeInHierarchy()) continue;
+        if (!c->gameObject().activeInHierarchy() || !Runs(*c)) continue;
         c->Update();
     }
 }
@@ -538,7 +552,7 @@ void World::StepRoutines() {
     for (size_t i = 0; i < count; ++i) {
         auto s = routines_[i];
         if (!s->finished && s->wait == RoutineState::Wait::NextFrame &&
-            s->waitFrame < Time::frameCount)
+            s->waitFrame < Time::frameCount && OwnerRuns(*s))
             Resume(*s);
     }
     count = routines_.size();
@@ -546,7 +560,7 @@ void World::StepRoutines() {
         auto s = routines_[i];
         // A timed wait always lasts into a later frame, even when it is already due.
         if (s->finished || s->wait != RoutineState::Wait::Seconds || s->waitPhase >= stepPhase ||
-            s->waitFrame >= Time::frameCount)
+            s->waitFrame >= Time::frameCount || !OwnerRuns(*s))
             continue;
         if (Time::timeAsDouble + TIME_EPSILON >= s->due) {
             s->inTimedResume = true;
@@ -557,7 +571,9 @@ void World::StepRoutines() {
     // Delayed calls whose time has come, in the order they were asked for.
     std::vector<Invocation> due;
     for (auto it = invokes_.begin(); it != invokes_.end();) {
-        if (it->phase < stepPhase && Time::timeAsDouble + TIME_EPSILON >= it->due) {
+        const Component* owner = it->owner.get();
+        if (it->phase < stepPhase && Time::timeAsDouble + TIME_EPSILON >= it->due &&
+            (!owner || Runs(*owner))) {
             due.push_back(std::move(*it));
             it = invokes_.erase(it);
         } else {
@@ -573,6 +589,8 @@ void World::StepAnimate() {
     constexpr double LOOPS_REST_AFTER_SECONDS = 3.0;
     quietSeconds_ = Input::Touched() ? 0.0 : quietSeconds_ + double(Time::unscaledDeltaTime);
     Animation::SetRest(PopupLayer::InFront(), quietSeconds_ >= LOOPS_REST_AFTER_SECONDS);
+    // Scaled time stands still in the background: nothing to advance.
+    if (InBackground()) return;
     float dt = Time::deltaTime;
     size_t count = animations_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -616,7 +634,8 @@ void World::StepEndOfFrame() {
     size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
         auto s = routines_[i];
-        if (!s->finished && s->wait == RoutineState::Wait::EndOfFrame && s->waitPhase < stepPhase)
+        if (!s->finished && s->wait == RoutineState::Wait::EndOfFrame && s->waitPhase < stepPhase &&
+            OwnerRuns(*s))
             Resume(*s);
     }
 }

@@ -87,7 +87,16 @@ public:
     // for the next frame or the end of one, a component to start, a scene to load, work posted
     // to the main thread, or the pointer held down.
     bool NeedsEveryFrame() const;
+    // The app went to (true) or came back from (false) the background. Calls nest: a window
+    // minimised while a full-screen ad is in front stays in the background until both end.
     void SetApplicationPaused(bool paused);
+    // In the background the game stands frozen, as a phone freezes it: its scaled clock stops
+    // and only objects kept running in the background (KeepRunningInBackground) start, update,
+    // resume their routines and take button presses. Platform events, unscaled delayed work,
+    // drawing and destroys go on.
+    bool InBackground() const { return backgroundDepth_ > 0; }
+    // Whether this component takes its frame steps now.
+    bool Runs(const Component& component) const;
     void SetApplicationFocus(bool hasFocus);
     void SetScreen(int width, int height, float dpi);
 
@@ -117,6 +126,10 @@ private:
     // Takes the component out of the frame steps' lists (compacted at the end of the frame).
     void ForgetComponent(Component& component);
     void FinishRoutine(RoutineState& state);
+    bool OwnerRuns(const RoutineState& state) const {
+        const Component* owner = state.owner.get();
+        return !owner || Runs(*owner);
+    }
     void Resume(RoutineState& state);
     void StepStart();
     void StepUpdate();
@@ -164,6 +177,7 @@ private:
     std::unique_ptr<AudioDevice> silentAudio_;
     bool componentsDirty_ = false;
     double quietSeconds_ = 0; // unscaled time since the player last did anything
+    int backgroundDepth_ = 0;
 };
 
 } // namespace engine

@@ -5,9 +5,11 @@
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainThread.hpp"
+#include "engine/Time.hpp"
 #include "engine/UI.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace game {
@@ -100,6 +102,7 @@ public:
     void Show() override {
         if (!IsLoaded()) return;
         loaded_ = false;
+        sdk_.InterstitialShown();
         // The handlers are copied: the game may replace this object while the ad is up.
         AdEvents e = events;
         MainThread::Post([e] {
@@ -307,6 +310,7 @@ HouseAdSettings HouseAdSettings::FromApplication() {
     number("ad_fill_rate", s.fillRate, 0, 1);
     number("ad_load_min", s.loadMin, 0, 60);
     number("ad_load_max", s.loadMax, 0, 60);
+    number("interstitial_min_seconds", s.interstitialMinSeconds, 0, 86400);
     if (s.loadMax < s.loadMin) std::swap(s.loadMin, s.loadMax);
     s.forcedFailure = Application::Setting("ad_force_failure");
     // A misspelt kind would silently fail nothing: say so.
@@ -363,6 +367,8 @@ void HouseAdSdk::SimulateLoad(std::string_view kind, std::weak_ptr<void> alive,
         message = "house ads: forced failure (" + std::string(kind) + ")";
     else if (!filled || views_.CardCount() == 0)
         message = "house ads: no fill";
+    else if (kind == "interstitial")
+        message = InterstitialCap();
     int card = views_.CardCount() > 0 ? nextCard_++ % views_.CardCount() : 0;
     MainThread::PostAfter(
         latency, [alive, done = std::move(done), failed = std::move(failed), message, card] {
@@ -372,6 +378,26 @@ void HouseAdSdk::SimulateLoad(std::string_view kind, std::weak_ptr<void> alive,
             else
                 failed(message);
         });
+}
+
+void HouseAdSdk::InterstitialShown() {
+    lastInterstitial_ = engine::Time::unscaledTimeAsDouble;
+}
+
+std::string HouseAdSdk::InterstitialCap() const {
+    const double cap = double(settings_.interstitialMinSeconds);
+    if (cap <= 0) return {};
+    const double now = engine::Time::unscaledTimeAsDouble;
+    auto left = [cap](double since) { return std::to_string(int(std::ceil(cap - since))); };
+    if (now < cap)
+        return "house ads: no fill (frequency cap: the session is younger than " +
+               std::to_string(int(cap)) + " s, " + left(now) + " s to go)";
+    // A clock behind the last show is a new session's (a new engine): the old show is gone.
+    if (lastInterstitial_ >= 0 && now >= lastInterstitial_ && now - lastInterstitial_ < cap)
+        return "house ads: no fill (frequency cap: the last interstitial was shown " +
+               std::to_string(int(now - lastInterstitial_)) + " s ago, " +
+               left(now - lastInterstitial_) + " s to go)";
+    return {};
 }
 
 void HouseAdSdk::OpenClickUrl() const {

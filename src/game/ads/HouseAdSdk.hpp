@@ -30,6 +30,10 @@ struct HouseAdSettings {
     std::string clickUrl;
     // Seconds the rewarded card runs before it pays out.
     float rewardSeconds = 5;
+    // The frequency cap an ad network applies on its side ("interstitial_min_seconds"): no
+    // interstitial fills until this many seconds have passed since the session started and
+    // since the last one was shown; 0 switches the cap off.
+    float interstitialMinSeconds = 120;
 
     // From the application settings; a bad value is logged and its default kept.
     static HouseAdSettings FromApplication();
@@ -95,12 +99,18 @@ public:
     void OpenClickUrl() const;
     // A full-screen ad comes to the front (true) or leaves it (false).
     static void FullScreen(bool inFront);
+    // An interstitial was shown now; the cap counts from here.
+    void InterstitialShown();
+    // Why an interstitial asked for now would not fill under the cap; empty when it may.
+    std::string InterstitialCap() const;
 
 private:
     HouseAdSettings settings_;
     HouseAdViews& views_;
     std::mt19937_64 rng_;
     int nextCard_ = 0;
+    // Session seconds (the engine's unscaled clock) of the last interstitial shown, or < 0.
+    double lastInterstitial_ = -1;
     std::unique_ptr<RewardBasedVideoAd> rewarded_;
 };
 

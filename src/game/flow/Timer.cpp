@@ -72,7 +72,11 @@ engine::Routine Timer::Countdown() {
         GameController* gc = GameController::action;
         bool info = EffectSpawner::effect && EffectSpawner::effect->isInfoShowing;
         bool reward = AdController::controller && AdController::controller->isRewardAd;
-        if (!info && !reward && gc && gc->GameState == PLAYING) GameTime -= 1;
+        // The offer popup holds the clock for as long as it is open, whatever becomes of the
+        // ad controller's flag meanwhile (its reset 3 s after a video may land while the
+        // popup still waits for the player).
+        bool offer = watchAdUI && watchAdUI->activeSelf();
+        if (!info && !reward && !offer && gc && gc->GameState == PLAYING) GameTime -= 1;
         std::string clock = ClockText(GameTime);
         timebarprocess(float(GameTime));
         if (timerText) {

@@ -38,15 +38,20 @@ int WinUI::getGameStar(int score) {
     return 1;
 }
 
-void WinUI::Start() {
+void WinUI::OnEnable() {
+    if (computed_) return;
+    computed_ = true;
     int gameTime = Timer::timer ? Timer::timer->GameTime : 0;
     if (TimeBonus) TimeBonus->text = std::to_string(std::abs(gameTime));
     playerScore = getGameScore(PLayerInfo::Info ? PLayerInfo::Info->Score : 0, float(gameTime));
     if (Score) Score->text = std::to_string(playerScore);
     if (Best) Best->text = std::to_string(getBestScore(playerScore));
     star = getGameStar(playerScore);
-    StartRoutine(StarAnimation(star));
     SaveData();
+}
+
+void WinUI::Start() {
+    StartRoutine(StarAnimation(star));
 }
 
 engine::Routine WinUI::StarAnimation(int starCount) {
@@ -72,7 +77,9 @@ void WinUI::SaveData() {
     PlayerUtils().SaveWin(list, n);
 }
 
-void LoseUI::Start() {
+void LoseUI::OnEnable() {
+    if (computed_) return;
+    computed_ = true;
     int score = PLayerInfo::Info ? PLayerInfo::Info->Score : 0;
     Player* p = PLayerInfo::MapPlayer;
     if (PLayerInfo::MODE == 1 || !p)

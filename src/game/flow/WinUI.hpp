@@ -1,6 +1,9 @@
 #pragma once
 // The win screen: final score with the time bonus, the best score, one to three stars shown one
-// by one, and the saved progress. Its start step does all of it, once, when it is first shown.
+// by one, and the saved progress. The result is computed and saved the moment the screen is
+// first shown; the stars begin at its start step, so an interstitial shown with the screen
+// (which freezes the game behind it) never hides them landing, and a player who quits under
+// that ad keeps the win.
 
 #include "engine/Component.hpp"
 #include "engine/Routine.hpp"
@@ -22,6 +25,7 @@ public:
     int32_t playerScore = 0;
     int32_t star = 0;
 
+    void OnEnable() override;
     void Start() override;
 
     // playerscore + 500 for each whole second left.
@@ -33,6 +37,9 @@ public:
     engine::Routine StarAnimation(int starCount);
     // Stores the progress: the record, the next level unlocked, "LevelComplete".
     void SaveData();
+
+private:
+    bool computed_ = false;
 };
 
 class LoseUI : public engine::Component {
@@ -41,9 +48,13 @@ public:
     engine::Ref<engine::Text> Best;
     int32_t playerScore = 0;
 
-    void Start() override;
+    // Scores and stores the classic best the moment the screen is first shown.
+    void OnEnable() override;
     // Classic mode keeps its best score; a level's best is left alone.
     int getBestScore(int score);
+
+private:
+    bool computed_ = false;
 };
 
 } // namespace game

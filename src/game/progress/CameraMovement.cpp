@@ -154,6 +154,10 @@ void CameraMovement::CameraPosUpdate() {
 
 void CameraMovement::PopUpShow(Player* _map) {
     isPopup = true;
+    if (RateUsMenu && RateUsMenu->activeSelf()) {
+        RateUsMenu->SetActive(false);
+        rateUsWaiting = true;
+    }
     if (mcamera) mcamera->FreezeMap();
     map = _map;
     if (!PopUp || !map) return;
@@ -199,6 +203,8 @@ void CameraMovement::UnfreezeMap() {
     DataLoader::enableclick = true;
     if (fade)
         if (auto* group = fade->GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = false;
+    if (rateUsWaiting && RateUsMenu) RateUsMenu->SetActive(true);
+    rateUsWaiting = false;
 }
 
 void CameraMovement::ArcadeScene() {
@@ -223,7 +229,10 @@ void CameraMovement::ShowRateUsMenu() {
     if (CompletedLevel > 0 && rateEvery > 0 && CompletedLevel % rateEvery == 0 &&
         engine::PlayerPrefs::GetInt(keys::RATED, 0) == 0) {
         engine::Log("Not Rated ");
-        RateUsMenu->SetActive(true);
+        if (isPopup)
+            rateUsWaiting = true;
+        else
+            RateUsMenu->SetActive(true);
     } else {
         engine::Log("Rated ");
     }
@@ -238,6 +247,7 @@ void CameraMovement::BRatee() {
 }
 
 void CameraMovement::HideRateUsMenu() {
+    rateUsWaiting = false;
     if (RateUsMenu) RateUsMenu->SetActive(false);
 }
 

@@ -81,9 +81,12 @@ public:
     void ArcadeScene();
 
     // ---- Rate-us prompt.
+    // One dialog at a time: due while a level popup is open, the prompt waits until the popup
+    // closes (a popup that opens over it sends it back to wait).
     void ShowRateUsMenu();
     void BRatee();
     void HideRateUsMenu();
+    bool rateUsWaiting = false;
 
 private:
     // Keeps the view wide enough for the five columns and the scroll range matched to it.

@@ -141,7 +141,9 @@ JewelList LinesOn(JewelObj& j, engine::Vec2 p) {
 
 void GameController::JewelSelecter() {
     using engine::Input;
-    if (Input::GetMouseButtonDown(0)) {
+    // A press the UI took (a popup's button, a dialog's dimmer) is no touch on the board, even
+    // when its click closed the popup within the same frame.
+    if (Input::GetMouseButtonDown(0) && !Input::PointerOverUI()) {
         ishold = true;
         // A press never replaces a selection: tap-then-tap swaps with the second jewel.
         if (!Pointer) Pointer = JewelTouchChecker(PointerPosition());

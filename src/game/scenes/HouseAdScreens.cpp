@@ -95,13 +95,21 @@ GameObject* FullScreenCard(GameObject* overlay, const char* name, const game::Ho
         ->outline = 0;
     engine::Ref<GameObject> self(root);
     auto closed = std::make_shared<bool>(false);
-    ui::MakeButton("Close", box, {1, 1}, {-28, -28}, {48, 48}, bank.iconClose,
-                   [self, closed, onClose] {
-                       if (*closed) return;
-                       *closed = true;
-                       if (self) engine::Destroy(self.get());
-                       if (onClose) onClose();
-                   });
+    auto* close = ui::MakeButton("Close", box, {1, 1}, {-28, -28}, {48, 48}, bank.iconClose,
+                                 [self, closed, onClose] {
+                                     if (*closed) return;
+                                     *closed = true;
+                                     if (self) engine::Destroy(self.get());
+                                     if (onClose) onClose();
+                                 });
+    // The back key closes the card, as it does on a phone; the game behind never sees it.
+    engine::Ref<engine::Button> closeRef = close;
+    root->AddComponent<engine::BackKeyTarget>()->onBack = [closeRef] {
+        if (closeRef && closeRef->onClick) {
+            auto fn = closeRef->onClick; // it destroys the card
+            fn();
+        }
+    };
     return root;
 }
 
@@ -188,6 +196,9 @@ GameObject* HouseAdScreens::Overlay() {
     if (!overlay_) {
         auto* canvas = ui::MakeCanvas("HouseAds", ORDER);
         engine::DontDestroyOnLoad(canvas);
+        // A full-screen ad freezes the game behind it; its cards go on counting and take
+        // their presses and keys.
+        engine::KeepRunningInBackground(canvas);
         overlay_ = canvas;
     }
     return overlay_.get();

@@ -75,8 +75,15 @@ public:
     void OnApplicationPause(bool paused) override { seen.push_back(paused); }
 };
 
+// The interstitials' frequency cap is off unless a test keeps it.
+HouseAdSettings Uncapped(HouseAdSettings s) {
+    s.interstitialMinSeconds = 0;
+    return s;
+}
+
 struct House {
-    explicit House(HouseAdSettings s = {}) : sdk(std::move(s), views, 7) {
+    explicit House(HouseAdSettings s = {}, bool capped = false)
+        : sdk(capped ? std::move(s) : Uncapped(std::move(s)), views, 7) {
         AdSdk::Install(&sdk);
         probe = engine::GameObject::Create("Probe")->AddComponent<PauseProbe>();
     }
@@ -315,11 +322,14 @@ TEST(HouseAds, SettingsComeFromTheFileAndABadValueKeepsItsDefaultWithALogLine) {
     {
         std::ofstream(dir.File("settings.cfg"))
             << "ad_fill_rate = 1.5\nad_load_min = 2\nad_load_max = 0.5\n"
-               "ad_force_failure = native, interstitals\nhouse_ad_url = https://a.example/x\n";
+               "ad_force_failure = native, interstitals\nhouse_ad_url = https://a.example/x\n"
+               "interstitial_min_seconds = 0\n";
     }
     test::Harness h;
+    EXPECT_EQ(HouseAdSettings::FromApplication().interstitialMinSeconds, 120.0f) << "default";
     engine::Application::LoadSettings(dir.File("settings.cfg"));
     HouseAdSettings s = HouseAdSettings::FromApplication();
+    EXPECT_EQ(s.interstitialMinSeconds, 0.0f) << "the cap switched off";
     EXPECT_EQ(s.fillRate, 1.0f);
     EXPECT_TRUE(h.log().ContainsSubstring("ad_fill_rate = \"1.5\" is not a number in"));
     EXPECT_EQ(s.loadMin, 0.5f) << "a reversed range is put right";
@@ -329,4 +339,41 @@ TEST(HouseAds, SettingsComeFromTheFileAndABadValueKeepsItsDefaultWithALogLine) {
     EXPECT_TRUE(h.log().ContainsSubstring("unknown kind \"interstitals\""));
     EXPECT_EQ(s.clickUrl, "https://a.example/x");
     engine::Application::ResetSettings();
+}
+
+TEST(HouseAds, AnInterstitialFillsOnlyOnceTheCapHasRunSinceTheSessionStartedAndSinceTheLastOne) {
+    HouseAdSettings s;
+    s.loadMin = s.loadMax = 0.5f;
+    s.interstitialMinSeconds = 120;
+    House house(s, true);
+    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdController>();
+    house.h.Seconds(1);
+    EXPECT_TRUE(house.h.log().ContainsSubstring("HandleInterstitialFailedToLoad event received "
+                                                "with message: house ads: no fill (frequency cap"))
+        << "the load at start finds the session too young";
+    // A request under the cap is the controller's not-loaded path: it only asks again.
+    ads->ShowAdmobInterstitial();
+    EXPECT_TRUE(house.h.log().Contains(
+        "Interstitial Ad is not loaded/failed to load so directly call event "));
+    house.h.Seconds(1);
+    EXPECT_FALSE(ads->interstitialAdMob->IsLoaded());
+
+    house.h.Seconds(118.5); // 120.5 s into the session
+    ads->ShowAdmobInterstitial();
+    house.h.Seconds(1);
+    ASSERT_TRUE(ads->interstitialAdMob->IsLoaded()) << "the cap has run";
+    ads->ShowAdmobInterstitial();
+    house.h.Frame();
+    ASSERT_TRUE(house.views.close);
+    house.views.close(); // the controller asks for the next one 1.0 s after the close
+    house.h.Seconds(2);
+    EXPECT_FALSE(ads->interstitialAdMob->IsLoaded()) << "no fill so soon after the last one";
+    house.h.Seconds(116);
+    ads->ShowAdmobInterstitial();
+    house.h.Seconds(1);
+    EXPECT_FALSE(ads->interstitialAdMob->IsLoaded()) << "119 s after the last one: still capped";
+    house.h.Seconds(1.5);
+    ads->ShowAdmobInterstitial();
+    house.h.Seconds(1);
+    EXPECT_TRUE(ads->interstitialAdMob->IsLoaded()) << "120 s after the last one";
 }

@@ -178,6 +178,34 @@ TEST(Boosters, EachExtraTimeVideoAddsFiveSecondsAndKeepsThePopupOpen) {
     EXPECT_EQ(p.sdk.rewarded.shows, 2);
 }
 
+TEST(Boosters, AfterAVideoThePopupHoldsTheClockUntilThePlayerClosesIt) {
+    // The controller's flag clears 3 s after the app is back from the video; the popup, still
+    // open, keeps the clock stopped all the same.
+    for (bool early : {false, true}) {
+        SCOPED_TRACE(early ? "closed early" : "watched");
+        Playing p;
+        p.gc->EnableExtraTimeBooster();
+        Timer::timer->watchAdBooster->StartPlayingAd();
+        p.h.engine().FeedApplicationPause(true);
+        if (early) {
+            test::ScriptedRewarded* v = &p.sdk.rewarded;
+            test::ScriptedAdSdk::Raise([v] { v->OnAdClosed(); });
+        } else {
+            p.sdk.PayOut();
+        }
+        p.h.Frame();
+        p.h.engine().FeedApplicationPause(false);
+        const int t = Timer::timer->GameTime;
+        p.h.Seconds(10);
+        EXPECT_FALSE(AdController::controller->isRewardAd) << "the flag has cleared";
+        EXPECT_TRUE(PopupOpen());
+        EXPECT_EQ(Timer::timer->GameTime, t);
+        Timer::timer->HideWatchVid();
+        p.h.Seconds(2.05);
+        EXPECT_EQ(Timer::timer->GameTime, t - 2);
+    }
+}
+
 TEST(Boosters, AVideoForABoosterMakesItAvailableWithItsArrowAndClosesThePopup) {
     const struct {
         const char* name;

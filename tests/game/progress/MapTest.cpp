@@ -319,6 +319,28 @@ TEST(Map, TheRateButtonOpensTheStorePageOnceAndForAll) {
     EXPECT_FALSE(CameraMovement::mcamera->RateUsMenu->activeSelf());
 }
 
+TEST(Map, TheRateUsPromptWaitsForTheNextLevelsPopupToClose) {
+    // Back from winning level 2 with "Next": level 3's popup opens after the marker's move, and
+    // the prompt, due 2.0 s into the map, comes only once that popup is closed.
+    test::NavHarness h;
+    StoreProgress({3, 3});
+    h.OpenMapReady(2);
+    CameraMovement* cam = CameraMovement::mcamera;
+    ASSERT_TRUE(cam->isPopup);
+    h.Seconds(1.0);
+    EXPECT_TRUE(h.log().Contains("Not Rated "));
+    EXPECT_FALSE(cam->RateUsMenu->activeSelf()) << "one dialog at a time";
+    h.BackKey();
+    h.Frame();
+    EXPECT_FALSE(cam->isPopup);
+    EXPECT_TRUE(cam->RateUsMenu->activeSelf()) << "the prompt follows the popup";
+    // The back key is the prompt's "Later"; the map behind stays.
+    h.BackKey();
+    h.Frame();
+    ASSERT_EQ(test::NavHarness::Scene(), "MapScene");
+    EXPECT_FALSE(cam->RateUsMenu->activeSelf());
+}
+
 TEST(Map, AnUnusableLevelFileGivesANoticeAndStaysOnTheMap) {
     test::NavHarness h;
     h.SetResource("Maps/1", "1\t2\tbroken");

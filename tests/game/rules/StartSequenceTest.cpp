@@ -4,12 +4,15 @@
 #include "engine/Animation.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Physics2D.hpp"
+#include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
+#include "engine/UI.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/board/Ulti.hpp"
 #include "game/flow/BoosterInstruction.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
+#include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 #include "support/PlayHarness.hpp"
 
@@ -84,9 +87,9 @@ TEST(StartSequence, BackKeyPausesAndResumesOnlyWhilePlayingOrPaused) {
     EXPECT_EQ(gc->GameState, Timer::WIN);
 }
 
-TEST(StartSequence, BackKeyPauseOverAPopupLeavesTheBoardCovered) {
-    // The pause panel opened over a popup and closed again: the popup still blocks the board
-    // and holds the clock until its own button.
+TEST(StartSequence, APauseOverAPopupLeavesTheBoardCovered) {
+    // The pause panel opened over a popup (the window lost the focus) and closed again by the
+    // back key: the popup still blocks the board and holds the clock until its own button.
     struct Case {
         const char* name;
         int level;
@@ -101,7 +104,7 @@ TEST(StartSequence, BackKeyPauseOverAPopupLeavesTheBoardCovered) {
         if (c.offer) timer->ShowWatchVideoPopup(0);
         ASSERT_TRUE(timer->NoSelect->activeSelf()) << c.name;
         int t = timer->GameTime;
-        h.BackKey();
+        h.engine().FeedApplicationFocus(false);
         h.Frame();
         ASSERT_EQ(gc->GameState, Timer::PAUSE) << c.name;
         h.BackKey();
@@ -116,6 +119,56 @@ TEST(StartSequence, BackKeyPauseOverAPopupLeavesTheBoardCovered) {
             gc->HideFirstLevelPopup();
         EXPECT_FALSE(timer->NoSelect->activeSelf()) << c.name;
     }
+}
+
+TEST(StartSequence, TheBackKeyOnAPopupClosesItAndNeverPausesTheLevelBehind) {
+    for (int level : {1, 7}) {
+        const bool offer = level == 7; // the booster offer instead of the first-level popup
+        SCOPED_TRACE(offer ? "booster offer" : "first-level popup");
+        test::PlayHarness h(test::FilledLevel(1), level);
+        h.Open();
+        h.Seconds(1.6);
+        GameController* gc = GameController::action;
+        Timer* timer = Timer::timer;
+        if (offer) timer->ShowWatchVideoPopup(0);
+        engine::GameObject* popup = offer ? timer->watchAdUI.get() : gc->FirstLevelPopup.get();
+        ASSERT_TRUE(popup->activeSelf());
+        h.BackKey();
+        h.Frame();
+        EXPECT_FALSE(popup->activeSelf()) << "closed as by its button";
+        EXPECT_EQ(gc->GameState, Timer::PLAYING) << "the level behind never saw the key";
+        EXPECT_FALSE(timer->PauseUI->activeSelf());
+        EXPECT_FALSE(timer->NoSelect->activeSelf());
+        h.BackKey();
+        h.Frame();
+        EXPECT_EQ(gc->GameState, Timer::PAUSE) << "the next back key is the level's";
+    }
+}
+
+TEST(StartSequence, AQuickTapOnThePopupsButtonClosesItAndTouchesNoJewel) {
+    // A press and its release in one frame (a fast click, a touchpad's tap): the button takes
+    // both, and the jewel under the button is not selected.
+    test::PlayHarness h(test::FilledLevel(1), 1);
+    h.Open();
+    h.Seconds(1.6);
+    GameController* gc = GameController::action;
+    h.Paint(test::BottomRows({"..0....", "00....."}));
+    engine::GameObject* close = gc->FirstLevelPopup->FindChild("Box")->FindChild("Close");
+    engine::Rect r = close->GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+    ASSERT_TRUE(engine::Physics2D::OverlapPoint(
+        engine::Camera::main->ScreenToWorldPoint({at.x, float(engine::Screen::height) - at.y})
+            .xy()))
+        << "a jewel lies under the button";
+    h.Press(at);
+    h.Release(at);
+    h.Frame();
+    EXPECT_FALSE(gc->FirstLevelPopup->activeSelf());
+    EXPECT_FALSE(gc->Pointer) << "no jewel selected by the button's tap";
+    h.Seconds(0.5);
+    h.Drag(2, 1, 2, 0);
+    h.Seconds(1.5);
+    EXPECT_GT(PLayerInfo::Info->Score, 0) << "the first swap is made, not refused";
 }
 
 TEST(StartSequence, SetLevelParamsRecordsTheBoss) {

@@ -22,6 +22,10 @@ void BuildRateUsPrompt(game::CameraMovement* cam) {
     LabelledButton(box, "Later", {90, -70}, "Later", [ref] {
         if (ref) ref->HideRateUsMenu();
     });
+    // The back key means "Later", and never reaches the map behind the prompt.
+    prompt->AddComponent<engine::BackKeyTarget>()->onBack = [ref] {
+        if (ref) ref->HideRateUsMenu();
+    };
     prompt->SetActive(false);
     cam->RateUsMenu = prompt;
 }

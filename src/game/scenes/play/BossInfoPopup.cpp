@@ -46,6 +46,9 @@ void BuildBossInfoPopup(game::EffectSpawner* fx) {
         if (fxRef) fxRef->HideBossLevelInfo();
     });
     ui::MakeLabel("CloseText", bubble, {0.5f, 0}, {0, 52}, {170, 58}, "Fight!", 24);
+    info->AddComponent<engine::BackKeyTarget>()->onBack = [fxRef] {
+        if (fxRef) fxRef->HideBossLevelInfo();
+    };
     info->SetActive(false);
     fx->bossInfo = info;
 }

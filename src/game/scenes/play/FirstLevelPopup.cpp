@@ -46,6 +46,8 @@ void BuildFirstLevelPopup(game::GameController* gc) {
     MakeButton("Close", box, {0.5f, 0}, {0, 52}, {180, 64}, bank.button,
                [gc] { gc->HideFirstLevelPopup(); });
     MakeLabel("CloseText", box, {0.5f, 0}, {0, 52}, {180, 64}, "Play!", 24);
+    // The back key closes it as its button does; the board behind never sees the key.
+    popup->AddComponent<engine::BackKeyTarget>()->onBack = [gc] { gc->HideFirstLevelPopup(); };
     popup->SetActive(false);
     gc->FirstLevelPopup = popup;
 }

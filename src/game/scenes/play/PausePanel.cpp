@@ -49,6 +49,8 @@ void BuildPausePanel(game::Timer* timer) {
     // The toggles live on the canvas, which is always active, so the stored settings reach the
     // players when the play screen starts, not only when the panel first opens.
     BuildSoundMusicToggles(canvas, box, {-56, -140}, {56, -140});
+    // Drawn over any popup it was opened above: the back key resumes.
+    panel->AddComponent<engine::BackKeyTarget>()->onBack = [timer] { timer->Resume(); };
     panel->SetActive(false);
     timer->PauseUI = panel;
 }

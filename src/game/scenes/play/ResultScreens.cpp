@@ -64,6 +64,9 @@ void BuildResults(game::Timer* timer) {
         wbox, "Home", {0, -170}, "Home", [timer] { timer->Home(); }, 110);
     LabelledButton(
         wbox, "Next", {120, -170}, "Next", [timer] { timer->Next(); }, 110);
+    // A result screen takes the back key and does nothing with it: no popup left under it
+    // may close behind it.
+    winScreen->AddComponent<engine::BackKeyTarget>();
     winScreen->SetActive(false);
     timer->WinUI = winScreen;
 
@@ -83,6 +86,7 @@ void BuildResults(game::Timer* timer) {
         lbox, "Restart", {-80, -110}, "Again", [timer] { timer->Restart(); }, 140);
     LabelledButton(
         lbox, "Home", {80, -110}, "Home", [timer] { timer->Home(); }, 140);
+    loseScreen->AddComponent<engine::BackKeyTarget>();
     loseScreen->SetActive(false);
     timer->LoseUI = loseScreen;
 }

@@ -65,6 +65,8 @@ GameObject* BuildStarEffect(GameObject* effects, GameObject* board) {
         if (ref) ref->closeInstruction();
     });
     ui::MakeLabel("CloseText", box, {0.5f, 0}, {0, 46}, {180, 60}, "Got it!", 24);
+    // Only its button closes the instruction; the back key stops here and does nothing.
+    panel->AddComponent<engine::BackKeyTarget>();
     panel->SetActive(false);
     move->Instruction = panel;
     fx->SetActive(false);

@@ -53,6 +53,11 @@ void BuildWatchAdPopup(game::Timer* timer) {
         if (game::SoundController::Sound) game::SoundController::Sound->Click();
         if (timerRef) timerRef->HideWatchVid();
     });
+    // The back key closes the popup as its close button does, and goes no further.
+    popup->AddComponent<engine::BackKeyTarget>()->onBack = [timerRef] {
+        if (game::SoundController::Sound) game::SoundController::Sound->Click();
+        if (timerRef) timerRef->HideWatchVid();
+    };
     popup->SetActive(false);
     timer->watchAdUI = popup;
 }
