@@ -240,7 +240,8 @@ int Main(int argc, char** argv) {
             return at;
         };
         // A window keeps the pictures it draws for the next start; a headless run draws its own.
-        engine::PictureCache::Open(InstallPaths::PictureCacheDir(), InstallPaths::BuildName());
+        engine::PictureCache::Open(InstallPaths::CacheHome(), InstallPaths::PICTURE_FOLDER,
+                                   InstallPaths::BuildName());
         w.onVideoStarted = beginLoading;
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }

@@ -1,6 +1,7 @@
 #include "app/InstallPaths.hpp"
 
 #include "engine/Application.hpp"
+#include "engine/PictureCache.hpp"
 #include "engine/Resources.hpp"
 
 #include <chrono>
@@ -65,13 +66,11 @@ std::string InstallPaths::FontDir(const std::string& exeDir) {
     return "";
 }
 
-std::string InstallPaths::PictureCacheDir() {
+std::string InstallPaths::CacheHome() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg != nullptr && xdg[0] == '/')
-        return (fs::path(xdg) / "glimmerfizz" / "pictures").string();
+    if (xdg != nullptr && xdg[0] == '/') return xdg;
     const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/')
-        return (fs::path(home) / ".cache" / "glimmerfizz" / "pictures").string();
+    if (home != nullptr && home[0] == '/') return (fs::path(home) / ".cache").string();
     return "";
 }
 
@@ -85,8 +84,7 @@ std::string InstallPaths::BuildName() {
     if (ec) return "";
     const auto ticks =
         std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-    return std::string(engine::Application::version) + "-" + std::to_string(size) + "-" +
-           std::to_string(ticks);
+    return engine::PictureCache::BuildName(engine::Application::version, size, ticks);
 }
 
 } // namespace app

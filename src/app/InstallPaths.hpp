@@ -18,9 +18,10 @@ public:
     static std::string FontDir(const std::string& exeDir);
     // The folders FontDir looks in, in order.
     static std::vector<std::string> FontCandidates(const std::string& exeDir);
-    // Where the pictures the game draws are kept between runs: $XDG_CACHE_HOME/glimmerfizz/
-    // pictures, else ~/.cache/glimmerfizz/pictures; "" when neither variable is set.
-    static std::string PictureCacheDir();
+    // The player's cache folder: $XDG_CACHE_HOME, else ~/.cache; "" when neither variable is set.
+    static std::string CacheHome();
+    // The game's own folders below it, where the pictures the game draws are kept between runs.
+    static constexpr const char* PICTURE_FOLDER = "glimmerfizz/pictures";
     // A name for the running build of the game, its version and the executable's size and
     // time: another build draws its own pictures. "" when the executable cannot be looked at.
     static std::string BuildName();

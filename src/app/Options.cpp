@@ -132,7 +132,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.scene) || (o.scene != "home" && o.scene != "map"))
                 return fail("--scene needs home or map");
         } else if (a == "--export-audio") {
-            if (!value(o.exportAudioDir)) return fail("--export-audio needs a folder");
+            if (!path(o.exportAudioDir)) return fail("--export-audio needs a folder");
         } else if (a == "--level") {
             int n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 720)

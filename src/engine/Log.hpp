@@ -26,6 +26,8 @@ std::string EscapeForLog(std::string_view text);
 
 // Longest echo of outside input in a log line, in characters of escaped text.
 inline constexpr size_t ECHO_LIMIT = 80;
+// A file's path is echoed whole (as long as the system lets a path be), so the file is named.
+inline constexpr size_t PATH_ECHO_LIMIT = 4096;
 // Outside input (a file's token, a command-line argument, a script or settings line, a path)
 // as it may stand in a log line: escaped as EscapeForLog does and, when longer than the
 // limit, cut there (never inside an escape) and ended with "...". Every echo of outside

@@ -1,17 +1,23 @@
 #include "engine/PictureCache.hpp"
 
+#include "engine/FileWriter.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainThread.hpp"
+#include "engine/TextFile.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <system_error>
-#include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +37,7 @@ constexpr char MAGIC[4] = {'G', 'F', 'P', 'X'};
 constexpr uint32_t VERSION = 1;
 // No picture of the game is larger; a header asking for more is damage.
 constexpr uint32_t MOST_SIDE = 8192;
+constexpr size_t MOST_FILE_BYTES = sizeof(Header) + size_t(MOST_SIDE) * MOST_SIDE * 4;
 
 struct State {
     std::mutex mutex;
@@ -79,11 +86,6 @@ uint64_t Checksum(const std::vector<uint8_t>& pixels) {
     return h;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // Logged on the main thread (the log is not for other threads), once a run.
 void NoteDamage(const fs::path& file) {
     State& s = Shared();
@@ -101,20 +103,63 @@ void NoteDamage(const fs::path& file) {
 enum class Read { Missing, Damaged, Ok };
 
 Read Load(const fs::path& file, Bitmap& out) {
-    File f(std::fopen(file.c_str(), "rb"));
-    if (!f) return Read::Missing;
+    // Only a regular file, never through a link: a FIFO put here would block the start for ever.
+    const TextFile::Result read =
+        TextFile::Read(file.string(), MOST_FILE_BYTES, TextFile::Links::REFUSED);
+    if (read.status == TextFile::Status::NOT_FOUND) return Read::Missing;
+    if (read.status != TextFile::Status::OK || read.text.size() < sizeof(Header))
+        return Read::Damaged;
     Header h{};
-    if (std::fread(&h, sizeof h, 1, f.get()) != 1 || std::memcmp(h.magic, MAGIC, 4) != 0 ||
-        h.version != VERSION || h.width == 0 || h.height == 0 || h.width > MOST_SIDE ||
-        h.height > MOST_SIDE)
+    std::memcpy(&h, read.text.data(), sizeof h);
+    if (std::memcmp(h.magic, MAGIC, 4) != 0 || h.version != VERSION || h.width == 0 ||
+        h.height == 0 || h.width > MOST_SIDE || h.height > MOST_SIDE ||
+        read.text.size() != sizeof h + size_t(h.width) * h.height * 4)
         return Read::Damaged;
     Bitmap bitmap(int(h.width), int(h.height));
-    if (std::fread(bitmap.pixels.data(), 1, bitmap.pixels.size(), f.get()) !=
-            bitmap.pixels.size() ||
-        std::fgetc(f.get()) != EOF || Checksum(bitmap.pixels) != h.checksum)
-        return Read::Damaged;
+    std::memcpy(bitmap.pixels.data(), read.text.data() + sizeof h, bitmap.pixels.size());
+    if (Checksum(bitmap.pixels) != h.checksum) return Read::Damaged;
     out = std::move(bitmap);
     return Read::Ok;
+}
+
+bool IsLink(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+// A file this cache writes: a picture (or the start of one, cut short by a crash), or an empty
+// note that a set is held.
+bool IsPictureFile(const fs::path& file) {
+    // Only its first bytes are looked at, the way pictures are read: never through a link,
+    // never waiting on a FIFO.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    char magic[4] = {};
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const ssize_t got = regular ? read(fd, magic, sizeof magic) : -1;
+    close(fd);
+    return got == 0 || (got == ssize_t(sizeof magic) && std::memcmp(magic, MAGIC, 4) == 0);
+}
+
+// Another build's folder goes only when it is plainly one this cache made: a real folder (not a
+// link) named as builds are, holding picture files and nothing else. Anything else in the root
+// is not ours to remove, whatever it is.
+void RemoveIfOtherBuild(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(folder, ec)) ||
+        !PictureCache::IsBuildName(folder.filename().string()))
+        return;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(folder, ec), end; it != end; it.increment(ec)) {
+        if (ec || !IsPictureFile(it->path())) return;
+        files.push_back(it->path());
+    }
+    if (ec) return;
+    for (const fs::path& file : files)
+        fs::remove(file, ec);
+    // Fails, harmlessly, when something new came in meanwhile.
+    fs::remove(folder, ec);
 }
 
 // Once per run, before the first store: the folders of other builds go.
@@ -129,10 +174,11 @@ void RemoveOtherBuilds() {
         own = s.folder;
     }
     std::error_code ec;
-    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path() == own || !it->is_directory(ec)) continue;
-        fs::remove_all(it->path(), ec);
-    }
+    std::vector<fs::path> folders;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path() != own) folders.push_back(it->path());
+    for (const fs::path& folder : folders)
+        RemoveIfOtherBuild(folder);
 }
 
 bool Store(const fs::path& folder, std::string_view key, const Bitmap& bitmap) {
@@ -143,46 +189,55 @@ bool Store(const fs::path& folder, std::string_view key, const Bitmap& bitmap) {
     fs::create_directories(folder, ec);
     if (ec) return false;
     // Written whole under a name of its own, then put in place: a reader never sees half.
-    std::string temporary =
-        std::string(key) + ".part-" +
-        std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    const fs::path part = folder / temporary;
-    {
-        File f(std::fopen(part.c_str(), "wb"));
-        if (!f) return false;
-        Header h{};
-        std::memcpy(h.magic, MAGIC, 4);
-        h.version = VERSION;
-        h.width = uint32_t(bitmap.width);
-        h.height = uint32_t(bitmap.height);
-        h.checksum = Checksum(bitmap.pixels);
-        const bool written = std::fwrite(&h, sizeof h, 1, f.get()) == 1 &&
-                             std::fwrite(bitmap.pixels.data(), 1, bitmap.pixels.size(), f.get()) ==
-                                 bitmap.pixels.size();
-        if (!written || std::fflush(f.get()) != 0) {
-            f.reset();
-            fs::remove(part, ec);
-            return false;
-        }
-    }
-    fs::rename(part, folder / std::string(key), ec);
-    if (!ec) return true;
-    fs::remove(part, ec);
-    return false;
+    FileWriter file((folder / std::string(key)).string());
+    Header h{};
+    std::memcpy(h.magic, MAGIC, 4);
+    h.version = VERSION;
+    h.width = uint32_t(bitmap.width);
+    h.height = uint32_t(bitmap.height);
+    h.checksum = Checksum(bitmap.pixels);
+    return file.Write(std::string_view(reinterpret_cast<const char*>(&h), sizeof h)) &&
+           file.Write(std::string_view(reinterpret_cast<const char*>(bitmap.pixels.data()),
+                                       bitmap.pixels.size())) &&
+           file.Commit();
 }
 
 } // namespace
 
-void PictureCache::Open(const std::string& folder, const std::string& build) {
+void PictureCache::Open(const std::string& home, const std::string& own, const std::string& build) {
+    assert(fs::path(own).is_relative() && own.find("..") == std::string::npos &&
+           "PictureCache::Open: own is a path below home, such as \"glimmerfizz/pictures\"");
     State& s = Shared();
-    std::lock_guard lock(s.mutex);
-    s.folder.clear();
-    s.root.clear();
-    s.othersRemoved = false;
-    s.damageLogged = false;
-    if (folder.empty() || !SafeKey(build)) return;
-    s.root = fs::path(folder);
-    s.folder = s.root / build;
+    fs::path refused;
+    {
+        std::lock_guard lock(s.mutex);
+        s.folder.clear();
+        s.root.clear();
+        s.othersRemoved = false;
+        s.damageLogged = false;
+        if (home.empty() || !SafeKey(build)) return;
+        // The game's own folders, from the top down to the build's.
+        fs::path walk = fs::path(home);
+        for (const fs::path& part : fs::path(own) / build) {
+            walk /= part;
+            if (IsLink(walk)) {
+                refused = walk;
+                break;
+            }
+        }
+        if (refused.empty()) {
+            s.root = fs::path(home) / own;
+            s.folder = s.root / build;
+        }
+    }
+    if (!refused.empty())
+        Log("Pictures: " + Echo(refused.string(), PATH_ECHO_LIMIT) +
+            " is a symbolic link; pictures are drawn and not kept this run");
+}
+
+void PictureCache::Open(const std::string& folder, const std::string& build) {
+    const fs::path path(folder);
+    Open(path.parent_path().string(), path.filename().string(), build);
 }
 
 void PictureCache::Close() {
@@ -217,7 +272,7 @@ bool PictureCache::Holds(std::string_view set) {
     const fs::path folder = FolderNow();
     if (folder.empty() || !SafeKey(set)) return false;
     std::error_code ec;
-    return fs::is_regular_file(folder / (std::string(set) + ".held"), ec);
+    return fs::is_regular_file(fs::symlink_status(folder / (std::string(set) + ".held"), ec));
 }
 
 void PictureCache::NoteHeld(std::string_view set) {
@@ -225,7 +280,7 @@ void PictureCache::NoteHeld(std::string_view set) {
     if (folder.empty() || !SafeKey(set)) return;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    File f(std::fopen((folder / (std::string(set) + ".held")).c_str(), "wb"));
+    FileWriter::WriteWhole((folder / (std::string(set) + ".held")).string(), "");
 }
 
 int PictureCache::Reads() {
@@ -238,6 +293,27 @@ int PictureCache::Draws() {
 
 int PictureCache::Unkept() {
     return g_unkept.load(std::memory_order_relaxed);
+}
+
+std::string PictureCache::BuildName(std::string_view version, unsigned long long bytes,
+                                    long long stamp) {
+    return std::string(version) + "-" + std::to_string(bytes) + "-" + std::to_string(stamp);
+}
+
+bool PictureCache::IsBuildName(std::string_view name) {
+    // Digits and dots, '-', digits, '-', an optional '-' and digits.
+    auto digits = [&](size_t& at, bool dots) {
+        const size_t from = at;
+        while (at < name.size() &&
+               ((name[at] >= '0' && name[at] <= '9') || (dots && name[at] == '.')))
+            ++at;
+        return at > from;
+    };
+    size_t at = 0;
+    if (!digits(at, true) || at >= name.size() || name[at++] != '-') return false;
+    if (!digits(at, false) || at >= name.size() || name[at++] != '-') return false;
+    if (at < name.size() && name[at] == '-') ++at;
+    return digits(at, false) && at == name.size();
 }
 
 } // namespace engine

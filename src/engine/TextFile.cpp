@@ -20,14 +20,17 @@ struct Descriptor {
 
 } // namespace
 
-TextFile::Result TextFile::Read(const std::string& path, size_t maxBytes) {
+TextFile::Result TextFile::Read(const std::string& path, size_t maxBytes, Links links) {
     Result result;
     // Non-blocking: opening a FIFO for reading would otherwise wait for a writer for ever.
-    Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    const int flags =
+        O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::REFUSED ? O_NOFOLLOW : 0);
+    Descriptor file{open(path.c_str(), flags)};
     if (file.fd < 0) {
         const int error = errno;
+        const bool link = error == ELOOP && links == Links::REFUSED;
         result.status = error == ENOENT || error == ENOTDIR ? Status::NOT_FOUND
-                        : error == ENXIO                    ? Status::NOT_REGULAR
+                        : error == ENXIO || link            ? Status::NOT_REGULAR
                                                             : Status::UNREADABLE;
         result.detail = std::strerror(error);
         return result;

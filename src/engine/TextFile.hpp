@@ -1,7 +1,7 @@
 #pragma once
-// Reading a whole file of outside text (a level, settings, an input script) safely: only a
-// regular file is opened for reading (a FIFO, a device or a folder is refused without blocking),
-// and only up to a size limit for its kind.
+// Reading a whole file of outside text (a level, settings, an input script, a kept picture)
+// safely: only a regular file is opened for reading (a FIFO, a device or a folder is refused
+// without blocking), and only up to a size limit for its kind.
 
 #include <cstddef>
 #include <string>
@@ -17,7 +17,9 @@ public:
         std::string detail; // the system's reason when UNREADABLE
     };
 
-    static Result Read(const std::string& path, size_t maxBytes);
+    // REFUSED: a symbolic link at path is NOT_REGULAR, for files the game wrote itself.
+    enum class Links { FOLLOWED, REFUSED };
+    static Result Read(const std::string& path, size_t maxBytes, Links links = Links::FOLLOWED);
     // Why a read failed, to follow the file's name: "not found", "cannot be read (Permission
     // denied)", "is not a regular file", "is larger than 65536 bytes"; "" when OK.
     static std::string Why(const Result& result, size_t maxBytes);

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -74,7 +75,7 @@ TEST(App, SpecialFilesAsInputScriptsAreRefused) {
         EXPECT_EQ(r.exitCode, 2) << c.input << ": " << r.output;
         EXPECT_NE(r.output.find(c.input + ": " + c.reason), std::string::npos) << r.output;
     }
-    for (const char* option : {"--prefs", "--assets", "--input"}) {
+    for (const char* option : {"--prefs", "--assets", "--input", "--export-audio"}) {
         RunResult r = RunGame(assets.Args() + " --headless --level 7 --frames 3 " + option + " ''");
         EXPECT_EQ(r.exitCode, 2) << option << ": " << r.output;
     }
@@ -150,4 +151,53 @@ TEST(App, AReadOnlyStoreIsReportedOnceAtStart) {
     const size_t at = r.output.find(line);
     EXPECT_NE(at, std::string::npos) << r.output;
     EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << "said once";
+}
+
+// The picture cache's folders below the cache home are the game's: one that is a symbolic link
+// (to the player's documents, say) is neither cleaned nor written into, and the game plays on
+// without kept pictures.
+TEST(App, APictureCacheFolderThatIsALinkIsLeftAlone) {
+    for (const char* linked : {"glimmerfizz/pictures", "glimmerfizz"}) {
+        Assets assets;
+        test::TempDir cache, target, prefs;
+        fs::create_directories(target.path() / "docs");
+        test::WriteFile((target.path() / "docs" / "letter").string(), "dear");
+        const fs::path link = cache.path() / linked;
+        fs::create_directories(link.parent_path());
+        fs::create_directory_symlink(target.path(), link);
+        RunResult r = RunGame(assets.Args() + " --level 7 --frames 200 --prefs " +
+                                  Quote(prefs.File("prefs.sqlite")),
+                              "XDG_CACHE_HOME=" + Quote(cache.path().string()) + " ");
+        EXPECT_EQ(r.exitCode, 0) << linked << ": " << r.output;
+        EXPECT_EQ(test::ReadFile((target.path() / "docs" / "letter").string()), "dear") << linked;
+        std::vector<std::string> inTarget;
+        for (const auto& entry : fs::recursive_directory_iterator(target.path()))
+            inTarget.push_back(entry.path().lexically_relative(target.path()).string());
+        EXPECT_EQ(inTarget, (std::vector<std::string>{"docs", "docs/letter"})) << linked;
+        EXPECT_NE(r.output.find("is a symbolic link; pictures are drawn and not kept this run"),
+                  std::string::npos)
+            << linked << ": " << r.output;
+    }
+}
+
+// A FIFO where a kept picture was must not hold the start up: it is drawn over.
+TEST(App, AFifoInThePictureCacheDoesNotHoldUpTheStart) {
+    Assets assets;
+    test::TempDir cache, prefs;
+    const std::string run =
+        assets.Args() + " --level 7 --frames 60 --prefs " + Quote(prefs.File("prefs.sqlite"));
+    const std::string env = "XDG_CACHE_HOME=" + Quote(cache.path().string()) + " ";
+    ASSERT_EQ(RunGame(run, env).exitCode, 0);
+    std::vector<fs::path> pictures;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(cache.path() / "glimmerfizz" / "pictures"))
+        if (entry.is_regular_file() && entry.path().extension() != ".held")
+            pictures.push_back(entry.path());
+    ASSERT_FALSE(pictures.empty()) << "the first run kept pictures";
+    for (const fs::path& picture : pictures) {
+        fs::remove(picture);
+        ASSERT_EQ(mkfifo(picture.c_str(), 0600), 0);
+    }
+    RunResult r = RunGame(run, env);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }

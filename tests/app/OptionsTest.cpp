@@ -83,8 +83,8 @@ TEST(Options, RefusesBadArgumentsWithAReason) {
 
 // An empty path would quietly mean the default: the player's own store, say.
 TEST(Options, EmptyPathsAreRefused) {
-    for (const char* option :
-         {"--prefs", "--assets", "--fonts", "--screenshot", "--dump-state", "--input"}) {
+    for (const char* option : {"--prefs", "--assets", "--fonts", "--screenshot", "--dump-state",
+                               "--input", "--export-audio"}) {
         auto r = ParseOptions({option, ""});
         EXPECT_NE(r.error.find(option), std::string::npos) << option << ": " << r.error;
     }

@@ -5,13 +5,18 @@
 #include "engine/Log.hpp"
 #include "engine/MainThread.hpp"
 #include "support/Harness.hpp"
+#include "support/Process.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using engine::PictureCache;
@@ -110,11 +115,12 @@ TEST(PictureCache, ADamagedFileIsDrawnAgainKeptAnewAndLoggedOnce) {
 
 TEST(PictureCache, ABuildKeepsOnlyItsOwnPicturesAndClosedKeepsNone) {
     test::TempDir dir;
-    PictureCache::Open(dir.path().string(), "old");
+    const std::string old = "0.1.0-100-200";
+    PictureCache::Open(dir.path().string(), old);
     PictureCache::Get("a", [] { return Pattern(2, 2, 1); });
     PictureCache::NoteHeld("bake-3.u8");
     EXPECT_TRUE(PictureCache::Holds("bake-3.u8"));
-    EXPECT_TRUE(fs::exists(dir.path() / "old" / "a"));
+    EXPECT_TRUE(fs::exists(dir.path() / old / "a"));
 
     PictureCache::Open(dir.path().string(), "new");
     EXPECT_FALSE(PictureCache::Holds("bake-3.u8")) << "another build's bake";
@@ -124,7 +130,7 @@ TEST(PictureCache, ABuildKeepsOnlyItsOwnPicturesAndClosedKeepsNone) {
         return Pattern(2, 2, 1);
     });
     EXPECT_EQ(drawn, 1);
-    EXPECT_FALSE(fs::exists(dir.path() / "old")) << "the old build's pictures went";
+    EXPECT_FALSE(fs::exists(dir.path() / old)) << "the old build's pictures went";
     EXPECT_TRUE(fs::exists(dir.path() / "new" / "a"));
 
     PictureCache::Close();
@@ -150,4 +156,136 @@ TEST(PictureCache, ABuildKeepsOnlyItsOwnPicturesAndClosedKeepsNone) {
     EXPECT_EQ(drawn, 7);
     EXPECT_FALSE(fs::exists(dir.path() / "escape"));
     PictureCache::Close();
+}
+
+// Only what this cache plainly made goes: a folder named as builds are, holding pictures and
+// nothing else. A player's folder in the root, or a build's folder with anything else in it,
+// is not ours to remove.
+TEST(PictureCache, OnlyOtherBuildsFoldersHoldingOnlyPicturesAreRemoved) {
+    test::TempDir dir, outside;
+    const fs::path root = dir.path();
+    // A picture and a note as this cache writes them, to lay out the folders of other builds.
+    std::string picture;
+    {
+        OpenCache scratch;
+        PictureCache::Get("panel.u8", [] { return Pattern(3, 2, 5); });
+        picture = test::ReadFile(scratch.File("panel.u8").string());
+    }
+    auto keepPicture = [&](const std::string& build) {
+        fs::create_directories(root / build);
+        test::WriteFile((root / build / "panel.u8").string(), picture);
+        test::WriteFile((root / build / "bake-1.u8.held").string(), "");
+    };
+    keepPicture("0.1.0-100-200");
+    keepPicture("0.1.0-100--300");
+    keepPicture("0.1.0-100-400");
+    test::WriteFile((root / "0.1.0-100-400" / "notes.txt").string(), "the player's notes");
+    keepPicture("0.1.0-100-500");
+    fs::create_directory(root / "0.1.0-100-500" / "inner");
+    fs::create_directories(root / "docs");
+    test::WriteFile((root / "docs" / "letter").string(), "dear");
+    fs::create_directories(outside.path() / "pictures");
+    test::WriteFile((outside.path() / "pictures" / "panel.u8").string(), picture);
+    fs::create_directory_symlink(outside.path() / "pictures", root / "0.1.0-100-600");
+    test::WriteFile((root / "0.1.0-100-700").string(), "");
+
+    PictureCache::Open(root.string(), "0.1.0-100-999");
+    PictureCache::Get("a", [] { return Pattern(2, 2, 1); });
+    PictureCache::Close();
+
+    EXPECT_FALSE(fs::exists(root / "0.1.0-100-200"));
+    EXPECT_FALSE(fs::exists(root / "0.1.0-100--300"));
+    EXPECT_EQ(test::ReadFile((root / "0.1.0-100-400" / "notes.txt").string()),
+              "the player's notes");
+    EXPECT_TRUE(fs::exists(root / "0.1.0-100-400" / "panel.u8"));
+    EXPECT_TRUE(fs::exists(root / "0.1.0-100-500" / "inner"));
+    EXPECT_EQ(test::ReadFile((root / "docs" / "letter").string()), "dear");
+    EXPECT_TRUE(fs::is_symlink(root / "0.1.0-100-600"));
+    EXPECT_TRUE(fs::exists(outside.path() / "pictures" / "panel.u8"));
+    EXPECT_TRUE(fs::is_regular_file(root / "0.1.0-100-700"));
+    EXPECT_TRUE(fs::exists(root / "0.1.0-100-999" / "a"));
+}
+
+TEST(PictureCache, BuildNamesHaveOneForm) {
+    EXPECT_EQ(PictureCache::BuildName("0.1.0", 45370296, -4638709505555855079LL),
+              "0.1.0-45370296--4638709505555855079");
+    for (const char* name : {"0.1.0-45370296--4638709505555855079", "0.1.0-1-2", "10-0-0"})
+        EXPECT_TRUE(PictureCache::IsBuildName(name)) << name;
+    for (const char* name : {"", "docs", "build-1", "0.1.0-12", "0.1.0-12-", "0.1.0-12-3x", "-12-3",
+                             "0.1.0-12---3", "0.1.0--12-3", "a.b-1-2", "0.1.0-1-2/x"})
+        EXPECT_FALSE(PictureCache::IsBuildName(name)) << name;
+}
+
+// The cache's folders are the game's own: one that is a link (to the player's documents, say)
+// is never written into or cleaned, and the game runs without kept pictures.
+TEST(PictureCache, AGameFolderThatIsALinkKeepsTheCacheClosed) {
+    for (const char* linked :
+         {"glimmerfizz", "glimmerfizz/pictures", "glimmerfizz/pictures/0.1.0-1-2"}) {
+        engine::LogCapture log;
+        test::TempDir home, target;
+        fs::create_directories(target.path() / "docs");
+        test::WriteFile((target.path() / "docs" / "letter").string(), "dear");
+        const fs::path link = home.path() / linked;
+        fs::create_directories(link.parent_path());
+        fs::create_directory_symlink(target.path(), link);
+
+        PictureCache::Open(home.path().string(), "glimmerfizz/pictures", "0.1.0-1-2");
+        EXPECT_FALSE(PictureCache::IsOpen()) << linked;
+        int drawn = 0;
+        for (int i = 0; i < 2; ++i)
+            PictureCache::Get("a", [&] {
+                ++drawn;
+                return Pattern(2, 2, 1);
+            });
+        PictureCache::NoteHeld("bake-1.u8");
+        EXPECT_EQ(drawn, 2) << linked;
+        EXPECT_EQ(test::ReadFile((target.path() / "docs" / "letter").string()), "dear") << linked;
+        std::vector<std::string> inTarget;
+        for (const auto& entry : fs::recursive_directory_iterator(target.path()))
+            inTarget.push_back(entry.path().lexically_relative(target.path()).string());
+        EXPECT_EQ(inTarget, (std::vector<std::string>{"docs", "docs/letter"})) << linked;
+        EXPECT_EQ(log.Lines().size(), 1u) << linked;
+        EXPECT_TRUE(log.ContainsSubstring("is a symbolic link; pictures are drawn and not kept"))
+            << linked;
+        PictureCache::Close();
+    }
+}
+
+// What stands in place of a picture is read only when it is a regular file: a FIFO is never
+// waited on (the start would hang for ever), a link is never followed, and both are drawn over.
+TEST(PictureCache, AFifoOrALinkInPlaceOfAPictureIsDrawnOverNeverFollowed) {
+    for (const char* kind : {"fifo", "link"}) {
+        OpenCache cache;
+        test::TempDir outside;
+        PictureCache::Get("panel.u8", [] { return Pattern(4, 4, 9); });
+        const fs::path file = cache.File("panel.u8");
+        fs::copy_file(file, outside.path() / "panel.u8");
+        test::WriteFile(outside.File("held"), "the player's");
+        fs::remove(file);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        } else {
+            fs::create_symlink(outside.path() / "panel.u8", file);
+            fs::create_symlink(outside.path() / "held", cache.File("bake-1.u8.held"));
+        }
+        int drawn = 0;
+        auto read = std::async(std::launch::async, [&] {
+            return PictureCache::Get("panel.u8", [&] {
+                ++drawn;
+                return Pattern(4, 4, 9);
+            });
+        });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Free the reader stuck in open() so the test can end.
+            const int writer = open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) close(writer);
+            ADD_FAILURE() << kind << ": the picture's read waited on the file";
+        }
+        EXPECT_EQ(read.get().pixels, Pattern(4, 4, 9).pixels) << kind;
+        EXPECT_EQ(drawn, 1) << kind;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << kind << ": drawn over";
+        PictureCache::NoteHeld("bake-1.u8");
+        EXPECT_EQ(test::ReadFile(outside.File("held")), "the player's") << kind;
+        engine::MainThread::Drain(0);
+    }
 }

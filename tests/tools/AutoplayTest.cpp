@@ -6,9 +6,11 @@
 #include "LevelList.hpp"
 #include "MovePicker.hpp"
 #include "Report.hpp"
+#include "support/Process.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +174,41 @@ TEST(LevelList, ReadsRangesAndLists) {
         EXPECT_EQ(autoplay::LevelList::Parse(c.text), c.levels) << c.text;
 }
 
+autoplay::PlayResult Play(int level, bool won, int secondsLeft, int moves, int reshuffles = 0) {
+    autoplay::PlayResult r;
+    r.level = level;
+    r.won = won;
+    r.secondsLeft = secondsLeft;
+    r.moves = moves;
+    r.reshuffles = reshuffles;
+    return r;
+}
+
+// Rows go out as soon as their level and every level before it are done, whatever order the
+// plays finish in, with the figures a sort of every play would give.
+TEST(Report, HandsOnEachLevelInOrderOnceItAndThoseBeforeAreDone) {
+    std::vector<int> handedOn;
+    autoplay::Report report({2, 3, 5}, 4,
+                            [&](const autoplay::LevelStats& s) { handedOn.push_back(s.level); });
+    const std::vector<autoplay::PlayResult> plays = {
+        Play(3, true, 100, 10), Play(2, true, 30, 5, 1), Play(3, true, 120, 12),
+        Play(2, false, 0, 9),   Play(3, true, 110, 11),  Play(3, false, 0, 40),
+        Play(2, true, 10, 7),   Play(5, true, 50, 3),    Play(2, true, 20, 11, 2),
+    };
+    const std::vector<std::vector<int>> expected = {{}, {}, {}, {}, {}, {}, {}, {}, {2, 3}};
+    for (size_t i = 0; i < plays.size(); ++i) {
+        report.Add(plays[i]);
+        EXPECT_EQ(handedOn, expected[i]) << "after play " << i;
+    }
+    report.Finish();
+    EXPECT_EQ(handedOn, (std::vector<int>{2, 3, 5})) << "a run cut short reports what it has";
+    const std::vector<autoplay::LevelStats>& rows = report.Levels();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(autoplay::Report::CsvRow(rows[0]), "2,4,3,0.750,20.0,10.0,8.0,0.75,0\n");
+    EXPECT_EQ(autoplay::Report::CsvRow(rows[1]), "3,4,3,0.750,110.0,100.0,11.5,0.00,0\n");
+    EXPECT_EQ(autoplay::Report::CsvRow(rows[2]), "5,1,1,1.000,50.0,50.0,3.0,0.00,0\n");
+}
+
 // ---- Whole runs of the executable.
 
 std::string Quote(const std::string& text) {
@@ -279,9 +316,65 @@ TEST_F(AutoplayRun, TheReportFilesAreWellFormed) {
     EXPECT_TRUE(open.empty());
 }
 
+// A level that cannot be read is no level: reported at 0 % it would steer the tuner. The run
+// stops before any play, naming the file, as the game does.
+TEST_F(AutoplayRun, ALevelThatCannotBeReadStopsTheRunNamingTheFile) {
+    const fs::path assets = directory / "assets";
+    const fs::path maps = assets / "Maps";
+    fs::create_directories(maps);
+    fs::copy_file(fs::path(GF_SOURCE_DIR) / "assets" / "Maps" / "3", maps / "3");
+    const std::string level4 = (maps / "4").string();
+    const struct {
+        const char* what;
+        std::string assets;
+        void (*make)(const std::string& file);
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"no assets folder", (directory / "none").string(), [](const std::string&) {},
+         (directory / "none" / "Maps" / "3").string(), "not found"},
+        {"a missing file", assets.string(), [](const std::string&) {}, level4, "not found"},
+        {"a FIFO", assets.string(), [](const std::string& f) { mkfifo(f.c_str(), 0600); }, level4,
+         "is not a regular file"},
+        {"a folder", assets.string(), [](const std::string& f) { fs::create_directory(f); }, level4,
+         "is not a regular file"},
+        {"not a level", assets.string(), [](const std::string& f) { test::WriteFile(f, "x"); },
+         level4, "refused"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(level4);
+        c.make(level4);
+        const test::RunResult r =
+            test::RunCommand("timeout -s KILL 60 " + Quote(GF_AUTOPLAY_EXE) +
+                             " --levels 3-4 --plays 2 --jobs 2" + " --assets " + Quote(c.assets) +
+                             " --out " + Quote((directory / "out").string()) + " 2>&1 >/dev/null");
+        EXPECT_EQ(r.exitCode, 1) << c.what << ": " << r.output;
+        EXPECT_NE(r.output.find("level file " + c.file + " " + c.reason), std::string::npos)
+            << c.what << ": " << r.output;
+        EXPECT_FALSE(fs::exists(directory / "out" / "levels.csv")) << c.what;
+    }
+}
+
+// The report's folder is the caller's, its two files the autoplayer's: a link standing at
+// either name is replaced, never written through.
+TEST_F(AutoplayRun, TheReportReplacesLinksInsteadOfWritingThroughThem) {
+    const fs::path out = directory / "out";
+    fs::create_directories(out);
+    test::WriteFile((directory / "victim").string(), "the player's file");
+    fs::create_symlink(directory / "victim", out / "levels.csv");
+    fs::create_symlink(directory / "created", out / "difficulty.svg");
+    ASSERT_EQ(RunAutoplay("--levels 5 --plays 1 --out " + Quote(out.string())), 0);
+    EXPECT_EQ(ReadFile(directory / "victim"), "the player's file");
+    EXPECT_FALSE(fs::exists(directory / "created"));
+    EXPECT_EQ(ReadFile(out / "levels.csv").rfind(autoplay::Report::CSV_HEADER, 0), 0u);
+    EXPECT_FALSE(fs::is_symlink(out / "difficulty.svg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2)
+        << "nothing beside the two files";
+}
+
 TEST_F(AutoplayRun, RefusesBadOptions) {
     for (const char* bad : {"--levels 0", "--levels 1-800", "--plays 0", "--player clever",
-                            "--jobs x", "--frobnicate 1", "--plays"})
+                            "--jobs x", "--frobnicate 1", "--plays", "--out ''", "--assets ''"})
         EXPECT_EQ(RunAutoplay(bad), 2) << bad;
 }
 

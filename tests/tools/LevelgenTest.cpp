@@ -81,7 +81,14 @@ TEST_F(LevelgenTest, CommittedMapsPassTheCheck) {
 }
 
 TEST_F(LevelgenTest, OutputMatchesCommittedMapsByteForByte) {
+    // A link standing at a level's name is replaced by the level, never written through.
+    const fs::path outside = directory.string() + "-outside";
+    WriteFile(outside, "not a level");
+    fs::create_directories(directory);
+    fs::create_symlink(outside, directory / "7");
     const RunResult result = RunLevelgen("--out " + Quote(directory.string()));
+    EXPECT_EQ(ReadFile(outside), "not a level");
+    fs::remove(outside);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     for (const std::string& name : FileNames()) {
         ASSERT_TRUE(fs::is_regular_file(directory / name)) << name << " was not written";

@@ -9,6 +9,7 @@
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
 #include "game/board/JewelSpawner.hpp"
+#include "game/board/LevelFile.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PLayerInfo.hpp"
@@ -70,6 +71,18 @@ void DismissPopups(game::GameController& gc) {
 void LevelPlayer::Prepare(const std::string& assetsRoot) {
     engine::SetLogSink(DropLine, nullptr);
     engine::Resources::SetRoot(assetsRoot);
+}
+
+std::string LevelPlayer::Unreadable(int level) {
+    const std::string name = "Maps/" + std::to_string(level);
+    const std::string file =
+        engine::Echo(engine::Resources::Root() + "/" + name, engine::PATH_ECHO_LIMIT);
+    const engine::Resources::Loaded loaded =
+        engine::Resources::Load(name, game::LevelFile::MAX_BYTES);
+    if (!loaded.error.empty()) return "level file " + file + " " + loaded.error;
+    const game::LevelFile parsed = game::LevelFile::Parse(std::to_string(level), loaded.text);
+    if (!parsed.error.empty()) return "level file " + file + " refused: " + parsed.error;
+    return "";
 }
 
 uint64_t LevelPlayer::PlaySeed(uint64_t runSeed, int level, int play) {

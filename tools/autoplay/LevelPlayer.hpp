@@ -35,6 +35,11 @@ public:
     // preference store.
     static void Prepare(const std::string& assetsRoot);
 
+    // Why level's file cannot be played, as "level file /x/Maps/7 not found"; "" when it reads
+    // and parses as the game would take it. A level that cannot be read is no level at all:
+    // played as an empty board it would pass 0 %, and steer the tuner.
+    static std::string Unreadable(int level);
+
     // One play of `level`; the same seed plays the same game.
     static PlayResult Play(int level, int play, uint64_t seed, PlayerKind kind);
 

@@ -4,24 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace autoplay {
 
 namespace {
-
-// The value below which `fraction` of the sorted values lie (nearest rank).
-double Quantile(std::vector<int> values, double fraction) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    if (fraction == 0.5) {
-        const size_t n = values.size();
-        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    }
-    size_t rank = size_t(fraction * double(values.size()));
-    return values[std::min(rank, values.size() - 1)];
-}
 
 std::string Fixed(double v, int decimals) {
     char buffer[32];
@@ -36,43 +23,90 @@ constexpr double SECONDS_PER_LEVEL = 270;
 const char* Report::CSV_HEADER = "level,plays,wins,pass_rate,median_seconds_left,"
                                  "p10_seconds_left,median_moves,reshuffles,boss";
 
-void Report::Add(const PlayResult& play) {
-    plays_[play.level].push_back(play);
+Report::Report(std::vector<int> levels, int playsPerLevel, OnLevel onLevel)
+    : levels_(std::move(levels)), playsPerLevel_(playsPerLevel), onLevel_(std::move(onLevel)) {}
+
+void Report::Tally::Add(int value) {
+    ++counts[value];
+    ++size;
 }
 
-std::vector<LevelStats> Report::Levels() const {
-    std::vector<LevelStats> levels;
-    for (const auto& [level, plays] : plays_) {
-        LevelStats s;
-        s.level = level;
-        s.plays = int(plays.size());
-        std::vector<int> left, moves;
-        int reshuffles = 0;
-        for (const PlayResult& p : plays) {
-            if (p.won) {
-                ++s.wins;
-                left.push_back(p.secondsLeft);
-            }
-            s.boss = s.boss || p.boss;
-            moves.push_back(p.moves);
-            reshuffles += p.reshuffles;
-        }
-        s.medianSecondsLeft = Quantile(left, 0.5);
-        s.p10SecondsLeft = Quantile(left, 0.1);
-        s.medianMoves = Quantile(moves, 0.5);
-        s.meanReshuffles = s.plays > 0 ? double(reshuffles) / s.plays : 0;
-        levels.push_back(s);
+int Report::Tally::At(long index) const {
+    for (const auto& [value, count] : counts) {
+        if (index < count) return value;
+        index -= count;
     }
-    return levels;
+    return counts.empty() ? 0 : counts.rbegin()->first;
+}
+
+// The value below which `fraction` of the values lie (nearest rank); the median of an even
+// count is the mean of the middle two.
+double Report::Tally::Quantile(double fraction) const {
+    if (size == 0) return 0;
+    if (fraction == 0.5)
+        return size % 2 == 1 ? At(size / 2) : (At(size / 2 - 1) + At(size / 2)) / 2.0;
+    const long rank = long(fraction * double(size));
+    return At(std::min(rank, size - 1));
+}
+
+void Report::Add(const PlayResult& play) {
+    InPlay& level = inPlay_[play.level];
+    LevelStats& s = level.stats;
+    s.level = play.level;
+    ++s.plays;
+    if (play.won) {
+        ++s.wins;
+        level.secondsLeft.Add(play.secondsLeft);
+    }
+    s.boss = s.boss || play.boss;
+    level.moves.Add(play.moves);
+    level.reshuffles += play.reshuffles;
+    if (s.plays < playsPerLevel_) return;
+    waiting_[play.level] = Close(level);
+    inPlay_.erase(play.level);
+    HandOn(false);
+}
+
+LevelStats Report::Close(const InPlay& level) {
+    LevelStats s = level.stats;
+    s.medianSecondsLeft = level.secondsLeft.Quantile(0.5);
+    s.p10SecondsLeft = level.secondsLeft.Quantile(0.1);
+    s.medianMoves = level.moves.Quantile(0.5);
+    s.meanReshuffles = s.plays > 0 ? double(level.reshuffles) / s.plays : 0;
+    return s;
+}
+
+void Report::HandOn(bool skipMissing) {
+    for (; next_ < levels_.size(); ++next_) {
+        const auto found = waiting_.find(levels_[next_]);
+        if (found == waiting_.end()) {
+            if (skipMissing) continue;
+            return;
+        }
+        done_.push_back(found->second);
+        waiting_.erase(found);
+        if (onLevel_) onLevel_(done_.back());
+    }
+}
+
+void Report::Finish() {
+    for (const auto& [number, level] : inPlay_)
+        waiting_[number] = Close(level);
+    inPlay_.clear();
+    HandOn(true);
+}
+
+std::string Report::CsvRow(const LevelStats& s) {
+    return std::to_string(s.level) + ',' + std::to_string(s.plays) + ',' + std::to_string(s.wins) +
+           ',' + Fixed(s.PassRate(), 3) + ',' + Fixed(s.medianSecondsLeft, 1) + ',' +
+           Fixed(s.p10SecondsLeft, 1) + ',' + Fixed(s.medianMoves, 1) + ',' +
+           Fixed(s.meanReshuffles, 2) + ',' + (s.boss ? '1' : '0') + '\n';
 }
 
 void Report::WriteCsv(const std::vector<LevelStats>& levels, std::ostream& out) {
     out << CSV_HEADER << '\n';
     for (const LevelStats& s : levels)
-        out << s.level << ',' << s.plays << ',' << s.wins << ',' << Fixed(s.PassRate(), 3) << ','
-            << Fixed(s.medianSecondsLeft, 1) << ',' << Fixed(s.p10SecondsLeft, 1) << ','
-            << Fixed(s.medianMoves, 1) << ',' << Fixed(s.meanReshuffles, 2) << ','
-            << (s.boss ? 1 : 0) << '\n';
+        out << CsvRow(s);
 }
 
 void Report::WriteSvg(const std::vector<LevelStats>& levels, std::ostream& out) {
@@ -155,27 +189,6 @@ void Report::WriteSvg(const std::vector<LevelStats>& levels, std::ostream& out) 
             out << "<circle cx=\"" << Fixed(px(s.level), 1) << "\" cy=\""
                 << Fixed(py(s.PassRate()), 1) << "\" r=\"1.6\" fill=\"#7a2ac8\"/>\n";
     out << "</svg>\n";
-}
-
-bool Report::WriteFiles(const std::vector<LevelStats>& levels, const std::filesystem::path& dir,
-                        std::ostream& log) {
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) {
-        log << "autoplay: cannot create " << dir.string() << ": " << error.message() << '\n';
-        return false;
-    }
-    std::ofstream csv(dir / "levels.csv", std::ios::trunc);
-    WriteCsv(levels, csv);
-    std::ofstream svg(dir / "difficulty.svg", std::ios::trunc);
-    WriteSvg(levels, svg);
-    csv.close();
-    svg.close();
-    if (!csv || !svg) {
-        log << "autoplay: cannot write the report into " << dir.string() << '\n';
-        return false;
-    }
-    return true;
 }
 
 } // namespace autoplay

@@ -62,17 +62,19 @@ void WorkerPool::WorkerLoop(int requests, int results, uint64_t seed, PlayerKind
     }
 }
 
-bool WorkerPool::Run(const std::vector<PlayJob>& jobs, int workers, uint64_t seed, PlayerKind kind,
+bool WorkerPool::Run(const PlayPlan& plan, int workers, uint64_t seed, PlayerKind kind,
                      const OnResult& onResult) {
     if (workers <= 1) {
-        for (const PlayJob& job : jobs)
+        for (size_t i = 0; i < plan.Count(); ++i) {
+            const PlayJob job = plan.At(i);
             onResult(LevelPlayer::Play(job.level, job.play,
                                        LevelPlayer::PlaySeed(seed, job.level, job.play), kind));
+        }
         return true;
     }
     std::fflush(nullptr);
     std::vector<Worker> pool;
-    for (int i = 0; i < workers && size_t(i) < jobs.size(); ++i) {
+    for (int i = 0; i < workers && size_t(i) < plan.Count(); ++i) {
         int down[2], up[2];
         if (pipe(down) != 0) break;
         if (pipe(up) != 0) {
@@ -101,12 +103,13 @@ bool WorkerPool::Run(const std::vector<PlayJob>& jobs, int workers, uint64_t see
         }
         pool.push_back(Worker{pid, down[1], up[0]});
     }
-    if (pool.empty()) return Run(jobs, 1, seed, kind, onResult);
+    if (pool.empty()) return Run(plan, 1, seed, kind, onResult);
 
     size_t next = 0;
     auto feed = [&](Worker& w) {
-        while (w.alive && w.busy < IN_FLIGHT && next < jobs.size()) {
-            if (!WriteAll(w.requests, &jobs[next], sizeof(PlayJob))) {
+        while (w.alive && w.busy < IN_FLIGHT && next < plan.Count()) {
+            const PlayJob job = plan.At(next);
+            if (!WriteAll(w.requests, &job, sizeof job)) {
                 w.alive = false;
                 break;
             }
@@ -157,7 +160,7 @@ bool WorkerPool::Run(const std::vector<PlayJob>& jobs, int workers, uint64_t see
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
     }
     // A dead worker's unplayed jobs are lost, not silently dropped.
-    return ok && next == jobs.size();
+    return ok && next == plan.Count();
 }
 
 } // namespace autoplay

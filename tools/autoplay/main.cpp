@@ -5,6 +5,7 @@
 #include "LevelPlayer.hpp"
 #include "ProgressBar.hpp"
 #include "Report.hpp"
+#include "ReportFiles.hpp"
 #include "WorkerPool.hpp"
 
 #include <csignal>
@@ -12,6 +13,8 @@
 #include <iostream>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +34,16 @@ void PrintUsage(std::ostream& out) {
            "  --out DIR      write levels.csv and difficulty.svg there (else the CSV goes to "
            "standard output)\n"
            "  --assets DIR   folder holding Maps/ (GLIMMERFIZZ_ASSETS, else the repository's)\n";
+}
+
+// The report's unfinished file, removed when the run is interrupted (Ctrl-C, a kill): a run
+// stopped halfway leaves the last whole report in place and nothing beside it.
+char g_unfinished[4096] = {};
+
+void RemoveUnfinishedAndStop(int signalNumber) {
+    if (g_unfinished[0] != '\0') unlink(g_unfinished);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
 }
 
 bool ParseInt(const std::string& text, long min, long max, long& value) {
@@ -73,10 +86,11 @@ int main(int argc, char** argv) {
             ok = ParseInt(value, 1, MAX_JOBS, jobs);
         else if (option == "--seed")
             ok = ParseInt(value, 0, (1L << 62), seed);
+        // An empty folder would quietly mean the default.
         else if (option == "--out")
-            outDir = value;
+            ok = !(outDir = value).empty();
         else if (option == "--assets")
-            assets = value;
+            ok = !(assets = value).empty();
         else
             ok = false;
         if (!ok) {
@@ -99,31 +113,43 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     autoplay::LevelPlayer::Prepare(assets);
 
-    std::vector<autoplay::PlayJob> work;
-    for (int level : *levels)
-        for (int p = 0; p < plays; ++p)
-            work.push_back({level, p});
-    autoplay::Report report;
-    autoplay::ProgressBar bar(stderr, long(work.size()));
-    const bool complete = autoplay::WorkerPool::Run(work, int(jobs), uint64_t(seed), *kind,
+    for (int level : *levels) {
+        const std::string why = autoplay::LevelPlayer::Unreadable(level);
+        if (!why.empty()) {
+            std::cerr << "autoplay: " << why << '\n';
+            return EXIT_FAILED;
+        }
+    }
+
+    // The rows are written as their levels finish: a long run holds only the levels in play.
+    autoplay::ReportFiles files;
+    if (!files.Open(outDir, std::cout, std::cerr)) return EXIT_FAILED;
+    const std::string unfinished = files.Unfinished();
+    if (!unfinished.empty() && unfinished.size() < sizeof g_unfinished) {
+        unfinished.copy(g_unfinished, unfinished.size());
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signalNumber, RemoveUnfinishedAndStop);
+    }
+    autoplay::Report report(*levels, int(plays),
+                            [&](const autoplay::LevelStats& level) { files.Row(level); });
+    const autoplay::PlayPlan plan{*levels, int(plays)};
+    autoplay::ProgressBar bar(stderr, long(plan.Count()));
+    const bool complete = autoplay::WorkerPool::Run(plan, int(jobs), uint64_t(seed), *kind,
                                                     [&](const autoplay::PlayResult& r) {
                                                         report.Add(r);
                                                         bar.Step();
                                                     });
+    report.Finish();
     bar.Finish();
     const double seconds = bar.Seconds();
-    const std::vector<autoplay::LevelStats> stats = report.Levels();
-    if (outDir.empty()) {
-        autoplay::Report::WriteCsv(stats, std::cout);
-    } else if (!autoplay::Report::WriteFiles(stats, outDir, std::cerr)) {
-        return EXIT_FAILED;
-    }
+    const std::vector<autoplay::LevelStats>& stats = report.Levels();
+    if (!files.Close(stats, std::cerr)) return EXIT_FAILED;
     double passSum = 0;
     for (const auto& s : stats)
         passSum += s.PassRate();
-    std::cerr << "autoplay: " << work.size() << " plays of " << stats.size() << " levels by "
+    std::cerr << "autoplay: " << plan.Count() << " plays of " << stats.size() << " levels by "
               << playerName << " in " << seconds << " s on " << jobs << " workers ("
-              << (seconds > 0 ? double(work.size()) / seconds / double(jobs) : 0)
+              << (seconds > 0 ? double(plan.Count()) / seconds / double(jobs) : 0)
               << " plays/s per worker); mean pass rate "
               << (stats.empty() ? 0 : passSum / double(stats.size())) << '\n';
     if (!complete) {

@@ -3,12 +3,13 @@
 #include "FillSimulator.hpp"
 #include "LevelChecker.hpp"
 #include "ShapeCarver.hpp"
+#include "engine/FileWriter.hpp"
 
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdlib>
-#include <fstream>
+#include <ostream>
 #include <vector>
 
 namespace levelgen {
@@ -204,11 +205,9 @@ bool LevelDesigner::WriteAll(const std::filesystem::path& directory, std::ostrea
     }
     for (const std::string& name : CampaignCurve::FileNames()) {
         const std::filesystem::path path = directory / name;
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << FileText(name);
-        file.close();
-        if (!file) {
-            log << "levelgen: cannot write " << path.string() << '\n';
+        std::string why;
+        if (!engine::FileWriter::WriteWhole(path.string(), FileText(name), &why)) {
+            log << "levelgen: cannot write " << path.string() << " (" << why << ")\n";
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "LevelDesigner.hpp"
 #include "LevelFile.hpp"
+#include "engine/FileWriter.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -84,11 +85,10 @@ bool LevelTuner::WriteFiles(const std::vector<int>& levels, std::ostream& log) c
     std::error_code error;
     std::filesystem::create_directories(maps, error);
     auto write = [&](const std::string& name, const std::string& text) {
-        std::ofstream file(maps / name, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.close();
-        if (!file) log << "levelgen: cannot write " << (maps / name).string() << '\n';
-        return bool(file);
+        std::string why;
+        if (engine::FileWriter::WriteWhole((maps / name).string(), text, &why)) return true;
+        log << "levelgen: cannot write " << (maps / name).string() << " (" << why << ")\n";
+        return false;
     };
     for (const int level : levels) {
         const LevelDesign design = LevelDesigner::Design(level, states_.at(level).knobs);
@@ -232,11 +232,11 @@ bool LevelTuner::Run(std::ostream& log) {
         table[size_t(level - 1)] = s.best;
     }
     if (!WriteFiles(all, log)) return false;
-    std::ofstream out(options_.table, std::ios::trunc);
+    std::ostringstream out;
     CampaignTuning::WriteTable(table.data(), out);
-    out.close();
-    if (!out) {
-        log << "levelgen: cannot write " << options_.table.string() << '\n';
+    std::string why;
+    if (!engine::FileWriter::WriteWhole(options_.table.string(), out.str(), &why)) {
+        log << "levelgen: cannot write " << options_.table.string() << " (" << why << ")\n";
         return false;
     }
     return true;

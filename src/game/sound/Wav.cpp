@@ -1,5 +1,6 @@
 #include "game/sound/Wav.hpp"
 
+#include "engine/FileWriter.hpp"
 #include "engine/Log.hpp"
 #include "game/sound/SoundBank.hpp"
 
@@ -7,22 +8,21 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace sound {
 
 namespace {
 
-void Put32(std::ofstream& out, uint32_t v) {
+void Put32(std::string& out, uint32_t v) {
     const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
                            char((v >> 24) & 0xFF)};
-    out.write(bytes, 4);
+    out.append(bytes, 4);
 }
 
-void Put16(std::ofstream& out, uint16_t v) {
+void Put16(std::string& out, uint16_t v) {
     const char bytes[2] = {char(v & 0xFF), char((v >> 8) & 0xFF)};
-    out.write(bytes, 2);
+    out.append(bytes, 2);
 }
 
 constexpr double EXPORT_MUSIC_SECONDS = 60.0;
@@ -30,13 +30,14 @@ constexpr double EXPORT_MUSIC_SECONDS = 60.0;
 } // namespace
 
 bool WriteWav(const std::string& path, const engine::PcmData& pcm) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string out;
+    out.reserve(44 + pcm.samples.size() * 2);
     const auto dataBytes = uint32_t(pcm.samples.size() * 2);
     const auto channels = uint16_t(pcm.channels);
     const auto rate = uint32_t(pcm.sampleRate);
-    out.write("RIFF", 4);
+    out.append("RIFF", 4);
     Put32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
+    out.append("WAVEfmt ", 8);
     Put32(out, 16);
     Put16(out, 1); // integer PCM
     Put16(out, channels);
@@ -44,14 +45,17 @@ bool WriteWav(const std::string& path, const engine::PcmData& pcm) {
     Put32(out, rate * channels * 2);
     Put16(out, uint16_t(channels * 2));
     Put16(out, 16);
-    out.write("data", 4);
+    out.append("data", 4);
     Put32(out, dataBytes);
     // WAV is little-endian whatever the machine.
     for (int16_t s : pcm.samples)
         Put16(out, uint16_t(s));
-    out.flush();
-    if (!out) {
-        engine::Log("Audio export: cannot write " + path);
+    // A link standing at path is replaced, never written through, and a full disk leaves the
+    // old file (or none), never a cut one.
+    std::string error;
+    if (!engine::FileWriter::WriteWhole(path, out, &error)) {
+        engine::Log("Audio export: cannot write " + engine::Echo(path, engine::PATH_ECHO_LIMIT) +
+                    " (" + error + ")");
         return false;
     }
     return true;
@@ -80,7 +84,8 @@ bool ExportAudio(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        engine::Log("Audio export: cannot create " + dir + " (" + ec.message() + ")");
+        engine::Log("Audio export: cannot create " + engine::Echo(dir, engine::PATH_ECHO_LIMIT) +
+                    " (" + ec.message() + ")");
         return false;
     }
     const SoundBank& bank = SoundBank::Get();

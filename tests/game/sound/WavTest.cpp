@@ -2,12 +2,15 @@
 
 #include "game/sound/Wav.hpp"
 #include "game/sound/SoundBank.hpp"
+#include "support/FileSizeLimit.hpp"
 #include "support/Harness.hpp"
+#include "support/Process.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -81,4 +84,42 @@ TEST(AudioExport, AFolderThatCannotBeMadeIsReportedNotCrashedOn) {
     }
     EXPECT_FALSE(sound::ExportAudio(dir.File("file") + "/sounds"));
     EXPECT_TRUE(h.log().ContainsSubstring("Audio export: cannot create"));
+}
+
+// The folder is the player's, the files in it the game's: a link standing at a file's name is
+// replaced by the file, never written through to where it points.
+TEST(AudioExport, LinksInTheFolderAreReplacedNeverWrittenThrough) {
+    test::TempDir dir, outside;
+    const std::string out = dir.File("sounds");
+    std::filesystem::create_directories(out);
+    test::WriteFile(outside.File("victim"), "the player's file");
+    std::filesystem::create_symlink(outside.File("victim"), out + "/click.wav");
+    std::filesystem::create_symlink(outside.File("created"), out + "/win.wav");
+    ASSERT_TRUE(sound::ExportAudio(out));
+    EXPECT_EQ(test::ReadFile(outside.File("victim")), "the player's file");
+    EXPECT_FALSE(std::filesystem::exists(outside.File("created")));
+    for (const char* name : {"click.wav", "win.wav"}) {
+        EXPECT_FALSE(std::filesystem::is_symlink(out + "/" + name)) << name;
+        EXPECT_TRUE(Read(out + "/" + name).ok) << name;
+    }
+}
+
+// A disk that fills half way leaves whole files and no cut ones, and says which failed.
+TEST(AudioExport, AFullDiskLeavesOnlyWholeFiles) {
+    test::Harness h;
+    test::TempDir dir;
+    const std::string out = dir.File("sounds");
+    bool written = true;
+    {
+        test::FileSizeLimit limit(100'000);
+        written = sound::ExportAudio(out);
+    }
+    EXPECT_FALSE(written);
+    int whole = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        EXPECT_TRUE(Read(entry.path().string()).ok) << entry.path().filename() << " is cut";
+        ++whole;
+    }
+    EXPECT_GT(whole, 0) << "the small effects fit";
+    EXPECT_TRUE(h.log().ContainsSubstring("menu_music.wav (File too large)"));
 }
