@@ -190,154 +190,255 @@ void FrameRecorder::Replay(const Frame& frame, size_t from, size_t to) {
     }
 }
 
-std::optional<Rect> FrameRecorder::ChangedRegion(const Frame& a, const Frame& b) {
-    if (!(a.clear == b.clear)) return std::nullopt;
+namespace {
+
+// Regions a frame is drawn again in, at most; past that the nearest ones are joined.
+constexpr size_t MAX_REGIONS = 12;
+// Two regions are joined when their bounding box covers at most this many pixels more than the
+// two of them: drawing a rectangle costs a pass over every command, so a little overdraw is
+// cheaper than another rectangle.
+constexpr float JOIN_SLACK_PX = 48 * 48;
+
+float Area(const Rect& r) {
+    return r.w * r.h;
+}
+
+Rect Bounds(const Rect& a, const Rect& b) {
+    const float left = std::min(a.x, b.x);
+    const float top = std::min(a.y, b.y);
+    const float right = std::max(a.x + a.w, b.x + b.w);
+    const float bottom = std::max(a.y + a.h, b.y + b.h);
+    return {left, top, right - left, bottom - top};
+}
+
+// The pixels the extent touches, with one more all round for filtering and for how the
+// rasteriser rounds edges, inside the screen.
+Rect PixelBox(float x0, float y0, float x1, float y1) {
+    const float left = std::max(0.0f, std::floor(x0) - 1);
+    const float top = std::max(0.0f, std::floor(y0) - 1);
+    const float right = std::min(float(Screen::width), std::ceil(x1) + 1);
+    const float bottom = std::min(float(Screen::height), std::ceil(y1) + 1);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+// Adds box to the regions, joined with every region near enough (and with the nearest when
+// there are too many).
+void AddRegion(std::vector<Rect>& regions, Rect box) {
+    if (box.w <= 0 || box.h <= 0) return;
+    for (size_t i = 0; i < regions.size();) {
+        // Regions never overlap, so no command is drawn cut by one region and whole by another.
+        const Rect joined = Bounds(regions[i], box);
+        const bool overlap = box.x < regions[i].x + regions[i].w && regions[i].x < box.x + box.w &&
+                             box.y < regions[i].y + regions[i].h && regions[i].y < box.y + box.h;
+        if (overlap || Area(joined) <= Area(regions[i]) + Area(box) + JOIN_SLACK_PX) {
+            box = joined;
+            regions[i] = regions.back();
+            regions.pop_back();
+            i = 0; // the grown box may now reach regions already passed
+            continue;
+        }
+        ++i;
+    }
+    if (regions.size() < MAX_REGIONS) {
+        regions.push_back(box);
+        return;
+    }
+    size_t best = 0;
+    float bestGrowth = 0;
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const float growth = Area(Bounds(regions[i], box)) - Area(regions[i]);
+        if (i == 0 || growth < bestGrowth) {
+            best = i;
+            bestGrowth = growth;
+        }
+    }
+    box = Bounds(regions[best], box);
+    regions[best] = regions.back();
+    regions.pop_back();
+    AddRegion(regions, box);
+}
+
+} // namespace
+
+bool FrameRecorder::ChangedRegions(const Frame& a, const Frame& b, std::vector<Rect>& regions) {
+    regions.clear();
+    if (!(a.clear == b.clear)) return false;
     // The commands that differ: index by index when both frames draw as many (a sprite moved,
     // faded or swapped), else everything between the unchanged first and last ones.
-    std::vector<std::pair<const Frame*, size_t>> changed;
-    if (a.commands.size() == b.commands.size()) {
-        for (size_t i = 0; i < a.commands.size(); ++i) {
-            if (Same(a, i, b, i)) continue;
-            changed.emplace_back(&a, i);
-            changed.emplace_back(&b, i);
-        }
-    } else {
-        const size_t prefix = CommonPrefix(a, b);
-        size_t suffix = 0;
-        const size_t most = std::min(a.commands.size(), b.commands.size()) - prefix;
-        while (suffix < most &&
-               Same(a, a.commands.size() - 1 - suffix, b, b.commands.size() - 1 - suffix))
-            ++suffix;
-        // The unchanged last commands must draw under the same clip in both frames.
-        auto clipBefore = [](const Frame& f, size_t end) {
-            std::optional<Rect> clip;
-            for (size_t i = 0; i < end; ++i)
-                if (f.commands[i].kind == Kind::Clip) clip = f.commands[i].clip;
-            return clip;
-        };
-        if (!SameClip(clipBefore(a, a.commands.size() - suffix),
-                      clipBefore(b, b.commands.size() - suffix)))
-            return std::nullopt;
-        for (const Frame* f : {&a, &b})
-            for (size_t i = prefix; i < f->commands.size() - suffix; ++i)
-                if (f->commands[i].kind != Kind::Clip) changed.emplace_back(f, i);
-    }
-    // Every pixel outside the changed commands' old and new places is drawn by the same
-    // commands in the same order, under the same clips, in both frames.
-    float left = 0, top = 0, right = 0, bottom = 0;
-    bool any = false;
-    for (auto [f, i] : changed) {
-        const Command& c = f->commands[i];
-        // A changed clip changes what every later command shows: the whole frame is drawn.
-        if (c.kind == Kind::Clip) return std::nullopt;
-        float x0, y0, x1, y1;
+    auto add = [&regions](const Frame& f, size_t i) {
+        const Command& c = f.commands[i];
         if (c.kind == Kind::Text) {
             // Glyphs may reach past their box, sideways by any amount, up and down by what the
             // lines and the outline add: the whole width of the screen, with room above and
             // below.
             const float lines = float(1 + std::count(c.text.begin(), c.text.end(), '\n'));
             const float margin = c.style.outlinePx + 2 + lines * 1.5f * c.style.sizePx;
-            x0 = 0;
-            x1 = float(Screen::width);
-            y0 = c.box.y - margin;
-            y1 = c.box.y + c.box.h + margin;
-        } else {
-            const Vertex* v = f->vertices.data() + c.firstVertex;
-            x0 = x1 = v[0].position.x;
-            y0 = y1 = v[0].position.y;
-            for (uint32_t k = 1; k < c.vertexCount; ++k) {
-                x0 = std::min(x0, v[k].position.x);
-                x1 = std::max(x1, v[k].position.x);
-                y0 = std::min(y0, v[k].position.y);
-                y1 = std::max(y1, v[k].position.y);
-            }
+            AddRegion(regions, PixelBox(0, c.box.y - margin, float(Screen::width),
+                                        c.box.y + c.box.h + margin));
+            return;
         }
-        if (!any) {
-            left = x0;
-            right = x1;
-            top = y0;
-            bottom = y1;
-            any = true;
+        const Vertex* v = f.vertices.data() + c.firstVertex;
+        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+        for (uint32_t k = 1; k < c.vertexCount; ++k) {
+            x0 = std::min(x0, v[k].position.x);
+            x1 = std::max(x1, v[k].position.x);
+            y0 = std::min(y0, v[k].position.y);
+            y1 = std::max(y1, v[k].position.y);
         }
-        left = std::min(left, x0);
-        right = std::max(right, x1);
-        top = std::min(top, y0);
-        bottom = std::max(bottom, y1);
+        AddRegion(regions, PixelBox(x0, y0, x1, y1));
+    };
+    // Every pixel outside the changed commands' old and new places is drawn by the same
+    // commands in the same order, under the same clips, in both frames.
+    if (a.commands.size() == b.commands.size()) {
+        for (size_t i = 0; i < a.commands.size(); ++i) {
+            if (Same(a, i, b, i)) continue;
+            // A changed clip changes what every later command shows: the whole frame is drawn.
+            if (a.commands[i].kind == Kind::Clip || b.commands[i].kind == Kind::Clip) return false;
+            add(a, i);
+            add(b, i);
+        }
+        return true;
     }
-    if (!any) return Rect{0, 0, 0, 0};
-    // A pixel of margin for filtering and for how the rasteriser rounds edges.
-    left = std::max(0.0f, std::floor(left) - 1);
-    top = std::max(0.0f, std::floor(top) - 1);
-    right = std::min(float(Screen::width), std::ceil(right) + 1);
-    bottom = std::min(float(Screen::height), std::ceil(bottom) + 1);
-    return Rect{left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+    const size_t prefix = CommonPrefix(a, b);
+    size_t suffix = 0;
+    const size_t most = std::min(a.commands.size(), b.commands.size()) - prefix;
+    while (suffix < most &&
+           Same(a, a.commands.size() - 1 - suffix, b, b.commands.size() - 1 - suffix))
+        ++suffix;
+    // The unchanged last commands must draw under the same clip in both frames.
+    auto clipBefore = [](const Frame& f, size_t end) {
+        std::optional<Rect> clip;
+        for (size_t i = 0; i < end; ++i)
+            if (f.commands[i].kind == Kind::Clip) clip = f.commands[i].clip;
+        return clip;
+    };
+    if (!SameClip(clipBefore(a, a.commands.size() - suffix),
+                  clipBefore(b, b.commands.size() - suffix)))
+        return false;
+    for (const Frame* f : {&a, &b})
+        for (size_t i = prefix; i < f->commands.size() - suffix; ++i)
+            if (f->commands[i].kind != Kind::Clip) add(*f, i);
+    return true;
+}
+
+size_t FrameRecorder::PrepareLayer() {
+    if (layerValid_ && CommonPrefix(layer_, current_) == layer_.commands.size())
+        return layer_.commands.size();
+    layerValid_ = false;
+    // What stayed the same since the last frame is likely to stay: bake it.
+    const size_t still = shownValid_ ? CommonPrefix(shown_, current_) : 0;
+    if (still < MIN_LAYER_COMMANDS || !target_->BeginLayer(current_.clear)) return 0;
+    Replay(current_, 0, still);
+    target_->EndLayer();
+    CopyPrefix(current_, still, layer_);
+    layerClip_.reset();
+    for (const Command& c : layer_.commands)
+        if (c.kind == Kind::Clip) layerClip_ = c.clip;
+    layerValid_ = true;
+    return still;
 }
 
 void FrameRecorder::DrawChanged() {
-    const size_t count = current_.commands.size();
-    // Only the changed part, where the target still shows the last frame and the change is small.
-    if (shownValid_ && target_->KeepsFrame()) {
-        const std::optional<Rect> region = ChangedRegion(shown_, current_);
-        const float screen = float(Screen::width) * float(Screen::height);
-        if (region && region->w * region->h <= PARTIAL_SHARE * screen) {
-            DrawRegion(*region);
-            return;
-        }
+    // Only the changed parts, where the target still shows the last frame and they are small.
+    bool partial =
+        shownValid_ && target_->KeepsFrame() && ChangedRegions(shown_, current_, regions_);
+    // A part is drawn over the layer too: the layer is copied 1:1, exact under any clip.
+    const size_t fromLayer = PrepareLayer();
+    if (partial) {
+        MeasureBoxes(fromLayer);
+        partial = WidenToWholePictures(fromLayer);
     }
-    size_t fromLayer = 0;
-    if (layerValid_ && CommonPrefix(layer_, current_) == layer_.commands.size()) {
-        fromLayer = layer_.commands.size();
-    } else {
-        layerValid_ = false;
-        // What stayed the same since the last frame is likely to stay: bake it.
-        const size_t still = shownValid_ ? CommonPrefix(shown_, current_) : 0;
-        if (still >= MIN_LAYER_COMMANDS && target_->BeginLayer(current_.clear)) {
-            Replay(current_, 0, still);
-            target_->EndLayer();
-            CopyPrefix(current_, still, layer_);
-            layerClip_.reset();
-            for (const Command& c : layer_.commands)
-                if (c.kind == Kind::Clip) layerClip_ = c.clip;
-            layerValid_ = true;
-            fromLayer = still;
-        }
+    if (partial) {
+        float changed = 0;
+        for (const Rect& r : regions_)
+            changed += Area(r);
+        partial = changed <= PARTIAL_SHARE * float(Screen::width) * float(Screen::height);
+    }
+    if (partial) {
+        DrawRegions(fromLayer);
+        return;
     }
     target_->BeginFrame(current_.clear);
     if (fromLayer > 0) {
         target_->DrawLayer();
         if (layerClip_) target_->SetClip(layerClip_);
     }
-    Replay(current_, fromLayer, count);
+    Replay(current_, fromLayer, current_.commands.size());
     target_->EndFrame();
 }
 
-void FrameRecorder::DrawRegion(const Rect& region) {
-    target_->BeginRegion(current_.clear, region);
-    size_t from = 0;
-    if (layerValid_ && CommonPrefix(layer_, current_) == layer_.commands.size()) {
-        target_->DrawLayer();
-        if (layerClip_) target_->SetClip(Intersect(*layerClip_, region));
-        from = layer_.commands.size();
-    }
+void FrameRecorder::MeasureBoxes(size_t from) {
+    boxes_.assign(current_.commands.size(), Rect{0, 0, 0, 0});
     for (size_t i = from; i < current_.commands.size(); ++i) {
         const Command& c = current_.commands[i];
-        if (c.kind == Kind::Clip) {
-            target_->SetClip(c.clip ? Intersect(*c.clip, region) : region);
-            continue;
+        if (c.kind != Kind::Geometry) continue;
+        const Vertex* v = current_.vertices.data() + c.firstVertex;
+        float left = v[0].position.x, right = left, top = v[0].position.y, bottom = top;
+        for (uint32_t k = 1; k < c.vertexCount; ++k) {
+            left = std::min(left, v[k].position.x);
+            right = std::max(right, v[k].position.x);
+            top = std::min(top, v[k].position.y);
+            bottom = std::max(bottom, v[k].position.y);
         }
-        if (c.kind == Kind::Geometry) {
-            // Triangles wholly outside the region would only be clipped away.
-            const Vertex* v = current_.vertices.data() + c.firstVertex;
-            float left = v[0].position.x, right = left, top = v[0].position.y, bottom = top;
-            for (uint32_t k = 1; k < c.vertexCount; ++k) {
-                left = std::min(left, v[k].position.x);
-                right = std::max(right, v[k].position.x);
-                top = std::min(top, v[k].position.y);
-                bottom = std::max(bottom, v[k].position.y);
+        boxes_[i] = {left, top, right - left, bottom - top};
+    }
+}
+
+bool FrameRecorder::WidenToWholePictures(size_t from) {
+    // Widening stops at the pictures' own edges, so a few rounds settle it; a region still
+    // growing after them is drawn whole.
+    constexpr int MAX_ROUNDS = 4;
+    for (int round = 0; round < MAX_ROUNDS; ++round) {
+        bool grown = false;
+        for (Rect& region : regions_) {
+            for (size_t i = from; i < current_.commands.size(); ++i) {
+                const Command& c = current_.commands[i];
+                if (c.kind != Kind::Geometry || c.spriteId == 0) continue;
+                const Rect& b = boxes_[i];
+                // The whole pixels the picture touches.
+                const float left = std::max(0.0f, std::floor(b.x));
+                const float top = std::max(0.0f, std::floor(b.y));
+                const float right = std::min(float(Screen::width), std::ceil(b.x + b.w));
+                const float bottom = std::min(float(Screen::height), std::ceil(b.y + b.h));
+                const bool touches = left < region.x + region.w && region.x < right &&
+                                     top < region.y + region.h && region.y < bottom;
+                const bool inside = left >= region.x && top >= region.y &&
+                                    right <= region.x + region.w && bottom <= region.y + region.h;
+                if (!touches || inside) continue;
+                region = Bounds(region, Rect{left, top, right - left, bottom - top});
+                grown = true;
             }
-            if (!Overlaps(region, left, top, right, bottom)) continue;
         }
-        Replay(current_, i, i + 1);
+        if (!grown) return true;
+        // Grown regions may meet: join them again.
+        std::vector<Rect> grownRegions;
+        grownRegions.swap(regions_);
+        for (const Rect& r : grownRegions)
+            AddRegion(regions_, r);
+    }
+    return false;
+}
+
+void FrameRecorder::DrawRegions(size_t from) {
+    for (const Rect& region : regions_) {
+        target_->BeginRegion(current_.clear, region);
+        if (from > 0) {
+            target_->DrawLayer();
+            if (layerClip_) target_->SetClip(Intersect(*layerClip_, region));
+        }
+        for (size_t i = from; i < current_.commands.size(); ++i) {
+            const Command& c = current_.commands[i];
+            if (c.kind == Kind::Clip) {
+                target_->SetClip(c.clip ? Intersect(*c.clip, region) : region);
+                continue;
+            }
+            // Triangles wholly outside the region would only be clipped away.
+            if (c.kind == Kind::Geometry) {
+                const Rect& b = boxes_[i];
+                if (!Overlaps(region, b.x, b.y, b.x + b.w, b.y + b.h)) continue;
+            }
+            Replay(current_, i, i + 1);
+        }
     }
     target_->EndFrame();
 }

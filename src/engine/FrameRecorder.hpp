@@ -12,7 +12,9 @@
 // that stayed the same from one frame to the next is drawn once into it and copied afterwards:
 // the backdrop, the cells and the frame under moving jewels cost one opaque copy. When the
 // target keeps its pixels between frames (RenderDevice::KeepsFrame), a small change is drawn
-// again only where it is: the old and new places of the commands that changed.
+// again only where it is: the old and new places of the commands that changed, each group of
+// nearby changes in a rectangle of its own, so that changes far apart (a clock at the top, a
+// character at the bottom) do not redraw everything between them.
 
 #include "engine/Platform.hpp"
 
@@ -74,12 +76,24 @@ private:
     static size_t CommonPrefix(const Frame& a, const Frame& b);
     // Copies the first count commands of from into to, with their vertices and indices.
     static void CopyPrefix(const Frame& from, size_t count, Frame& to);
-    // The screen area where frames a and b differ; nullopt when it cannot be told (a text or a
-    // clip changed) and the whole frame must be drawn.
-    static std::optional<Rect> ChangedRegion(const Frame& a, const Frame& b);
+    // The screen areas where frames a and b differ, into regions: whole pixels, never
+    // overlapping, near ones joined. False when it cannot be told (a clip changed) and the whole
+    // frame must be drawn.
+    static bool ChangedRegions(const Frame& a, const Frame& b, std::vector<Rect>& regions);
     void Replay(const Frame& frame, size_t from, size_t to);
+    // The number of first commands of the current frame the layer holds, baked anew when it no
+    // longer matches and enough of the frame stayed the same; 0 without a layer.
+    size_t PrepareLayer();
     void DrawChanged();
-    void DrawRegion(const Rect& region);
+    // The screen boxes of the current frame's commands from `from` on, into boxes_.
+    void MeasureBoxes(size_t from);
+    // A picture cut by a region's edge may not sample its texels quite as when drawn whole (a
+    // scaled copy maps the cut part anew): regions grow until every picture drawn after the
+    // layer lies wholly in a region or outside them all. False when that takes too long.
+    bool WidenToWholePictures(size_t from);
+    // Draws the current frame again inside each of regions_ only, over the layer when it holds
+    // the first `from` commands, and presents once.
+    void DrawRegions(size_t from);
 
     RenderDevice* target_;
     Frame current_;
@@ -89,7 +103,9 @@ private:
     Frame layer_;
     bool layerValid_ = false;
     std::optional<Rect> layerClip_;
-    std::optional<Rect> clip_; // the clip in force while recording
+    std::optional<Rect> clip_;  // the clip in force while recording
+    std::vector<Rect> regions_; // what DrawRegions draws
+    std::vector<Rect> boxes_;   // the current frame's commands' screen boxes (texts: none)
     bool lastDrawn_ = false;
     int64_t framesDrawn_ = 0;
     int64_t framesSkipped_ = 0;

@@ -58,7 +58,8 @@ public:
     // that a frame can be drawn again in part.
     virtual bool KeepsFrame() const { return false; }
     // BeginFrame for part of the screen: clears region and limits drawing to it (SetClip keeps
-    // within it too, until EndFrame); outside it the last frame stays as it was.
+    // within it too, until EndFrame); outside it the last frame stays as it was. It may come
+    // again before EndFrame, for another part of the same frame (which then presents once).
     virtual void BeginRegion(Color clear, const Rect& /*region*/) { BeginFrame(clear); }
 };
 

@@ -21,7 +21,8 @@ OffscreenTarget::OffscreenTarget(int width, int height, std::string fontDir)
                         SDL_GetError() + ")");
         }
     }
-    device_ = std::make_unique<SdlRenderDevice>(renderer_, std::move(fontDir), false);
+    device_ = std::make_unique<SdlRenderDevice>(renderer_, std::move(fontDir), false,
+                                                SDL_PIXELFORMAT_RGBA32);
 }
 
 OffscreenTarget::~OffscreenTarget() {

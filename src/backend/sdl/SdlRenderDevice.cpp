@@ -193,13 +193,19 @@ SDL_Texture* TextureOf(SDL_Renderer* renderer, const engine::Bitmap& bitmap) {
 
 } // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bool presentOnEnd)
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bool presentOnEnd,
+                                 Uint32 targetFormat)
     : renderer_(renderer), fontDir_(ResolveFontDir(std::move(fontDir))),
       presentOnEnd_(presentOnEnd) {
     SDL_RendererInfo info{};
     keepsFrame_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                   std::string_view(info.name) == "software";
     releasePixels_ = keepsFrame_ && presentOnEnd_;
+    // The software renderer draws into the window's own pixels.
+    if (targetFormat == SDL_PIXELFORMAT_UNKNOWN && keepsFrame_)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+            targetFormat = SDL_GetWindowPixelFormat(window);
+    if (targetFormat != SDL_PIXELFORMAT_UNKNOWN) layerFormat_ = targetFormat;
     textStamp_ = FontsStamp(fontDir_);
     copiesQuads_ = keepsFrame_;
 }
@@ -433,8 +439,8 @@ bool SdlRenderDevice::BeginLayer(engine::Color clear) {
     if (layer_ == nullptr || width != layerWidth_ || height != layerHeight_) {
         if (layer_ != nullptr) SDL_DestroyTexture(layer_);
         layer_ = SDL_RenderTargetSupported(renderer_)
-                     ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, width, height)
+                     ? SDL_CreateTexture(renderer_, layerFormat_, SDL_TEXTUREACCESS_TARGET, width,
+                                         height)
                      : nullptr;
         if (layer_ == nullptr) {
             // Drawing straight to the screen still works; only the saving is lost.

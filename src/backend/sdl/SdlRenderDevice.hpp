@@ -35,8 +35,11 @@ public:
     // the system's DejaVu folder. presentOnEnd false leaves the frame in the target, for
     // offscreen screenshots. A presenting software device frees each sprite's pixels once its
     // texture holds them (Bitmap::ReleasePixels); only one such device may draw a sprite.
+    // targetFormat is the pixel format the renderer draws into, for the layer to blend as the
+    // target does; unknown means the window's.
     explicit SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir = {},
-                             bool presentOnEnd = true);
+                             bool presentOnEnd = true,
+                             Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN);
     ~SdlRenderDevice() override;
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
@@ -143,6 +146,9 @@ private:
     int layerWidth_ = 0;
     int layerHeight_ = 0;
     bool layerFailed_ = false;
+    // The layer has the target's own format: SDL blends into each format with its own
+    // rounding, and a layer that blended otherwise would not match the frame drawn whole.
+    Uint32 layerFormat_ = SDL_PIXELFORMAT_ARGB8888;
     bool keepsFrame_ = false;
     bool keepText_ = true;  // until the first frame ends
     std::string textStamp_; // the fonts text is drawn in; "" keeps no text

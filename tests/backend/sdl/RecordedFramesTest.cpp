@@ -1,5 +1,6 @@
-// Frames drawn through the recorder, with its cached layer and its redraws of changed parts only,
-// come out pixel for pixel as the same frames drawn whole on the software renderer.
+// Frames drawn through the recorder, with its cached layer and its redraws of changed parts only
+// (in one rectangle or several), come out pixel for pixel as the same frames drawn whole on the
+// software renderer.
 
 #include "backend/headless/OffscreenTarget.hpp"
 #include "engine/FrameRecorder.hpp"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -71,11 +73,13 @@ struct Scene {
     }
 };
 
-// The software device as a renderer that loses its frame at each present would see it: every
-// change is then drawn whole, over the cached layer.
-class LosesFrames final : public engine::RenderDevice {
+// The software device as the recorder sees it: as it is (it keeps its frame; the regions each
+// frame is drawn in are counted), or as a renderer that loses its frame at each present would
+// be, which has every change drawn whole over the cached layer.
+class Forward final : public engine::RenderDevice {
 public:
-    explicit LosesFrames(engine::RenderDevice& d) : d_(d) {}
+    Forward(engine::RenderDevice& d, bool keepsFrame) : d_(d), keepsFrame_(keepsFrame) {}
+    int mostRegions = 0; // in any one frame
     void BeginFrame(Color c) override { d_.BeginFrame(c); }
     void DrawGeometry(const engine::Sprite* s, std::span<const Vertex> v,
                       std::span<const int> i) override {
@@ -85,14 +89,40 @@ public:
         d_.DrawText(t, b, s);
     }
     void SetClip(std::optional<Rect> b) override { d_.SetClip(b); }
-    void EndFrame() override { d_.EndFrame(); }
+    void EndFrame() override {
+        mostRegions = std::max(mostRegions, regions_);
+        regions_ = 0;
+        d_.EndFrame();
+    }
     bool BeginLayer(Color c) override { return d_.BeginLayer(c); }
     void EndLayer() override { d_.EndLayer(); }
     void DrawLayer() override { d_.DrawLayer(); }
+    bool KeepsFrame() const override { return keepsFrame_ && d_.KeepsFrame(); }
+    void BeginRegion(Color c, const Rect& r) override {
+        ++regions_;
+        d_.BeginRegion(c, r);
+    }
 
 private:
     engine::RenderDevice& d_;
+    bool keepsFrame_;
+    int regions_ = 0;
 };
+
+// Pixels of the two targets that differ by more than rounding; -1 when one cannot be read.
+int Differing(const OffscreenTarget& a, const OffscreenTarget& b) {
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            uint8_t p[4], q[4];
+            if (!a.ReadPixel(x, y, p) || !b.ReadPixel(x, y, q)) return -1;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(p[c]) - int(q[c])) > 1) ++differing;
+        }
+    return differing;
+}
+
+} // namespace
 
 TEST(RecordedFrames, MatchTheSameFramesDrawnWhole) {
     test::Harness h; // the font folder and a quiet log
@@ -103,24 +133,17 @@ TEST(RecordedFrames, MatchTheSameFramesDrawnWhole) {
                                 : "changes drawn whole over the layer");
         OffscreenTarget recorded(SIZE, SIZE, "");
         OffscreenTarget whole(SIZE, SIZE, "");
-        LosesFrames losing(recorded.Device());
+        Forward device(recorded.Device(), keepsFrame);
         ASSERT_TRUE(recorded.Device().KeepsFrame());
-        engine::FrameRecorder recorder(keepsFrame ? &recorded.Device() : &losing);
+        engine::FrameRecorder recorder(&device);
         Scene scene;
         // Each frame twice: the repeat is skipped and must leave the picture as it was.
         for (int k = 0; k < 9; ++k) {
             for (int repeat = 0; repeat < 2; ++repeat) {
                 scene.Draw(recorder, k);
                 scene.Draw(whole.Device(), k);
-                int differing = 0;
-                for (int y = 0; y < SIZE; ++y)
-                    for (int x = 0; x < SIZE; ++x) {
-                        uint8_t a[4], b[4];
-                        ASSERT_TRUE(recorded.ReadPixel(x, y, a) && whole.ReadPixel(x, y, b));
-                        for (int c = 0; c < 3; ++c)
-                            if (std::abs(int(a[c]) - int(b[c])) > 1) ++differing;
-                    }
-                EXPECT_EQ(differing, 0) << "frame " << k << (repeat ? " (repeated)" : "");
+                EXPECT_EQ(Differing(recorded, whole), 0)
+                    << "frame " << k << (repeat ? " (repeated)" : "");
             }
         }
         EXPECT_EQ(recorder.FramesSkipped(), 9);
@@ -128,4 +151,38 @@ TEST(RecordedFrames, MatchTheSameFramesDrawnWhole) {
     }
 }
 
-} // namespace
+TEST(RecordedFrames, ScatteredChangesDrawnInSeveralRectanglesMatchTheFramesDrawnWhole) {
+    // Changes far apart (the corners), overlapping ones, one under a clip, a text that changes,
+    // and a piece that comes and goes, on a screen large enough for them to be drawn apart.
+    constexpr int BIG = 240;
+    test::Harness h;
+    engine::Screen::width = BIG;
+    engine::Screen::height = BIG;
+    Scene art;
+    auto draw = [&art](engine::RenderDevice& d, int k) {
+        d.BeginFrame(Color::Hex(0x102030));
+        Quad(d, &art.backdrop, {0, 0, BIG, BIG}, Color::White());
+        for (int t = 0; t < 8; ++t)
+            Quad(d, &art.piece, {float(10 + t * 28), 120, 24, 24}, Color{1, 1, 1, 0.6f});
+        Quad(d, &art.piece, {float(5 + 3 * k), float(5 + 2 * k), 16, 16}, Color::White());
+        Quad(d, &art.piece, {float(8 + 4 * k), 14, 20, 8}, Color{1, 1, 1, 0.7f});
+        Quad(d, nullptr, {200, 20, 20, 12}, Color{1, 0.5f, 0, 0.8f}, 0.3f * float(k));
+        if (k >= 5 && k < 7) Quad(d, &art.piece, {30, 60, 10, 10}, Color::White());
+        d.SetClip(Rect{100, 150, 40, 40});
+        Quad(d, &art.piece, {float(90 + 3 * k), 160, 20, 20}, Color::White());
+        d.SetClip(std::nullopt);
+        d.DrawText(k < 4 ? "12" : "34", {0, 200, 80, 20}, engine::TextStyle{14});
+        Quad(d, &art.piece, {float(210 - 3 * k), float(215 - k), 16, 16}, Color::White());
+        d.EndFrame();
+    };
+    OffscreenTarget recorded(BIG, BIG, "");
+    OffscreenTarget whole(BIG, BIG, "");
+    Forward device(recorded.Device(), true);
+    engine::FrameRecorder recorder(&device);
+    for (int k = 0; k < 10; ++k) {
+        draw(recorder, k);
+        draw(whole.Device(), k);
+        EXPECT_EQ(Differing(recorded, whole), 0) << "frame " << k;
+    }
+    EXPECT_GE(device.mostRegions, 3) << "the corners and the middle were drawn apart";
+}
