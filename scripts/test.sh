@@ -21,6 +21,11 @@ echo "== release (g++, -Werror)"
 CXX=g++ cmake --preset release -DGF_WERROR=ON >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+# ctest runs each test in a process of its own; once in one process, in a shuffled order,
+# shows any test that leans on what another left behind. The seed repeats a failing order.
+shuffle=$((RANDOM % 99999 + 1))
+echo "== release, every test in one process, shuffled (--gtest_random_seed=$shuffle)"
+./build/release/tests/glimmerfizz_tests --gtest_shuffle --gtest_random_seed="$shuffle" --gtest_brief=1
 
 echo "== install (temporary prefix, installed binary started headless from elsewhere)"
 prefix="$(mktemp -d)"
@@ -41,6 +46,9 @@ echo "== asan (clang++, ASan + UBSan)"
 cmake --preset asan -DGF_WERROR=ON >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs"
+echo "== asan, every test in one process, shuffled (--gtest_random_seed=$shuffle)"
+ASAN_OPTIONS=detect_leaks=1 ./build/asan/tests/glimmerfizz_tests --gtest_shuffle \
+    --gtest_random_seed="$shuffle" --gtest_brief=1
 
 # The soak's 50 games run in both test runs above. Every reader of outside input gets 20 s of
 # fuzzing (libFuzzer, ASan + UBSan); scripts/fuzz.sh TARGET SECONDS runs one for longer.

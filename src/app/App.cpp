@@ -157,6 +157,13 @@ int Main(int argc, char** argv) {
     game::DesktopIntentBridge shareBridge(
         [](const std::string& text) { scenes::ShowNotice(text); });
     game::IntentBridge::Install(&shareBridge);
+    // Both end with this function, whichever way it returns: nothing may reach them later.
+    struct Uninstall {
+        ~Uninstall() {
+            game::AdSdk::Install(nullptr);
+            game::IntentBridge::Install(nullptr);
+        }
+    } uninstall;
 
     engine::Engine engine;
     scenes::RegisterAll(engine);

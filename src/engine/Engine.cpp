@@ -1,9 +1,18 @@
 #include "engine/Engine.hpp"
 
+#include "engine/Application.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/MainThread.hpp"
+#include "engine/PictureCache.hpp"
 #include "engine/Platform.hpp"
+#include "engine/PlayerPrefs.hpp"
+#include "engine/Random.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/Resources.hpp"
 #include "engine/SceneManager.hpp"
+#include "engine/SpriteDetail.hpp"
+#include "engine/Time.hpp"
 #include "engine/World.hpp"
 
 #include <cassert>
@@ -25,6 +34,29 @@ Engine::~Engine() {
 
 Engine* Engine::Current() {
     return g_engine;
+}
+
+void Engine::ResetProcessState() {
+    assert(!g_engine && "ResetProcessState while an engine runs; destroy the engine first.");
+    Screen::width = 480;
+    Screen::height = 800;
+    Screen::dpi = 160;
+    Time::Reset();
+    Input::Reset();
+    Random::InitState(0);
+    PlayerPrefs::Close();
+    PlayerPrefs::ResetFailures();
+    Resources::ClearInline();
+    Resources::SetRoot("");
+    Application::ResetQuit();
+    Application::ResetSettings();
+    Application::SetUrlOpener(nullptr);
+    Application::SetClipboardWriter(nullptr);
+    MainThread::Clear();
+    MainThread::SetWakeUp(nullptr);
+    SpriteDetail::Clear();
+    PictureCache::Close();
+    Camera::main = nullptr;
 }
 
 void Engine::RegisterScene(std::string name, std::function<void()> build) {

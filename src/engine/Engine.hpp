@@ -34,6 +34,10 @@ public:
 
     // The live instance; only one exists at a time.
     static Engine* Current();
+    // Everything the engine keeps for the whole process (screen, clock, input, random source,
+    // preference store, resources, application settings, posted work, sharper pictures, the
+    // picture cache) back to how a fresh process starts. Only while no engine exists.
+    static void ResetProcessState();
 
     // Scenes are built by name: the builder creates the scene's objects.
     void RegisterScene(std::string name, std::function<void()> build);

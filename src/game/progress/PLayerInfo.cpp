@@ -48,6 +48,14 @@ void PLayerInfo::PlayLevel(int level) {
     BACKGROUND = MapPlayer->Background;
 }
 
+void PLayerInfo::ResetLevel() {
+    MODE = 1;
+    MapPlayer = nullptr;
+    BACKGROUND = 0;
+    delete loose_;
+    loose_ = nullptr;
+}
+
 void PLayerInfo::PlayClassic(int stage) {
     Player record;
     record.Level = stage;

@@ -35,6 +35,8 @@ public:
     static void PlayClassic(int stage);
     // Makes a copy of `record` the level being played (tests and tools).
     static void Play(uint8_t mode, const Player& record);
+    // No level chosen: level mode, no record, background 0 (a fresh process).
+    static void ResetLevel();
     // The tall-screen rule: height / width, rounded to two decimals, of 2.0 or more.
     static bool IsTallScreen(int width, int height);
 

@@ -535,6 +535,20 @@ bool SpriteBank::Rebaking() {
     return g_rebake != nullptr;
 }
 
+void SpriteBank::Reset() {
+    if (g_rebake) delete engine::TakeResult(g_rebake);
+    // Adopting waits for a first bake under way, so no thread outlives the bank.
+    SpriteBank& bank = Access::Adopt();
+    Access::ReleaseBossArt(bank);
+    Access::Release(bank, ALL);
+    delete g_bank;
+    g_bank = nullptr;
+    g_detailKnown = false;
+    g_detail = {};
+    g_shows = 0;
+    g_keep = 0;
+}
+
 bool SpriteBank::FinishRebake(bool wait) {
     if (!g_rebake) return false;
     if (!wait && !engine::Ready(*g_rebake)) return false;

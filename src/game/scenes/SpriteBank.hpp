@@ -116,6 +116,9 @@ struct SpriteBank {
     static bool FinishRebake(bool wait = false);
     // Whether sharper pictures are being drawn in the background.
     static bool Rebaking();
+    // Waits for any drawing under way, lets go of every picture and forgets the detail and the
+    // kept groups: the bank of a fresh process. Only while no engine exists.
+    static void Reset();
 
 private:
     struct Backdrop {
