@@ -117,7 +117,7 @@ std::string MapFields() {
         Bool(DataLoader::enableclick));
     std::string out = text;
     DataLoader* data = DataLoader::Data;
-    float half = view ? view->orthographicSize : 0.0f;
+    float half = view ? view->ViewHalfSize().y : 0.0f;
     bool first = true;
     for (size_t i = 0; data && view && i < data->listmap.size(); ++i) {
         engine::GameObject* button = data->listmap[i].get();

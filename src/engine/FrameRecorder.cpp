@@ -115,6 +115,10 @@ void FrameRecorder::DrawText(std::string_view text, const Rect& box, const TextS
     current_.commands.push_back(std::move(c));
 }
 
+Vec2 FrameRecorder::MeasureText(std::string_view text, const TextStyle& style) {
+    return target_ ? target_->MeasureText(text, style) : RenderDevice::MeasureText(text, style);
+}
+
 void FrameRecorder::SetClip(std::optional<Rect> box) {
     // The UI sets a clip for every element; only real changes are kept.
     if (SameClip(box, clip_)) return;

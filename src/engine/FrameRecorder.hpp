@@ -44,6 +44,8 @@ public:
     void DrawGeometry(const Sprite* sprite, std::span<const Vertex> vertices,
                       std::span<const int> indices) override;
     void DrawText(std::string_view text, const Rect& box, const TextStyle& style) override;
+    // Asks the target, which holds the fonts.
+    Vec2 MeasureText(std::string_view text, const TextStyle& style) override;
     void SetClip(std::optional<Rect> box) override;
     void EndFrame() override;
 

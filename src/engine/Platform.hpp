@@ -5,6 +5,7 @@
 #include "engine/Audio.hpp"
 #include "engine/Math.hpp"
 #include "engine/Sprite.hpp"
+#include "engine/TextFit.hpp"
 
 #include <optional>
 #include <span>
@@ -42,6 +43,11 @@ public:
                               std::span<const int> indices) = 0;
     // One line (or several, split at '\n') inside box, aligned by style.
     virtual void DrawText(std::string_view text, const Rect& box, const TextStyle& style) = 0;
+    // The width of the widest line and the height of the block that DrawText lays out for
+    // `text` in `style`, outline not included. A device without fonts gives an estimate.
+    virtual Vec2 MeasureText(std::string_view text, const TextStyle& style) {
+        return EstimateTextSize(text, style.sizePx);
+    }
     // Limit drawing to a rectangle until reset with nullopt.
     virtual void SetClip(std::optional<Rect> box) = 0;
     virtual void EndFrame() = 0;

@@ -117,13 +117,37 @@ float Camera::aspect() const {
     return Screen::height > 0 ? float(Screen::width) / float(Screen::height) : 1.0f;
 }
 
+Vec2 Camera::ViewHalfSize() const {
+    float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    if (aspectOverride > 0 && Screen::width > 0 && Screen::height > 0) {
+        // A fixed aspect names the box that must be in view, not a stretch: on a screen of
+        // another shape the box fits whole and the screen's longer side shows more around it.
+        float screenAspect = float(Screen::width) / float(Screen::height);
+        if (screenAspect < aspectOverride)
+            halfH = halfW / screenAspect;
+        else
+            halfW = halfH * screenAspect;
+    }
+    return {halfW, halfH};
+}
+
+float Camera::PixelsPerUnit() const {
+    return Screen::height > 0 ? float(Screen::height) / (2 * ViewHalfSize().y) : 1.0f;
+}
+
+float Camera::OrthographicSizeFor(float pixelsPerUnit) const {
+    // Pixels per unit fall in proportion as the size grows, whatever the screen's shape.
+    float atOne = orthographicSize > 0 ? PixelsPerUnit() * orthographicSize : 0;
+    return pixelsPerUnit > 0 && atOne > 0 ? atOne / pixelsPerUnit : orthographicSize;
+}
+
 DrawContext Camera::Context(RenderDevice* device) const {
     DrawContext ctx;
     ctx.device = device;
     Vec2 c = transform().position().xy();
-    float halfH = orthographicSize, halfW = orthographicSize * aspect();
-    ctx.worldOrigin = {c.x - halfW, c.y + halfH};
-    ctx.pixelsPerUnit = {float(Screen::width) / (2 * halfW), float(Screen::height) / (2 * halfH)};
+    Vec2 half = ViewHalfSize();
+    ctx.worldOrigin = {c.x - half.x, c.y + half.y};
+    ctx.pixelsPerUnit = {float(Screen::width) / (2 * half.x), float(Screen::height) / (2 * half.y)};
     return ctx;
 }
 

@@ -67,9 +67,10 @@ public:
 
 class Camera : public Component {
 public:
-    // Half the visible height in scene units.
+    // Half the visible height in scene units (on a screen narrower than a fixed aspect, the
+    // height that box has; see ViewHalfSize).
     float orthographicSize = 5;
-    // Visible width / height; 0 = follow the screen.
+    // Width / height of the box the camera keeps in view; 0 = follow the screen.
     float aspectOverride = 0;
     Color backgroundColor = Color::Hex(0x101820);
 
@@ -77,6 +78,14 @@ public:
 
     float aspect() const;
     void SetAspect(float value) { aspectOverride = value; }
+    // Half the width and height the screen shows, in scene units. The scene is never scaled
+    // unevenly: the box of orthographicSize and aspect() fits the screen whole, and a screen of
+    // another shape shows more of the scene on its longer side.
+    Vec2 ViewHalfSize() const;
+    // Screen pixels per scene unit, the same on both axes.
+    float PixelsPerUnit() const;
+    // The orthographicSize at which the camera draws `pixelsPerUnit` screen pixels per unit.
+    float OrthographicSizeFor(float pixelsPerUnit) const;
     // Screen pixels with the origin at the bottom-left, as Input::mousePosition gives them.
     Vec3 ScreenToWorldPoint(Vec2 screen) const;
     Vec2 WorldToScreenPoint(Vec3 world) const;

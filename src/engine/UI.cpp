@@ -307,7 +307,27 @@ void Text::DrawUi(RenderDevice& device, const Rect& screen, float alpha, float p
     style.bold = bold;
     style.outlinePx = outline * pixelScale;
     style.outlineColor = outlineColor.WithAlpha(outlineColor.a * alpha);
-    device.DrawText(text, screen, style);
+    if (!fitToBox || screen.w <= 0 || screen.h <= 0) {
+        device.DrawText(text, screen, style);
+        return;
+    }
+    FitKey key{text, screen.w, screen.h, style.sizePx, style.outlinePx, bold, &device};
+    if (!(key == fitKey_)) {
+        const float outlineShare = style.outlinePx / style.sizePx;
+        auto measure = [&](std::string_view lines, float sizePx) {
+            TextStyle at = style;
+            at.sizePx = sizePx;
+            at.outlinePx = outlineShare * sizePx;
+            Vec2 size = device.MeasureText(lines, at);
+            // The outline reaches past the glyphs on both sides.
+            return Vec2{size.x + 2 * at.outlinePx, size.y};
+        };
+        fitted_ = FitText(text, {screen.w, screen.h}, style.sizePx, style.sizePx / 2, measure);
+        fitKey_ = std::move(key);
+    }
+    style.outlinePx *= fitted_.sizePx / style.sizePx;
+    style.sizePx = fitted_.sizePx;
+    device.DrawText(fitted_.text, screen, style);
 }
 
 // ---------------------------------------------------------------- slider and scroll view

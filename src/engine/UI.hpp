@@ -10,6 +10,7 @@
 #include "engine/Math.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Sprite.hpp"
+#include "engine/TextFit.hpp"
 
 #include <functional>
 #include <string>
@@ -115,8 +116,24 @@ public:
     bool bold = false;
     float outline = 0; // canvas units
     Color outlineColor = Color::Black().WithAlpha(0.6f);
+    // Text too long for the box wraps at word breaks where the box is tall enough, and is
+    // drawn smaller (down to half its size) where it is not: nothing runs over the box's
+    // edges at any screen shape. Text that fits is drawn as it stands.
+    bool fitToBox = true;
 
     void DrawUi(RenderDevice& device, const Rect& screen, float alpha, float pixelScale) override;
+
+private:
+    // The last fit, kept while the text, the box, the size and the device stay the same.
+    struct FitKey {
+        std::string text;
+        float w = -1, h = -1, sizePx = 0, outlinePx = 0;
+        bool bold = false;
+        const RenderDevice* device = nullptr;
+        bool operator==(const FitKey&) const = default;
+    };
+    FitKey fitKey_;
+    FittedText fitted_;
 };
 
 class Button : public Component {

@@ -16,9 +16,11 @@ namespace {
 TEST(ScreenshotLayout, EveryButtonAndTheBoardLieInsideTheWindow) {
     struct Size {
         int w, h;
-    } sizes[] = {{480, 800},   {360, 640},   {720, 1280}, {1080, 2160},
-                 {1440, 2160}, {1536, 2048}, {1280, 720}, {1100, 600}};
+    } sizes[] = {{480, 800},   {360, 640},  {720, 1280},  {1080, 2155}, {1080, 2160}, {1080, 2400},
+                 {1440, 3200}, {480, 1040}, {1440, 2160}, {1536, 2048}, {1280, 720},  {1100, 600}};
     test::TempDir dir;
+    // The board's frame has one shape on every screen: it is never stretched.
+    float boardRatio = 0;
     // Playing at 3 s; at 6 s paused by the back key, with the pause panel's native ad loaded.
     const std::string keys = dir.File("keys.txt");
     test::WriteFile(keys, "4.0 key escape\n");
@@ -60,6 +62,10 @@ TEST(ScreenshotLayout, EveryButtonAndTheBoardLieInsideTheWindow) {
                             y + h <= float(s.h) + 0.5f)
                     << m[1] << " at [" << x << ", " << y << ", " << w << ", " << h << "]";
                 board = board || m[1] == "board";
+                if (m[1] == "board") {
+                    if (boardRatio == 0) boardRatio = w / h;
+                    EXPECT_NEAR(w / h, boardRatio, 0.003f) << "the board is stretched";
+                }
                 if (m[1] == "topBar") barMid = x + w / 2;
                 if (m[1] == "PauseButton") pauseMid = x + w / 2, pauseSide = h;
                 buttons += m[1] != "board" && m[1] != "topBar" && m[1] != "boosterRow";
@@ -83,8 +89,8 @@ TEST(ScreenshotLayout, EveryButtonAndTheBoardLieInsideTheWindow) {
 TEST(ScreenshotLayout, HomeAndMapButtonsLieInsideTheWindow) {
     struct Size {
         int w, h;
-    } sizes[] = {{480, 800},   {360, 640},   {720, 1280}, {1080, 2160},
-                 {1440, 2160}, {1536, 2048}, {1280, 720}, {1100, 600}};
+    } sizes[] = {{480, 800},   {360, 640},  {720, 1280},  {1080, 2155}, {1080, 2160}, {1080, 2400},
+                 {1440, 3200}, {480, 1040}, {1440, 2160}, {1536, 2048}, {1280, 720},  {1100, 600}};
     test::TempDir dir;
     for (const char* scene : {"home", "map"}) {
         for (Size s : sizes) {

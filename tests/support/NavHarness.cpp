@@ -68,7 +68,7 @@ void NavHarness::TapLevel(int level) {
     engine::Vec2 p = button->transform().position().xy();
     if (engine::Camera* cam = engine::Camera::main) {
         float y = cam->transform().position().y;
-        if (std::abs(p.y - y) > cam->orthographicSize - 1) {
+        if (std::abs(p.y - y) > cam->ViewHalfSize().y - 1) {
             ScrollMapTo(p.y);
             Frame(); // the culling brings the button back
         }

@@ -341,6 +341,39 @@ void SdlRenderDevice::DrawGeometry(const engine::Sprite* sprite,
     }
 }
 
+namespace {
+
+std::vector<std::string_view> LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+engine::Vec2 SdlRenderDevice::MeasureText(std::string_view text, const engine::TextStyle& style) {
+    const int sizePx = std::clamp(int(std::lround(style.sizePx)), 1, MAX_FONT_PX);
+    const int outlinePx = std::clamp(int(std::lround(style.outlinePx)), 0, sizePx);
+    const FontMetrics* metrics = renderer_ != nullptr ? MetricsFor(style.bold, sizePx) : nullptr;
+    if (metrics == nullptr) return RenderDevice::MeasureText(text, style);
+    const std::vector<std::string_view> lines = LinesOf(text);
+    // The lines DrawText would draw, so a fitted line is measured by the very texture it is
+    // then drawn with.
+    int widest = 0;
+    for (std::string_view lineText : lines) {
+        const TextLine* line =
+            lineText.empty() ? nullptr : LineFor(lineText, style.bold, sizePx, outlinePx);
+        if (line != nullptr) widest = std::max(widest, line->width);
+    }
+    return {float(widest),
+            float(metrics->lineSkip) * float(lines.size() - 1) + float(metrics->height)};
+}
+
 void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
                                const engine::TextStyle& style) {
     if (renderer_ == nullptr || text.empty()) return;
@@ -349,13 +382,7 @@ void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
     const FontMetrics* metrics = MetricsFor(style.bold, sizePx);
     if (metrics == nullptr) return;
 
-    std::vector<std::string_view> lines;
-    for (size_t start = 0;;) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
+    const std::vector<std::string_view> lines = LinesOf(text);
 
     const float lineSkip = float(metrics->lineSkip);
     const float blockHeight = lineSkip * float(lines.size() - 1) + float(metrics->height);

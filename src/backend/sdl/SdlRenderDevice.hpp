@@ -51,6 +51,7 @@ public:
     // Without a usable font, logs once and draws nothing.
     void DrawText(std::string_view text, const engine::Rect& box,
                   const engine::TextStyle& style) override;
+    engine::Vec2 MeasureText(std::string_view text, const engine::TextStyle& style) override;
     void SetClip(std::optional<engine::Rect> box) override;
     // Presents when the device was made with presentOnEnd.
     void EndFrame() override;

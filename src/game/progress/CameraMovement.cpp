@@ -98,13 +98,13 @@ void CameraMovement::FitView() {
     // Tall enough to show the five columns whole on a narrow screen; the scroll canvas is
     // scaled so that a drag moves the map exactly as far as the finger.
     float aspect = std::max(cam->aspect(), 0.1f);
-    float half = std::max(400.0f * distance, MIN_VIEW_WIDTH / aspect / 2);
-    if (cam->orthographicSize != half) {
-        cam->orthographicSize = half;
-        if (engine::Canvas* canvas = CanvasOf(scroll->gameObject())) {
-            canvas->matchWidthOrHeight = 1;
-            canvas->referenceResolution.y = 2 * half / distance;
-        }
+    cam->orthographicSize = std::max(400.0f * distance, MIN_VIEW_WIDTH / aspect / 2);
+    // A screen taller than the tall-screen aspect shows more than that height.
+    float half = cam->ViewHalfSize().y;
+    if (engine::Canvas* canvas = CanvasOf(scroll->gameObject());
+        canvas && canvas->referenceResolution.y != 2 * half / distance) {
+        canvas->matchWidthOrHeight = 1;
+        canvas->referenceResolution.y = 2 * half / distance;
     }
     scroll->minY = ContentYFor(TOP_Y);
     scroll->maxY = ContentYFor(MAP_BOTTOM + half);

@@ -17,7 +17,8 @@ void MapCulling::Refresh() {
     engine::Camera* cam = engine::Camera::main;
     if (!cam) return;
     float y = cam->transform().position().y;
-    float lo = y - cam->orthographicSize - margin, hi = y + cam->orthographicSize + margin;
+    float half = cam->ViewHalfSize().y;
+    float lo = y - half - margin, hi = y + half + margin;
     // A held button stays pressable wherever the drag takes it, so nothing goes while held.
     bool hold = CameraMovement::setstate;
     for (Piece& p : pieces_) {

@@ -99,7 +99,7 @@ void MapKeyboard::Show(bool centre) {
     // Scroll so the ringed button stays well inside the view.
     if (engine::Camera* camera = engine::Camera::main; camera && cam && cam->scroll) {
         float y = camera->transform().position().y;
-        if (centre || std::fabs(p.y - y) > camera->orthographicSize - 1.5f)
+        if (centre || std::fabs(p.y - y) > camera->ViewHalfSize().y - 1.5f)
             cam->scroll->SetContentY(cam->ContentYFor(p.y));
     }
     if (engine::GameObject* ring = Ring.get()) {

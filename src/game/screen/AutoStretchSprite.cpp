@@ -17,8 +17,9 @@ void AutoStretchSprite::Resize(bool keepAspect) {
     engine::Vec2 size = r->sprite.Size();
     float w = size.x, h = size.y;
     if (w <= 0 || h <= 0) return;
-    float worldHeight = 2 * cam->orthographicSize;
-    float worldWidth = worldHeight / float(engine::Screen::height) * float(engine::Screen::width);
+    // What the screen shows: with a fixed camera aspect that is more than the aspect's box.
+    engine::Vec2 half = cam->ViewHalfSize();
+    float worldHeight = 2 * half.y, worldWidth = 2 * half.x;
     float fx = worldWidth / w, fy = worldHeight / h;
     // Keeping the aspect means one factor for both axes: the larger, so the view is covered.
     float k = std::max(fx, fy);

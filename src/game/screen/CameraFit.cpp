@@ -34,12 +34,9 @@ void CameraFit::Fit() {
         bottom = H;
         band = H;
     }
-    float aspect = std::max(cam->aspect(), 0.01f);
-    // Half heights: the region's height must fit the band, its width the screen's width.
-    float forHeight = region.y / 2 * H / band;
-    float forWidth = region.x / aspect / 2;
-    cam->orthographicSize = std::max(forHeight, forWidth);
-    float pixelsPerUnit = H / (2 * cam->orthographicSize);
+    // The region's height must fit the band, its width the screen's width; one scale for both.
+    float pixelsPerUnit = std::min(band / region.y, float(screenW) / region.x);
+    cam->orthographicSize = cam->OrthographicSizeFor(pixelsPerUnit);
     float bandCentre = (top + bottom) / 2;
     float camY = offset.y + (bandCentre - H / 2) / pixelsPerUnit;
     transform().localPosition = {offset.x, camY, transform().localPosition.z};
@@ -47,8 +44,8 @@ void CameraFit::Fit() {
         auto* sr = c->GetComponent<engine::SpriteRenderer>();
         if (!sr || !sr->sprite) return;
         engine::Vec2 size = sr->sprite.Size();
-        float h = cam->orthographicSize * 2, w = h * aspect;
-        float s = std::max(w / size.x, h / size.y);
+        engine::Vec2 half = cam->ViewHalfSize();
+        float s = std::max(2 * half.x / size.x, 2 * half.y / size.y);
         c->transform().localScale = {s, s, 1};
         engine::Vec3 p = transform().position();
         c->transform().localPosition = {p.x, p.y, 50};

@@ -12,7 +12,7 @@ constexpr float BASE_SQUARE_PX = 96;
 constexpr float BASE_UI_PX = 2;
 // The play screen as its camera fits it: the board's region in squares, the bars above and
 // below it in canvas units (of an 800-unit-high canvas) and the margin in pixels.
-constexpr float REGION_W = 7.8f, REGION_H = 10.6f, BARS = 92 + 124, MARGIN_PX = 4;
+constexpr float REGION_W = 7.8f, REGION_H = 10.6f, BARS = 92 + 134, MARGIN_PX = 4;
 // The map's camera: at least this half height, and this width in view.
 constexpr float MAP_MIN_HALF = 400 * 0.01046083f, MAP_VIEW_W = 5.4f;
 

@@ -6,6 +6,7 @@
 #include "backend/headless/OffscreenTarget.hpp"
 #include "engine/Log.hpp"
 #include "engine/PictureCache.hpp"
+#include "engine/UI.hpp"
 #include "support/Harness.hpp"
 
 #include <SDL_image.h>
@@ -256,6 +257,47 @@ TEST(SdlRenderDevice, TextLandsWhereItIsAlignedAndTheCacheStaysBounded) {
         device.EndFrame();
     }
     EXPECT_LE(device.OpenFontCount(), 3u);
+}
+
+// A UI label too long for its box, drawn with the real font: no glyph lands outside the box,
+// whether the box lets it wrap (tall) or only shrink (one line high), outline included; and
+// the measure the fit uses is the width DrawText gives the line.
+TEST(SdlRenderDevice, ALabelFitsItsBoxWithTheRealFont) {
+    OffscreenTarget target(240, 120, "");
+    engine::RenderDevice& device = target.Device();
+    engine::TextStyle style;
+    style.sizePx = 20;
+    engine::Vec2 word = device.MeasureText("Booster", style);
+    device.BeginFrame(Color::Black());
+    style.halign = engine::HAlign::Left;
+    device.DrawText("Booster", {10, 10, 200, 40}, style);
+    device.EndFrame();
+    EXPECT_EQ(LitPixels(target, 10 + int(word.x) + 1, 0, 240, 120), 0) << "measured too narrow";
+    EXPECT_GT(LitPixels(target, 10 + int(word.x) - 4, 0, 10 + int(word.x), 120), 0)
+        << "measured too wide";
+
+    const struct {
+        const char* what;
+        Rect box;
+    } boxes[] = {{"wraps", {60, 10, 120, 100}}, {"shrinks", {60, 40, 120, 26}}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.what);
+        engine::Text label;
+        label.text = "Tap a jewel to use the booster";
+        label.fontSize = 22;
+        label.bold = true;
+        label.outline = 1.5f;
+        device.BeginFrame(Color::Black());
+        label.DrawUi(device, b.box, 1, 1);
+        device.EndFrame();
+        const int x0 = int(b.box.x), y0 = int(b.box.y);
+        const int x1 = int(b.box.x + b.box.w), y1 = int(b.box.y + b.box.h);
+        EXPECT_GT(LitPixels(target, x0, y0, x1, y1), 50);
+        EXPECT_EQ(LitPixels(target, 0, 0, x0, 120) + LitPixels(target, x1, 0, 240, 120) +
+                      LitPixels(target, x0, 0, x1, y0) + LitPixels(target, x0, y1, x1, 120),
+                  0)
+            << "glyphs outside the box";
+    }
 }
 
 // With the picture cache open, the first frame's text is kept: the next start draws the same

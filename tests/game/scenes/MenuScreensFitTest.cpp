@@ -5,6 +5,8 @@
 #include "engine/GameObject.hpp"
 #include "engine/Input.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/UI.hpp"
+#include "engine/World.hpp"
 #include "game/screen/ScreenLayout.hpp"
 #include "support/NavHarness.hpp"
 
@@ -16,7 +18,8 @@ struct Size {
     int w, h;
 };
 
-constexpr Size SCREENS[] = {{480, 800},   {720, 1280},  {1080, 2160}, {1080, 2400},
+constexpr Size SCREENS[] = {{480, 800},   {720, 1280},  {1080, 2155}, {1080, 2160},
+                            {1080, 2340}, {1080, 2400}, {1440, 3200}, {480, 1040},
                             {1440, 2160}, {1536, 2048}, {1280, 720}};
 
 std::string Name(Size s) {
@@ -33,6 +36,21 @@ size_t ExpectInside(Size s) {
     return layout.size();
 }
 
+// Every label shown lies inside the window (its text is fitted to its box).
+void ExpectLabelsInside(Size s) {
+    for (engine::Component* c : engine::World::Current()->Components()) {
+        auto* label = dynamic_cast<engine::Text*>(c);
+        if (!label || !label->isActiveAndEnabled() || label->text.empty()) continue;
+        auto* rt = label->gameObject().GetComponent<engine::RectTransform>();
+        engine::Rect r = rt ? rt->ScreenRect() : engine::Rect{};
+        if (r.w <= 0) continue; // not under a shown canvas
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= float(s.w) + 0.5f &&
+                    r.y + r.h <= float(s.h) + 0.5f)
+            << label->gameObject().name << " \"" << label->text << "\" at [" << r.x << ", " << r.y
+            << ", " << r.w << ", " << r.h << "]";
+    }
+}
+
 // The backdrop's picture reaches every edge of the camera's view.
 void ExpectBackdropCovers() {
     engine::GameObject* bg = engine::GameObject::Find("Background");
@@ -41,7 +59,8 @@ void ExpectBackdropCovers() {
     auto* r = bg->GetComponent<engine::SpriteRenderer>();
     engine::Vec2 size = r->sprite.Size();
     engine::Vec2 scale = bg->transform().lossyScale();
-    float viewH = 2 * cam->orthographicSize, viewW = viewH * cam->aspect();
+    engine::Vec2 half = cam->ViewHalfSize();
+    float viewH = 2 * half.y, viewW = 2 * half.x;
     EXPECT_GE(size.x * scale.x, viewW - 1e-3f);
     EXPECT_GE(size.y * scale.y, viewH - 1e-3f);
 }
@@ -54,16 +73,19 @@ TEST(MenuScreensFit, SplashHomeAndQuitDialogFitEveryShape) {
         h.Load("Splash");
         h.Frames(2);
         ExpectInside(s);
+        ExpectLabelsInside(s);
         ExpectBackdropCovers();
 
         h.Load("HomeScene");
         h.Seconds(3.0); // the menu has slid in
         EXPECT_GE(ExpectInside(s), 5u) << "the menu's buttons are listed";
+        ExpectLabelsInside(s);
         ExpectBackdropCovers();
         engine::Input::FeedBackKey();
         h.Seconds(0.5);
         EXPECT_NE(engine::GameObject::Find("PopupAlert"), nullptr) << "the quit dialog is up";
         ExpectInside(s);
+        ExpectLabelsInside(s);
     }
 }
 
@@ -75,13 +97,20 @@ TEST(MenuScreensFit, MapAndItsLevelPopupFitEveryShape) {
         h.OpenMapReady();
         EXPECT_NE(engine::GameObject::Find("PopUp"), nullptr) << "level 1's popup opened";
         ExpectInside(s);
-        // The level buttons in view lie across the window's width, none cut at the sides.
+        ExpectLabelsInside(s);
+        // The level buttons in view lie across the window's width, none cut at the sides, and
+        // stay round: the map is drawn at one scale on both axes.
+        engine::Camera* cam = engine::Camera::main;
         for (int level : {1, 5, 6, 10}) {
             engine::GameObject* b = test::NavHarness::LevelButton(level);
             ASSERT_NE(b, nullptr);
-            engine::Vec2 p = engine::Camera::main->WorldToScreenPoint(b->transform().position());
+            engine::Vec3 at = b->transform().position();
+            engine::Vec2 p = cam->WorldToScreenPoint(at);
             EXPECT_GT(p.x, 0) << level;
             EXPECT_LT(p.x, float(s.w)) << level;
+            engine::Vec2 right = cam->WorldToScreenPoint(at + engine::Vec3{1, 0, 0});
+            engine::Vec2 up = cam->WorldToScreenPoint(at + engine::Vec3{0, 1, 0});
+            EXPECT_NEAR(right.x - p.x, up.y - p.y, 0.01f) << level << " is drawn out of round";
         }
     }
 }

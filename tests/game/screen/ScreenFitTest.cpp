@@ -5,8 +5,10 @@
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
+#include "engine/World.hpp"
 #include "game/ads/NativeAdMultiResolution.hpp"
 #include "game/flow/BoosterInstruction.hpp"
+#include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
@@ -35,9 +37,11 @@ std::string Name(Size s) {
     return std::to_string(s.w) + "x" + std::to_string(s.h);
 }
 
-// Phones from 3:5 to 9:20, tablets at 2:3 and 3:4, and landscape desktop windows.
-constexpr Size SCREENS[] = {{480, 800},   {360, 640},   {720, 1280}, {1080, 2160}, {1080, 2400},
-                            {1440, 2160}, {1536, 2048}, {1280, 720}, {1920, 1080}, {1100, 600}};
+// Phones from 3:5 to 9:20 (1080 x 2155 rounds to a ratio of 2: tall), tablets at 2:3 and 3:4,
+// and landscape desktop windows. The reference shape comes first.
+constexpr Size SCREENS[] = {{480, 800},   {360, 640},   {720, 1280},  {1080, 2155}, {1080, 2160},
+                            {1080, 2340}, {1080, 2400}, {1440, 3200}, {480, 1040},  {1440, 2160},
+                            {1536, 2048}, {1280, 720},  {1920, 1080}, {1100, 600}};
 
 TEST(ScreenFit, BarsFollowTheWidthAndPanelsShrinkOnNarrowScreens) {
     struct Case {
@@ -177,8 +181,9 @@ TEST(ScreenFit, TallScreensGetTheFixedCameraAspect) {
     struct Case {
         Size screen;
         bool tall;
-    } cases[] = {
-        {{1080, 2160}, true}, {{1080, 2150}, false}, {{1080, 2400}, true}, {{480, 800}, false}};
+    } cases[] = {{{1080, 2160}, true}, {{1080, 2150}, false}, {{1080, 2155}, true},
+                 {{1080, 2400}, true}, {{1440, 3200}, true},  {{480, 1040}, true},
+                 {{480, 800}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.screen));
         test::PlayHarness h(test::FilledLevel(1));
@@ -252,6 +257,15 @@ void ExpectRowsHoldTogether(const std::vector<game::ScreenLayout::Entry>& layout
         }
         EXPECT_EQ(shown, 1) << "one badge shows at a time";
     }
+    // The banner strip is 40 canvas units high at the bottom of the screen; no badge reaches
+    // into it (the row is 84 units high).
+    const engine::Rect* row = Find(layout, "boosterRow");
+    ASSERT_TRUE(row);
+    float bannerTop = float(engine::Screen::height) - 40 * row->h / 84;
+    for (const char* name : {"MultiColorBooster", "RowBooster", "ExtraTimeBooster"}) {
+        engine::Rect badge = ScreenRectOf(GameObject::Find(name)->FindChild("Badge"));
+        EXPECT_LE(badge.y + badge.h, bannerTop) << name << "'s badge is cut by the banner";
+    }
     const engine::Rect* top = Find(layout, "topBar");
     const engine::Rect* pause = Find(layout, "PauseButton");
     ASSERT_TRUE(top && pause);
@@ -260,9 +274,9 @@ void ExpectRowsHoldTogether(const std::vector<game::ScreenLayout::Entry>& layout
     EXPECT_LE(std::fabs(off), pause->h) << "the pause button is off the bar's middle";
 }
 
-// The armed booster's hint line lies on the board, above its bottom edge: clear of the
-// character standing under the board and of the booster row.
-void ExpectHintOnTheBoard(test::PlayHarness& h, Size s) {
+// The armed booster's hint lies in the booster row, between its buttons: off the board's
+// jewels, clear of the character under the board and of every button.
+void ExpectHintInTheRow(test::PlayHarness& h, Size s) {
     game::BoosterInstruction* hints = game::GameController::action->boosterInstruction;
     ASSERT_NE(hints, nullptr);
     hints->gameObject().SetActive(true);
@@ -273,15 +287,45 @@ void ExpectHintOnTheBoard(test::PlayHarness& h, Size s) {
     ASSERT_TRUE(board && row && hints->instructionText);
     engine::Rect text = ScreenRectOf(&hints->instructionText->gameObject());
     EXPECT_TRUE(Inside(text, s));
-    EXPECT_GE(text.y, board->y);
-    EXPECT_LE(text.y + text.h, board->y + board->h + 0.5f)
-        << "the hint at y " << text.y << "-" << text.y + text.h << " runs past the board's bottom "
-        << board->y + board->h << " into the character";
-    EXPECT_FALSE(Overlap(text, *row));
+    EXPECT_FALSE(Overlap(text, *board))
+        << "the hint at y " << text.y << "-" << text.y + text.h
+        << " covers the board, whose bottom is at " << board->y + board->h;
+    EXPECT_GE(text.y, row->y - 0.5f);
+    EXPECT_LE(text.y + text.h, row->y + row->h + 0.5f);
+    for (const char* name : {"MultiColorBooster", "RowBooster", "ExtraTimeBooster"})
+        EXPECT_FALSE(Overlap(text, Square(ScreenRectOf(GameObject::Find(name))))) << name;
+    EXPECT_GT(text.w, 0.2f * row->w) << "room for the words";
     hints->gameObject().SetActive(false);
 }
 
+// The camera draws the board at one scale on both axes: every square is square, and the
+// board's frame keeps the shape it has on the reference screen.
+void ExpectSquaresSquare(test::PlayHarness& h, float& referenceRatio) {
+    engine::DrawContext ctx = engine::Camera::main->Context(nullptr);
+    EXPECT_FLOAT_EQ(ctx.pixelsPerUnit.x, ctx.pixelsPerUnit.y);
+    Vec2 a = h.WorldToScreenTopLeft(h.SquareWorld(0, 0));
+    Vec2 b = h.WorldToScreenTopLeft(h.SquareWorld(6, 8));
+    EXPECT_NEAR((b.x - a.x) / 6, (a.y - b.y) / 8, 0.01f) << "a square's width and height";
+    const engine::Rect board = game::ScreenLayout::BoardRect();
+    ASSERT_GT(board.h, 0);
+    if (referenceRatio == 0) referenceRatio = board.w / board.h;
+    EXPECT_NEAR(board.w / board.h, referenceRatio, 0.002f) << "the frame is stretched";
+}
+
+// Every label shown lies inside the window (its text is fitted to its box).
+void ExpectLabelsInside(Size s) {
+    for (engine::Component* c : engine::World::Current()->Components()) {
+        auto* label = dynamic_cast<engine::Text*>(c);
+        if (!label || !label->isActiveAndEnabled() || label->text.empty()) continue;
+        engine::Rect r = ScreenRectOf(&label->gameObject());
+        if (r.w <= 0) continue; // not under a shown canvas
+        EXPECT_TRUE(Inside(r, s)) << label->gameObject().name << " \"" << label->text << "\" at ["
+                                  << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "]";
+    }
+}
+
 TEST(ScreenFit, PlayScreenFitsEveryShape) {
+    float boardRatio = 0;
     for (Size s : SCREENS) {
         SCOPED_TRACE(Name(s));
         test::PlayHarness h(test::FilledLevel(1));
@@ -297,7 +341,9 @@ TEST(ScreenFit, PlayScreenFitsEveryShape) {
         EXPECT_FALSE(Overlap(*board, *row)) << "the booster row covers the board";
         EXPECT_TRUE(Find(layout, "PauseButton") && Find(layout, "RowBooster"));
         ExpectRowsHoldTogether(layout);
-        ExpectHintOnTheBoard(h, s);
+        ExpectHintInTheRow(h, s);
+        ExpectSquaresSquare(h, boardRatio);
+        ExpectLabelsInside(s);
         // The character stands under the board, clear of the best-score row.
         auto* player = GameObject::Find("NormalPlayers");
         ASSERT_NE(player, nullptr);
@@ -306,16 +352,19 @@ TEST(ScreenFit, PlayScreenFitsEveryShape) {
         // The board is as large as the band between the bars allows, never a postage stamp.
         EXPECT_GT(std::max(board->w / float(s.w), board->h / (row->y - top->y - top->h)), 0.8f);
 
-        // Each dialog fits as well.
+        // Each dialog fits as well, the offer popup and the boss's bubble included.
         game::Timer* timer = game::Timer::timer;
-        for (GameObject* dialog : {timer->PauseUI.get(), timer->WinUI.get(), timer->LoseUI.get(),
-                                   game::GameController::action->FirstLevelPopup.get()}) {
+        for (GameObject* dialog :
+             {timer->PauseUI.get(), timer->WinUI.get(), timer->LoseUI.get(),
+              game::GameController::action->FirstLevelPopup.get(), timer->watchAdUI.get(),
+              game::EffectSpawner::effect->bossInfo.get()}) {
             ASSERT_NE(dialog, nullptr);
             SCOPED_TRACE(dialog->name);
             dialog->SetActive(true);
             h.Frame();
             auto shown = game::ScreenLayout::Collect();
             ExpectFits(shown, s);
+            ExpectLabelsInside(s);
             dialog->SetActive(false);
         }
     }
@@ -324,6 +373,7 @@ TEST(ScreenFit, PlayScreenFitsEveryShape) {
 TEST(ScreenFit, ResizedWindowRefitsAtOnce) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
+    float boardRatio = 0;
     for (Size s : SCREENS) {
         SCOPED_TRACE(Name(s));
         h.engine().SetScreen(s.w, s.h);
@@ -335,7 +385,8 @@ TEST(ScreenFit, ResizedWindowRefitsAtOnce) {
         ASSERT_TRUE(board && top);
         EXPECT_FALSE(Overlap(*board, *top));
         ExpectRowsHoldTogether(layout);
-        ExpectHintOnTheBoard(h, s);
+        ExpectHintInTheRow(h, s);
+        ExpectSquaresSquare(h, boardRatio);
         bool tall = game::PLayerInfo::IsTallScreen(s.w, s.h);
         EXPECT_FLOAT_EQ(engine::Camera::main->aspectOverride, tall ? 0.4864865f : 0.0f);
     }

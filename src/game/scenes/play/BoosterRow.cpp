@@ -76,29 +76,42 @@ public:
     static constexpr float BADGE_INSET = 8;
 };
 
-// The armed booster's hint line sits just inside the board's bottom edge, where it is clear
-// of the character under the board and of the booster row at every screen shape.
-class HintOverBoardEdge : public engine::Component {
+// The armed booster's hint sits in the booster row, on a plate over the best score and the
+// energy bar, between the multi-colour button and the extra-time button: next to the button
+// just tapped, clear of the board's jewels and of the character at every screen shape.
+class HintInBoosterRow : public engine::Component {
 public:
-    static constexpr float MARGIN = 6;
-    static constexpr float WIDEST = 440;
+    // Canvas units kept clear of the buttons on either side.
+    static constexpr float GAP = 4;
     engine::Ref<GameObject> overlay; // stretched over the canvas: gives pixels per unit
+    engine::Ref<GameObject> left;    // the buttons the plate lies between
+    engine::Ref<GameObject> right;
 
     void Update() override {
         auto* rt = GetComponent<engine::RectTransform>();
         auto* full = overlay ? overlay->GetComponent<engine::RectTransform>() : nullptr;
-        engine::Rect board = game::ScreenLayout::BoardRect();
-        if (!rt || !full || board.h <= 0) return;
+        auto* from = left ? left->GetComponent<engine::RectTransform>() : nullptr;
+        auto* to = right ? right->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rt || !full || !from || !to) return;
         engine::Rect px = full->ScreenRect(), units = full->CanvasRect();
-        if (px.h <= 0 || units.h <= 0) return;
+        engine::Rect a = IconOf(from->ScreenRect()), b = IconOf(to->ScreenRect());
+        if (px.h <= 0 || units.h <= 0 || a.w <= 0 || b.w <= 0) return;
         float perUnit = px.h / units.h;
-        float bottom = (px.y + px.h - (board.y + board.h)) / perUnit;
-        float centre = (board.x + board.w / 2 - (px.x + px.w / 2)) / perUnit;
-        // No wider than the board, so it never reaches past a narrow screen's sides.
-        rt->sizeDelta.x = std::min(WIDEST, board.w / perUnit);
-        engine::Vec2 at{centre, bottom + MARGIN + rt->sizeDelta.y / 2};
+        float x0 = a.x + a.w, x1 = b.x;
+        float top = std::min(a.y, b.y), bottom = std::max(a.y + a.h, b.y + b.h);
+        engine::Vec2 size{std::max(0.0f, (x1 - x0) / perUnit - 2 * GAP), (bottom - top) / perUnit};
+        engine::Vec2 at{((x0 + x1) / 2 - (px.x + px.w / 2)) / perUnit,
+                        (px.y + px.h / 2 - (top + bottom) / 2) / perUnit};
+        if (size.x != rt->sizeDelta.x || size.y != rt->sizeDelta.y) rt->sizeDelta = size;
         if (at.x != rt->anchoredPosition().x || at.y != rt->anchoredPosition().y)
             rt->SetAnchoredPosition(at);
+    }
+
+private:
+    // The square a button's picture is drawn in: the row keeps its pictures' shape.
+    static engine::Rect IconOf(const engine::Rect& r) {
+        float side = std::min(r.w, r.h);
+        return {r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side};
     }
 };
 
@@ -166,23 +179,29 @@ void BuildBoosterRow(game::Timer* timer, game::GameController* gc) {
             ClickSound();
             if (ctl) ctl->EnableRawBooster();
         });
-    ExtraButton(row, "ExtraTimeBooster", 86, 66, bank.offerTime, BoosterBadge::Kind::ExtraTime,
-                [ctl] {
-                    ClickSound();
-                    if (ctl) ctl->EnableExtraTimeBooster();
-                });
+    auto* extraTime = ExtraButton(row, "ExtraTimeBooster", 86, 66, bank.offerTime,
+                                  BoosterBadge::Kind::ExtraTime, [ctl] {
+                                      ClickSound();
+                                      if (ctl) ctl->EnableExtraTimeBooster();
+                                  });
 
-    // The hint shown while a booster is armed: a pulsing hand over the board.
+    // The hint shown while a booster is armed: a pulsing hand over the board, and the line
+    // that says what to do in the booster row.
     auto* canvas = ui::MakeCanvas("BoosterHintUI", 2);
     auto* overlay = GameObject::Create("BoosterInstruction", canvas);
     overlay->AddComponent<engine::RectTransform>()->Stretch();
     auto* hand = ui::MakeBox("Hand", overlay, {0.5f, 0.5f}, {40, -10}, {110, 110});
     ui::AddImage(hand, bank.hand)->raycastTarget = false;
-    auto* text = ui::MakeLabel("InstructionText", overlay, {0.5f, 0}, {0, 150},
-                               {HintOverBoardEdge::WIDEST, 34}, "Tap a jewel to use the booster",
-                               22, engine::Color::Hex(0xFFF4C2));
-    text->outline = 2;
-    text->gameObject().AddComponent<HintOverBoardEdge>()->overlay = overlay;
+    auto* plate = ui::MakeBox("HintPlate", overlay, {0.5f, 0.5f}, {0, 0}, {180, 76});
+    ui::AddImage(plate, bank.panel)->raycastTarget = false;
+    auto* place = plate->AddComponent<HintInBoosterRow>();
+    place->overlay = overlay;
+    place->left = multi;
+    place->right = extraTime;
+    auto* text = ui::MakeLabel("InstructionText", plate, {0.5f, 0.5f}, {0, 0}, {0, 0},
+                               "Tap a jewel to use the booster", 20, engine::Color::Hex(0xFFF4C2));
+    text->gameObject().GetComponent<engine::RectTransform>()->Stretch(8, 6, 8, 6);
+    text->outline = 1.5f;
     auto* hints = overlay->AddComponent<game::BoosterInstruction>();
     hints->handImage = hand->GetComponent<engine::Image>();
     hints->instructionText = text;

@@ -43,7 +43,7 @@ inline constexpr engine::Vec2 BOSS_REGION{7.8f, 12.2f};
 inline constexpr engine::Vec2 BOSS_REGION_CENTRE{0, 0.75f};
 // How far the top bar and the booster row reach in from the screen's edges (canvas units).
 inline constexpr float TOP_BAR_INSET = 92;
-inline constexpr float BOOSTER_ROW_INSET = 124;
+inline constexpr float BOOSTER_ROW_INSET = 134;
 
 // Ease out with a small overshoot past 1 before settling.
 float OutBack(float t);

@@ -63,8 +63,9 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawn
     boss->SetActive(false);
 
     // The booster row under the board, with the energy bar and the best score between; it
-    // sits clear of the banner strip at the bottom of the screen.
-    auto* row = MakeBox("BoosterRow", bar, {0.5f, 0}, {0, 80}, {440, 84});
+    // sits clear of the banner strip at the bottom of the screen (40 units high), the buttons'
+    // corner badges and an armed button's glow included.
+    auto* row = MakeBox("BoosterRow", bar, {0.5f, 0}, {0, 90}, {440, 84});
     // Like the bar: narrower on narrow screens, never stretched, so each badge stays on its icon.
     row->AddComponent<game::MultiResolution>()->widens = false;
     // The extras' buttons join the row in BoosterRow.cpp.

@@ -5,6 +5,7 @@
 #include "game/flow/Timer.hpp"
 #include "game/flow/WatchAdBooster.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/Resolution.hpp"
 
 namespace scenes::play {
 
@@ -19,6 +20,8 @@ void BuildWatchAdPopup(game::Timer* timer) {
     ui::MakeDimmer("Dim", popup, 0.55f);
     auto* box = ui::MakeBox("Box", popup, {0.5f, 0.5f}, {0, 20}, {380, 400});
     ui::AddImage(box, bank.panel);
+    // Like every dialog, the popup shrinks whole on screens narrower than 3:5.
+    box->AddComponent<game::Resolution>();
 
     auto* offer = popup->AddComponent<game::WatchAdBooster>();
     offer->timeBooster = bank.offerTime;
