@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for SECONDS (default 20): scripts/fuzz.sh TARGET [SECONDS] [-- LIBFUZZER
-# OPTIONS...]. Targets: level_file progress_text prefs_salvage input_script settings options,
-# or "all" (each in turn). Builds the fuzz preset first. New inputs go to build/fuzz/corpus/,
-# findings to build/fuzz/findings/; the seeds in tests/fuzz/corpus/ are only read. Exits
-# non-zero on a finding.
+# OPTIONS...]. Targets: level_file progress_text prefs_salvage input_script settings options
+# picture_file window_geometry last_pos ad_settings, or "all" (each in turn). Builds the fuzz
+# preset first. New inputs go to build/fuzz/corpus/, findings to build/fuzz/findings/; the
+# seeds in tests/fuzz/corpus/ are only read. Exits non-zero on a finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-TARGETS="level_file progress_text prefs_salvage input_script settings options"
+TARGETS="level_file progress_text prefs_salvage input_script settings options picture_file window_geometry last_pos ad_settings"
 target="${1:?usage: scripts/fuzz.sh TARGET|all [SECONDS] [-- libFuzzer options]}"
 seconds="${2:-20}"
 shift $(( $# >= 2 ? 2 : $# ))

@@ -17,6 +17,7 @@
 #include "game/rules/GameController.hpp"
 #include "game/screen/ScreenLayout.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 namespace app {
@@ -97,6 +98,15 @@ const char* Bool(bool b) {
     return b ? "true" : "false";
 }
 
+// JSON has no infinity and no NaN: a number that is not finite is written as null, never as a
+// made-up value, so a reader sees that there was no place to report.
+std::string Number(double value, const char* format) {
+    if (!std::isfinite(value)) return "null";
+    char text[48];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
 std::string MapFields() {
     using namespace game;
     char text[320];
@@ -107,15 +117,14 @@ std::string MapFields() {
         cam && cam->StarPoint ? cam->StarPoint->transform().localPosition : engine::Vec3{};
     std::string popupLevel =
         cam && cam->isPopup && cam->map ? std::to_string(cam->map->Level) : "null";
-    std::snprintf(
-        text, sizeof text,
-        ", \"cameraY\": %.4f, \"LASTPOS\": %g, \"LASTPOSX\": %g, \"StarPoint\": [%.3f, %.3f], "
-        "\"isPopup\": %s, \"popupLevel\": %s, \"enableclick\": %s, \"buttons\": [",
-        double(camY), double(engine::PlayerPrefs::GetFloat(keys::LASTPOS, keys::LASTPOS_DEFAULT)),
-        double(engine::PlayerPrefs::GetFloat(keys::LASTPOSX, keys::LASTPOSX_DEFAULT)),
-        double(marker.x), double(marker.y), Bool(cam && cam->isPopup), popupLevel.c_str(),
-        Bool(DataLoader::enableclick));
-    std::string out = text;
+    const double lastY = engine::PlayerPrefs::GetFloat(keys::LASTPOS, keys::LASTPOS_DEFAULT);
+    const double lastX = engine::PlayerPrefs::GetFloat(keys::LASTPOSX, keys::LASTPOSX_DEFAULT);
+    std::string out =
+        ", \"cameraY\": " + Number(double(camY), "%.4f") + ", \"LASTPOS\": " + Number(lastY, "%g") +
+        ", \"LASTPOSX\": " + Number(lastX, "%g") + ", \"StarPoint\": [" +
+        Number(double(marker.x), "%.3f") + ", " + Number(double(marker.y), "%.3f") +
+        "], \"isPopup\": " + Bool(cam && cam->isPopup) + ", \"popupLevel\": " + popupLevel +
+        ", \"enableclick\": " + Bool(DataLoader::enableclick) + ", \"buttons\": [";
     DataLoader* data = DataLoader::Data;
     float half = view ? view->ViewHalfSize().y : 0.0f;
     bool first = true;

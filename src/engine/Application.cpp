@@ -16,13 +16,18 @@ namespace {
 struct SettingDefault {
     std::string_view key;
     std::string_view value;
+    // The values a switch takes; empty for a setting that takes any text.
+    std::array<std::string_view, 4> choices{};
 };
+
+// What a switch setting may be: on is "1" or "true", off "0" or "false".
+constexpr std::array<std::string_view, 4> SWITCH{"0", "1", "true", "false"};
 
 constexpr std::array<SettingDefault, 15> SETTING_DEFAULTS{{
     {"store_host", "https://play.google.com"},
     {"privacy_policy_url", "https://glimmerfizz.example/privacy"},
     {"more_games_url", "https://play.google.com/store/apps/developer?id=Glimmerfizz"},
-    {"ads_enabled", "1"},
+    {"ads_enabled", "1", SWITCH},
     {"ad_app_id", "house-app"},
     {"ad_banner_unit", "house-banner"},
     {"ad_interstitial_unit", "house-interstitial"},
@@ -73,6 +78,29 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+bool IsChoice(const SettingDefault& setting, std::string_view value) {
+    for (std::string_view choice : setting.choices) {
+        if (!choice.empty() && choice == value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Characters an address keeps as they are: RFC 3986's unreserved and reserved ones, except
+// the sub-delimiters $ ( ) ' that a shell would act on, which no web address needs bare.
+bool KeptInUrl(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        return true;
+    }
+    constexpr std::string_view KEPT = "-._~:/?#[]@!&*+,;=";
+    return KEPT.find(c) != std::string_view::npos;
+}
+
 // What we hand to the platform must be a web address and nothing that a launcher could read as
 // a second argument or a command.
 bool IsOpenableUrl(std::string_view url) {
@@ -87,9 +115,10 @@ bool IsOpenableUrl(std::string_view url) {
     if (url.size() == hostStart || url[hostStart] == '/') {
         return false;
     }
+    // Spaces are percent-encoded on the way out; control characters mean a damaged setting.
     for (char c : url) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7F) {
+        if (byte < 0x20 || byte == 0x7F) {
             return false;
         }
     }
@@ -116,8 +145,29 @@ bool Application::OpenURL(std::string_view url) {
         Log("Open URL: refused \"" + Echo(url) + "\"");
         return false;
     }
-    Log("Open URL: " + std::string(url));
-    return urlOpener != nullptr ? urlOpener(url) : true;
+    const std::string encoded = PercentEncodeUrl(url);
+    Log("Open URL: " + encoded);
+    return urlOpener != nullptr ? urlOpener(encoded) : true;
+}
+
+std::string Application::PercentEncodeUrl(std::string_view url) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(url.size());
+    for (size_t i = 0; i < url.size(); ++i) {
+        const char c = url[i];
+        const bool escape =
+            c == '%' && i + 2 < url.size() && IsHexDigit(url[i + 1]) && IsHexDigit(url[i + 2]);
+        if (KeptInUrl(c) || escape) {
+            out.push_back(c);
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        out.push_back('%');
+        out.push_back(HEX[byte >> 4]);
+        out.push_back(HEX[byte & 0x0F]);
+    }
+    return out;
 }
 
 void Application::SetClipboardWriter(ClipboardWriter writer) {
@@ -189,7 +239,15 @@ bool Application::ParseSettings(std::string_view name, std::string_view text) {
             clean = false;
             continue;
         }
-        overrides->values[*index] = std::string(Trim(line.substr(equals + 1)));
+        const std::string_view value = Trim(line.substr(equals + 1));
+        const SettingDefault& setting = SETTING_DEFAULTS[*index];
+        if (!setting.choices.front().empty() && !IsChoice(setting, value)) {
+            Log(where + std::string(key) + " = \"" + Echo(value) +
+                "\" is not 0, 1, true or false; ignored");
+            clean = false;
+            continue;
+        }
+        overrides->values[*index] = std::string(value);
     }
     return clean;
 }
@@ -205,6 +263,11 @@ std::string Application::Setting(std::string_view key) {
         return *overrides->values[*index];
     }
     return std::string(SETTING_DEFAULTS[*index].value);
+}
+
+bool Application::SettingIsOn(std::string_view key) {
+    const std::string value = Setting(key);
+    return value == "1" || value == "true";
 }
 
 void Application::ResetSettings() {

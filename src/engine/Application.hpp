@@ -20,12 +20,16 @@ public:
     // The backend installs the platform's opener; nullptr (the default) only logs. The opener
     // logs its own failures.
     static void SetUrlOpener(UrlOpener opener);
-    // Passes on only http:// and https:// addresses with a host and no spaces or control
-    // characters, logging "Open URL: <url>"; refuses anything else with a log line. False when
-    // refused or the opener failed. The store app's own address for this game,
-    // "market://details?id=" + identifier, has no store app to open it here: the store's web
-    // page for the game (StoreAppPage) opens in its place.
+    // Passes on only http:// and https:// addresses with a host and no control characters,
+    // percent-encoded first (PercentEncodeUrl), logging "Open URL: <url>" as passed on; refuses
+    // anything else with a log line. False when refused or the opener failed. The store app's
+    // own address for this game, "market://details?id=" + identifier, has no store app to open
+    // it here: the store's web page for the game (StoreAppPage) opens in its place.
     static bool OpenURL(std::string_view url);
+    // The address with every byte outside RFC 3986's unreserved and reserved characters
+    // written as %XX (spaces, quotes, backticks, non-ASCII bytes, a '%' that starts no %XX),
+    // and also $ ( ) ', which a shell would act on. Valid %XX escapes stay as they are.
+    static std::string PercentEncodeUrl(std::string_view url);
 
     // ---- The clipboard.
     using ClipboardWriter = bool (*)(std::string_view text);
@@ -50,7 +54,11 @@ public:
     // LoadSettings on a text already read; `name` names it in the log lines.
     static bool ParseSettings(std::string_view name, std::string_view text);
     // The current value, or the built-in default. Asserts on a key that is not built in.
+    // A switch ("ads_enabled") takes only 0, 1, true or false: any other value is logged with
+    // file:line and the switch keeps its default.
     static std::string Setting(std::string_view key);
+    // Whether a switch setting is on ("1" or "true").
+    static bool SettingIsOn(std::string_view key);
     static void ResetSettings();
     // The store's page for this app: store_host + "/store/apps/details?id=" + identifier.
     static std::string StoreAppPage();

@@ -102,22 +102,20 @@ void NoteDamage(const fs::path& file) {
 
 enum class Read { Missing, Damaged, Ok };
 
+// Whether a header is one of ours, for a picture no larger than the game draws.
+bool HeaderFits(const Header& h) {
+    return std::memcmp(h.magic, MAGIC, 4) == 0 && h.version == VERSION && h.width != 0 &&
+           h.height != 0 && h.width <= MOST_SIDE && h.height <= MOST_SIDE;
+}
+
 Read Load(const fs::path& file, Bitmap& out) {
     // Only a regular file, never through a link: a FIFO put here would block the start for ever.
     const TextFile::Result read =
         TextFile::Read(file.string(), MOST_FILE_BYTES, TextFile::Links::REFUSED);
     if (read.status == TextFile::Status::NOT_FOUND) return Read::Missing;
-    if (read.status != TextFile::Status::OK || read.text.size() < sizeof(Header))
-        return Read::Damaged;
-    Header h{};
-    std::memcpy(&h, read.text.data(), sizeof h);
-    if (std::memcmp(h.magic, MAGIC, 4) != 0 || h.version != VERSION || h.width == 0 ||
-        h.height == 0 || h.width > MOST_SIDE || h.height > MOST_SIDE ||
-        read.text.size() != sizeof h + size_t(h.width) * h.height * 4)
-        return Read::Damaged;
-    Bitmap bitmap(int(h.width), int(h.height));
-    std::memcpy(bitmap.pixels.data(), read.text.data() + sizeof h, bitmap.pixels.size());
-    if (Checksum(bitmap.pixels) != h.checksum) return Read::Damaged;
+    if (read.status != TextFile::Status::OK) return Read::Damaged;
+    Bitmap bitmap = PictureCache::Decode(read.text);
+    if (bitmap.Empty()) return Read::Damaged;
     out = std::move(bitmap);
     return Read::Ok;
 }
@@ -314,6 +312,20 @@ bool PictureCache::IsBuildName(std::string_view name) {
     if (!digits(at, false) || at >= name.size() || name[at++] != '-') return false;
     if (at < name.size() && name[at] == '-') ++at;
     return digits(at, false) && at == name.size();
+}
+
+Bitmap PictureCache::Decode(std::string_view fileBytes) {
+    Header h{};
+    if (fileBytes.size() < sizeof h) return {};
+    std::memcpy(&h, fileBytes.data(), sizeof h);
+    if (!HeaderFits(h)) return {};
+    // The size is checked before the pixels are made, so a header that lies costs nothing.
+    const std::string_view pixels = fileBytes.substr(sizeof h);
+    if (pixels.size() != size_t(h.width) * size_t(h.height) * 4) return {};
+    Bitmap bitmap(int(h.width), int(h.height));
+    std::memcpy(bitmap.pixels.data(), pixels.data(), pixels.size());
+    if (Checksum(bitmap.pixels) != h.checksum) return {};
+    return bitmap;
 }
 
 } // namespace engine

@@ -50,6 +50,10 @@ public:
     static std::string BuildName(std::string_view version, unsigned long long bytes,
                                  long long stamp);
     static bool IsBuildName(std::string_view name);
+
+    // A kept picture file's whole content, read back as Get reads it from disk; an empty bitmap
+    // when the bytes are not a whole picture as stored (cut short, damaged, another format).
+    static Bitmap Decode(std::string_view fileBytes);
 };
 
 } // namespace engine

@@ -72,7 +72,6 @@ TEST_F(ApplicationTest, OnlyPlainWebAddressesAreOpened) {
         {"market://details?id=x", R"(Open URL: refused "market://details?id=x")", false},
         {"https://", R"(Open URL: refused "https://")", false},
         {"https:///etc/passwd", R"(Open URL: refused "https:///etc/passwd")", false},
-        {"https://a.example/x y", R"(Open URL: refused "https://a.example/x y")", false},
         {"https://a.example/\n--arg", R"(Open URL: refused "https://a.example/\n--arg")", false},
         {"https://a.example/\x7F", R"(Open URL: refused "https://a.example/\x7F")", false},
         {" https://a.example", R"(Open URL: refused " https://a.example")", false},
@@ -94,6 +93,35 @@ TEST_F(ApplicationTest, OnlyPlainWebAddressesAreOpened) {
     Application::SetUrlOpener(nullptr);
     EXPECT_TRUE(Application::OpenURL("https://a.example"));
     EXPECT_EQ(log.Count("Open URL: https://a.example"), 2u);
+}
+
+TEST_F(ApplicationTest, AnAddressIsPercentEncodedBeforeItIsHandedOn) {
+    const struct {
+        std::string_view url;
+        std::string_view opened;
+    } cases[] = {
+        {"https://a.example/x y", "https://a.example/x%20y"},
+        {"https://a.example/?q=\"$(touch /tmp/x)\"&r=`id`",
+         "https://a.example/?q=%22%24%28touch%20/tmp/x%29%22&r=%60id%60"},
+        {"https://a.example/it's", "https://a.example/it%27s"},
+        {"https://a.example/caf\xC3\xA9", "https://a.example/caf%C3%A9"},
+        {"https://a.example/<b>{c}|d\\e^f", "https://a.example/%3Cb%3E%7Bc%7D%7Cd%5Ce%5Ef"},
+        // Valid escapes stay; a '%' that starts none is itself escaped.
+        {"https://a.example/100%25/%zz%4", "https://a.example/100%25/%25zz%254"},
+        {"https://a.example/%e2%82%AC", "https://a.example/%e2%82%AC"},
+        // The reserved characters keep their meaning.
+        {"https://u:p@a.example:8080/a;b/c?d=e&f=g+h,i!j*k#l", ""},
+        {"https://[2001:db8::1]/~x-y_z.", ""},
+    };
+    for (const auto& c : cases) {
+        opened_.clear();
+        const std::string expected(c.opened.empty() ? c.url : c.opened);
+        EXPECT_EQ(Application::PercentEncodeUrl(c.url), expected);
+        LogCapture log;
+        EXPECT_TRUE(Application::OpenURL(c.url)) << c.url;
+        EXPECT_EQ(opened_, std::vector<std::string>({expected}));
+        EXPECT_TRUE(log.Contains("Open URL: " + expected)) << c.url;
+    }
 }
 
 TEST_F(ApplicationTest, TheGamesOwnStoreAddressOpensTheStoresWebPage) {
@@ -173,6 +201,33 @@ TEST_F(ApplicationTest, SettingsFileOverridesAndReportsBadLines) {
     EXPECT_EQ(Application::Setting("store_host"), "https://play.google.com");
     Application::ResetSettings();
     EXPECT_EQ(Application::Setting("ads_enabled"), "1");
+}
+
+TEST_F(ApplicationTest, TheAdsSwitchTakesOnlyZeroOneTrueOrFalse) {
+    const struct {
+        const char* value;
+        bool on;
+        bool refused;
+    } cases[] = {{"0", false, false},     {"1", true, false},     {"true", true, false},
+                 {"false", false, false}, {"off", true, true},    {"no", true, true},
+                 {"00", true, true},      {"TRUE", true, true},   {"", true, true},
+                 {"2", true, true},       {"1 # on", true, true}, {"\x1b[31m", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string path = WriteSettings(std::string("ads_enabled = ") + c.value + "\n");
+        LogCapture log;
+        EXPECT_EQ(Application::LoadSettings(path), !c.refused);
+        EXPECT_EQ(Application::SettingIsOn("ads_enabled"), c.on);
+        if (c.refused) {
+            EXPECT_EQ(log.Lines(), std::vector<std::string>(
+                                       {"Application: " + path + ":1: ads_enabled = \"" +
+                                        Echo(c.value) + "\" is not 0, 1, true or false; ignored"}));
+        } else {
+            EXPECT_TRUE(log.Lines().empty());
+        }
+        fs::remove_all(dir_);
+        dir_.clear();
+    }
 }
 
 TEST_F(ApplicationTest, QuitIsRequestedUntilReset) {

@@ -113,6 +113,37 @@ TEST(PictureCache, ADamagedFileIsDrawnAgainKeptAnewAndLoggedOnce) {
     }
 }
 
+TEST(PictureCache, AFilesBytesDecodeAsGetReadsThem) {
+    OpenCache cache;
+    const engine::Bitmap drawn = PictureCache::Get("card.u8", [] { return Pattern(6, 4, 9); });
+    std::ifstream in(cache.File("card.u8"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const engine::Bitmap decoded = PictureCache::Decode(bytes);
+    EXPECT_EQ(decoded.width, 6);
+    EXPECT_EQ(decoded.height, 4);
+    EXPECT_EQ(decoded.pixels, drawn.pixels);
+
+    std::string flipped = bytes;
+    flipped.back() = char(flipped.back() ^ 1);
+    std::string huge = bytes;
+    huge.replace(8, 4, "\xff\xff\xff\x7f");
+    std::string wider = bytes;
+    wider[8] = 7; // the same bytes would be short of a 7-pixel-wide picture
+    const struct {
+        const char* what;
+        std::string bytes;
+    } spoiled[] = {{"empty", ""},
+                   {"half a header", bytes.substr(0, 12)},
+                   {"cut short", bytes.substr(0, bytes.size() - 1)},
+                   {"longer than its picture", bytes + "x"},
+                   {"one bit changed", flipped},
+                   {"a header asking for a huge picture", huge},
+                   {"a header that does not match its pixels", wider},
+                   {"another format", "GIF89a" + bytes.substr(6)}};
+    for (const auto& c : spoiled)
+        EXPECT_TRUE(PictureCache::Decode(c.bytes).Empty()) << c.what;
+}
+
 TEST(PictureCache, ABuildKeepsOnlyItsOwnPicturesAndClosedKeepsNone) {
     test::TempDir dir;
     const std::string old = "0.1.0-100-200";

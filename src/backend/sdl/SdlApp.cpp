@@ -332,8 +332,12 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     const std::string title(engine::Application::productName);
     WindowGeometry place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED),
                          std::max(1, options.width), std::max(1, options.height), false};
+    // A stored placement that cannot be read is replaced once the window is open, so it is
+    // reported at one start only.
+    bool placementRefused = false;
     if (options.rememberPlacement)
-        if (auto stored = LoadWindowGeometry(); stored && IsOnSomeDisplay(*stored)) place = *stored;
+        if (auto stored = LoadWindowGeometry(placementRefused))
+            if (auto placed = PlaceOnDisplays(*stored, ConnectedDisplays())) place = *placed;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window != nullptr && place.fullscreen) ToggleFullscreen(window);
@@ -368,6 +372,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         Loop loop{engine, window, renderer};
         loop.windowed = place;
         TrackPlacement(loop);
+        if (placementRefused) SaveWindowGeometry(loop.windowed);
         UpdateScreen(loop);
         if (onReady) onReady();
 

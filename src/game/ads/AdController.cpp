@@ -43,7 +43,7 @@ void AdController::Awake() {
         controller = this;
     }
     isIntrShowing = false;
-    admobOn = engine::Application::Setting("ads_enabled") != "0";
+    admobOn = engine::Application::SettingIsOn("ads_enabled");
     androidBanner = engine::Application::Setting("ad_banner_unit");
     androidInterstitial = engine::Application::Setting("ad_interstitial_unit");
     androidRewardVideoAd = engine::Application::Setting("ad_rewarded_unit");

@@ -16,6 +16,7 @@
 #include "game/board/LevelFile.hpp"
 #include "game/progress/ButtonActionController.hpp"
 #include "game/progress/DataLoader.hpp"
+#include "game/progress/LastPos.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 
@@ -119,7 +120,7 @@ float CameraMovement::ContentYFor(float cameraY) const {
 }
 
 void CameraMovement::setLastpos() {
-    float y = engine::PlayerPrefs::GetFloat(keys::LASTPOS, keys::LASTPOS_DEFAULT);
+    float y = LastPos::Y();
     if (y == 0.5f || y == 2.0f || y == 3.0f || y == 3.5f) y = TOP_Y;
     if (container) {
         float contentY = CONTENT_ORIGIN - y / distance;
@@ -133,8 +134,8 @@ void CameraMovement::setLastpos() {
 }
 
 void CameraMovement::SetPoint() {
-    float x = engine::PlayerPrefs::GetFloat(keys::LASTPOSX, keys::LASTPOSX_DEFAULT);
-    float y = engine::PlayerPrefs::GetFloat(keys::LASTPOS, keys::LASTPOS_DEFAULT);
+    float x = LastPos::X();
+    float y = LastPos::Y();
     engine::Log("x - " + Num(x));
     if (StarPoint) {
         engine::Vec3& p = StarPoint->transform().localPosition;

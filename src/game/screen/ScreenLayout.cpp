@@ -10,6 +10,7 @@
 #include "game/screen/Resolution.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -120,9 +121,15 @@ std::string ScreenLayout::Json(const std::vector<Entry>& entries) {
     std::string out = "{";
     for (size_t i = 0; i < entries.size(); ++i) {
         const engine::Rect& r = entries[i].second;
-        char rect[96];
-        std::snprintf(rect, sizeof rect, "[%.1f, %.1f, %.1f, %.1f]", double(r.x), double(r.y),
-                      double(r.w), double(r.h));
+        // JSON has no infinity or NaN: a side that is not finite is written as null.
+        std::string rect = "[";
+        for (float side : {r.x, r.y, r.w, r.h}) {
+            char number[32] = "null";
+            if (std::isfinite(side)) std::snprintf(number, sizeof number, "%.1f", double(side));
+            rect += rect.size() > 1 ? ", " : "";
+            rect += number;
+        }
+        rect += "]";
         if (i) out += ", ";
         // Object names are ours: letters, digits and '#'; nothing needs escaping.
         out += "\"" + entries[i].first + "\": " + rect;

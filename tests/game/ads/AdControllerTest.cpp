@@ -162,21 +162,24 @@ TEST(AdController, AClosedInterstitialIsReplacedOneSecondLater) {
 }
 
 TEST(AdController, SwitchedOffItAsksTheLibraryForNothing) {
-    test::TempDir dir;
-    { std::ofstream(dir.File("settings.cfg")) << "ads_enabled = 0\n"; }
-    test::ScriptedAdSdk sdk;
-    test::Harness h;
-    ASSERT_TRUE(engine::Application::LoadSettings(dir.File("settings.cfg")));
-    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdController>();
-    h.Frame();
-    EXPECT_FALSE(ads->admobOn);
-    ads->ShowAdmobBanner();
-    ads->ShowAdmobInterstitial();
-    ads->showRewardVideo(0);
-    EXPECT_EQ(sdk.bannersCreated, 0);
-    EXPECT_TRUE(sdk.interstitials.empty());
-    EXPECT_EQ(sdk.rewarded.loads, 0);
-    engine::Application::ResetSettings();
+    for (const char* off : {"0", "false"}) {
+        SCOPED_TRACE(off);
+        test::TempDir dir;
+        { std::ofstream(dir.File("settings.cfg")) << "ads_enabled = " << off << "\n"; }
+        test::ScriptedAdSdk sdk;
+        test::Harness h;
+        ASSERT_TRUE(engine::Application::LoadSettings(dir.File("settings.cfg")));
+        auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdController>();
+        h.Frame();
+        EXPECT_FALSE(ads->admobOn);
+        ads->ShowAdmobBanner();
+        ads->ShowAdmobInterstitial();
+        ads->showRewardVideo(0);
+        EXPECT_EQ(sdk.bannersCreated, 0);
+        EXPECT_TRUE(sdk.interstitials.empty());
+        EXPECT_EQ(sdk.rewarded.loads, 0);
+        engine::Application::ResetSettings();
+    }
 }
 
 TEST(AdController, TheVideoEventStaysWholeUnderSubscribersOnOtherThreads) {

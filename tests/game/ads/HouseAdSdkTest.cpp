@@ -317,6 +317,24 @@ TEST(HouseAds, ATapOnAnyAdOpensOnlyTheSettingsAddress) {
     g_opened = nullptr;
 }
 
+TEST(HouseAds, AnAddressWithCharactersAShellWouldReadOpensPercentEncoded) {
+    std::vector<std::string> opened;
+    g_opened = &opened;
+    engine::Application::SetUrlOpener(&RecordUrl);
+    HouseAdSettings s;
+    s.clickUrl = "https://glimmerfizz.example/?from=\"$(id)\"&x=`uname` y";
+    House house(s);
+    auto banner = house.sdk.CreateBannerView("b", AdSize::SmartBanner, AdPosition::Bottom);
+    banner->LoadAd(AdRequest::Default());
+    house.h.Seconds(1.6);
+    house.views.bannerClick();
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{
+                  "https://glimmerfizz.example/?from=%22%24%28id%29%22&x=%60uname%60%20y"}));
+    engine::Application::SetUrlOpener(nullptr);
+    g_opened = nullptr;
+}
+
 TEST(HouseAds, SettingsComeFromTheFileAndABadValueKeepsItsDefaultWithALogLine) {
     test::TempDir dir;
     {
