@@ -24,12 +24,40 @@ constexpr double WHEEL_LIMIT = 1000;
 // Events are due at their time up to the rounding of summed frame steps.
 constexpr double DUE_EPSILON = 1e-9;
 
+// A plain decimal number: an optional sign, digits with an optional point (at least one digit),
+// and an optional exponent. Not hexadecimal, "inf" or "nan", nor anything strtod would skip.
+bool IsDecimal(const std::string& text) {
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
 bool ParseNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
+    if (!IsDecimal(text)) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
+
+// A script saved by an editor that marks UTF-8 may start with a byte-order mark.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::vector<std::string> Tokens(std::string_view line) {
     std::vector<std::string> out;
@@ -102,7 +130,8 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
             return "time " + engine::Echo(token) + " goes back before the previous event";
         return "";
     };
-    size_t start = 0;
+    size_t start =
+        text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK ? BYTE_ORDER_MARK.size() : 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         std::string_view line = text.substr(
@@ -112,10 +141,16 @@ InputScript InputScript::Parse(const std::string& name, std::string_view text) {
 
         std::vector<std::string> tokens = Tokens(line);
         if (tokens.empty() || tokens[0][0] == '#') continue;
-        if (tokens.size() == 3 && tokens[1] == "key") {
+        if (tokens.size() >= 2 && tokens[1] == "key") {
             Event e;
             e.line = lineNumber;
             e.kind = Event::Kind::Key;
+            if (tokens.size() < 3)
+                return refuse("expected \"<seconds> key <name>\", got " +
+                              std::to_string(tokens.size()) + " fields");
+            if (tokens.size() > 3)
+                return refuse("extra word " + Quoted(tokens[3]) +
+                              " after \"<seconds> key <name>\"");
             if (std::string why = ReadTime(tokens[0], e.time); !why.empty()) return refuse(why);
             auto key = KeyNamed(tokens[2]);
             if (!key)

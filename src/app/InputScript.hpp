@@ -9,7 +9,8 @@
 // pagedown, home, end or tab. Beside board squares any screen can be scripted: press, move and
 // release also take window pixels, "<seconds> press|move|release px <x> <y>" (top-left
 // origin), and "<seconds> wheel <dy>" turns the mouse wheel (notches, positive away from the
-// player). Blank lines and lines starting with '#' are skipped.
+// player). Blank lines and lines starting with '#' are skipped, and so is a UTF-8 byte-order
+// mark at the very start. Numbers are plain decimals ("1.5", "-2", "2e1"; not "0x10" or "inf").
 
 #include "engine/Input.hpp"
 

@@ -26,6 +26,14 @@ bool ParseSeconds(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out) && out >= 0;
 }
 
+// No run lasts longer than a day of game time: a larger --at or --frames is a typing slip, and
+// a headless run would otherwise go on for ever.
+constexpr double MOST_GAME_SECONDS = 24 * 60 * 60;
+// The average headless step with --hz jitter (steps of 4..40 ms).
+constexpr double MEAN_JITTER_STEP = 0.022;
+// A window's frames per second when --fps does not say (the usual display).
+constexpr double WINDOW_FPS = 60;
+
 } // namespace
 
 std::string UsageText() {
@@ -40,9 +48,10 @@ std::string UsageText() {
            "  --assets DIR         assets folder (default: next to the executable)\n"
            "  --fonts DIR          folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf\n"
            "  --headless           no window: fixed 1/60 s steps, no sound\n"
-           "  --frames N           stop after N frames\n"
+           "  --frames N           stop after N frames (at most a day of game time)\n"
            "  --screenshot FILE    render the frame at the first --at moment to a PNG file\n"
            "  --at T1[,T2,...]     moments in seconds for --screenshot and --dump-state\n"
+           "                       (0..86400)\n"
            "  --dump-state FILE    write the screen's state at each --at moment (JSON lines)\n"
            "  --input FILE         replay timed events (seconds press|move|release [px] x y,\n"
            "                       seconds key NAME, seconds wheel DY)\n"
@@ -123,6 +132,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 double t = 0;
                 if (!ParseSeconds(part, t))
                     return fail("--at: \"" + engine::Echo(part) + "\" is not a number of seconds");
+                if (t > MOST_GAME_SECONDS)
+                    return fail("--at: \"" + engine::Echo(part) +
+                                "\" is more than a day of game time (86400 seconds)");
                 o.at.push_back(t);
                 if (comma == std::string::npos) break;
                 start = comma + 1;
@@ -164,6 +176,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else {
             return fail("unknown argument \"" + engine::Echo(a) + "\"");
         }
+    }
+    if (o.frames > 0) {
+        const double framesPerSecond = !o.headless  ? (o.fps ? double(*o.fps) : WINDOW_FPS)
+                                       : o.hzJitter ? 1.0 / MEAN_JITTER_STEP
+                                                    : o.hz;
+        const long most = long(MOST_GAME_SECONDS * framesPerSecond);
+        if (o.frames > most)
+            return fail("--frames " + std::to_string(o.frames) +
+                        " is more than a day of game time (at most " + std::to_string(most) +
+                        " frames at " + std::to_string(long(framesPerSecond)) + " a second)");
     }
     if ((!o.screenshotPath.empty() || !o.dumpStatePath.empty()) && o.at.empty())
         return fail("--screenshot and --dump-state need --at SECONDS");

@@ -81,6 +81,15 @@ TEST(App, SpecialFilesAsInputScriptsAreRefused) {
     }
 }
 
+TEST(App, ARunLongerThanADayOfGameTimeIsRefusedWithTheUsage) {
+    for (const char* args : {"--headless --at 1e9", "--headless --frames 100000000000"}) {
+        RunResult r = RunGame(args);
+        EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
+        EXPECT_NE(r.output.find("more than a day of game time"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("Usage: glimmerfizz"), std::string::npos) << r.output;
+    }
+}
+
 TEST(App, SettingsThatAreNoRegularFileLeaveTheDefaults) {
     Assets assets;
     ASSERT_EQ(mkfifo(assets.dir.File("settings.cfg").c_str(), 0600), 0);

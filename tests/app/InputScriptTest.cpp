@@ -54,8 +54,8 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         {"1 press three 4\n", "s:1: column \"three\" is not a board position"},
         {"1 press 3 1e9\n", "s:1: row \"1e9\" is not a board position"},
         {"2 press 3 4\n1 release 3 4\n", "s:2: time 1 goes back before the previous event"},
-        // strtod takes a leading vertical tab; the echo shows it, never the raw byte.
-        {"2 press 3 4\n\v1 release 3 4\n", "s:2: time \\x0B1 goes back before the previous event"},
+        // A leading vertical tab is no part of a number; the echo shows it, never the raw byte.
+        {"2 press 3 4\n\v1 release 3 4\n", "s:2: time \"\\x0B1\" is not a number of seconds"},
         {"1 press 3 4\n\n2 press 3 4\n", "s:3: press while the pointer is down since line 1"},
         {"# nothing held\n1 release 3 4\n", "s:2: release while the pointer is up"},
         {"1 key f1\n", "s:1: unknown key \"f1\" (escape, return, space, left, right, up, down, "
@@ -66,7 +66,24 @@ TEST(InputScript, RefusesABadLineWithItsNumberAndReason) {
         {"1 press px 4 1e6\n", "s:1: y \"1e6\" is not a window pixel"},
         {"1 release px 4 10\n", "s:1: release while the pointer is up"},
         {"1 key escape\n0.5 wheel 1\n", "s:2: time 0.5 goes back before the previous event"},
-        {"2 key escape\n\v1 key escape\n", "s:2: time \\x0B1 goes back before the previous event"},
+        {"2 key escape\n\v1 key escape\n", "s:2: time \"\\x0B1\" is not a number of seconds"},
+        // Decimal numbers only.
+        {"0x10 press 3 4\n", "s:1: time \"0x10\" is not a number of seconds"},
+        {"1 press 0x3 4\n", "s:1: column \"0x3\" is not a board position"},
+        {"1 press px 0x10 4\n", "s:1: x \"0x10\" is not a window pixel"},
+        {"1 wheel 0x1\n", "s:1: wheel \"0x1\" is not a number of notches"},
+        {"inf press 3 4\n", "s:1: time \"inf\" is not a number of seconds"},
+        {"1 press 3 infinity\n", "s:1: row \"infinity\" is not a board position"},
+        {"1. press 3 4\n1 press . 4\n", "s:2: column \".\" is not a board position"},
+        {"1 press 3 4e\n", "s:1: row \"4e\" is not a board position"},
+        {"1 press 3 --4\n", "s:1: row \"--4\" is not a board position"},
+        // A key line with one word too many says so.
+        {"1 key escape extra\n", "s:1: extra word \"extra\" after \"<seconds> key <name>\""},
+        {"1 key\n", "s:1: expected \"<seconds> key <name>\", got 2 fields"},
+        // A byte-order mark counts only at the very start.
+        {"1 key escape\n\xEF\xBB\xBF"
+         "2 key escape\n",
+         "s:2: time \"\\xEF\\xBB\\xBF2\" is not a number of seconds"},
     };
     for (const auto& c : cases) {
         InputScript s = InputScript::Parse("s", c.text);
@@ -97,6 +114,16 @@ TEST(InputScript, ReadsKeysWheelsAndWindowPixels) {
     EXPECT_FLOAT_EQ(e[4].x, 240.5f);
     EXPECT_FLOAT_EQ(e[5].y, 360.0f);
     EXPECT_EQ(e[5].line, 6);
+
+    // A byte-order mark before the first line is skipped; the numbers are plain decimals.
+    InputScript marked = InputScript::Parse("bom.txt", "\xEF\xBB\xBF"
+                                                       "1 key escape\n+1.5 move -.5 2e1\n");
+    ASSERT_EQ(marked.error(), "");
+    ASSERT_EQ(marked.events().size(), 2u);
+    EXPECT_EQ(marked.events()[0].kind, Kind::Key);
+    EXPECT_DOUBLE_EQ(marked.events()[1].time, 1.5);
+    EXPECT_FLOAT_EQ(marked.events()[1].x, -0.5f);
+    EXPECT_FLOAT_EQ(marked.events()[1].y, 20.0f);
 }
 
 TEST(InputScript, ScriptsTheScreensAroundTheBoard) {

@@ -34,6 +34,11 @@ TEST(Options, AcceptsTheDocumentedForms) {
     EXPECT_TRUE(f.options.hzJitter);
     EXPECT_FALSE(ParseOptions({}).options.fps.has_value());
     EXPECT_EQ(ParseOptions({}).options.hz, 60);
+    // Up to a day of game time.
+    auto day = ParseOptions({"--headless", "--at", "86400", "--frames", "5184000"});
+    ASSERT_EQ(day.error, "");
+    EXPECT_EQ(day.options.at, (std::vector<double>{86400.0}));
+    EXPECT_EQ(ParseOptions({"--headless", "--hz", "1000", "--frames", "86400000"}).error, "");
 }
 
 TEST(Options, RefusesBadArgumentsWithAReason) {
@@ -72,6 +77,14 @@ TEST(Options, RefusesBadArgumentsWithAReason) {
         {{"--hz", "0"}, "or \"jitter\""},
         {{"--hz", "fast"}, "or \"jitter\""},
         {{"--hz"}, "or \"jitter\""},
+        // A day of game time at most.
+        {{"--at", "1e9"}, "\"1e9\" is more than a day of game time"},
+        {{"--at", "2,86400.5"}, "\"86400.5\" is more than a day of game time"},
+        {{"--headless", "--frames", "5184001"}, "at most 5184000 frames at 60 a second"},
+        {{"--frames", "1000000000000", "--headless", "--hz", "1000"}, "at most 86400000 frames"},
+        {{"--headless", "--hz", "jitter", "--frames", "4000000"}, "at most 3927272 frames"},
+        {{"--frames", "9223372036854775807"}, "is more than a day of game time"},
+        {{"--frames", "6000000", "--fps", "30"}, "at most 2592000 frames at 30 a second"},
     };
     for (const Case& c : bad) {
         auto r = ParseOptions(c.args);
