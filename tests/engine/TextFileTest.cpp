@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using engine::TextFile;
 
@@ -36,4 +37,16 @@ TEST(TextFile, ReadsOnlyRegularFilesUpToTheirLimit) {
         EXPECT_EQ(r.text, c.text) << c.path;
         EXPECT_EQ(TextFile::Why(r, c.limit), c.why) << c.path;
     }
+}
+
+// Files the game wrote itself are read without following a link someone put in their place.
+TEST(TextFile, ALinkIsFollowedOnlyWhenAllowed) {
+    test::TempDir dir;
+    std::ofstream(dir.File("ten")) << "0123456789";
+    ASSERT_EQ(symlink(dir.File("ten").c_str(), dir.File("link").c_str()), 0);
+    EXPECT_EQ(TextFile::Read(dir.File("link"), 10).text, "0123456789");
+    const TextFile::Result refused = TextFile::Read(dir.File("link"), 10, TextFile::Links::REFUSED);
+    EXPECT_EQ(refused.status, TextFile::Status::NOT_REGULAR);
+    EXPECT_EQ(refused.text, "");
+    EXPECT_EQ(TextFile::Read(dir.File("ten"), 10, TextFile::Links::REFUSED).text, "0123456789");
 }
