@@ -97,8 +97,12 @@ public:
         engine::Rect a = IconOf(from->ScreenRect()), b = IconOf(to->ScreenRect());
         if (px.h <= 0 || units.h <= 0 || a.w <= 0 || b.w <= 0) return;
         float perUnit = px.h / units.h;
+        // The row's full height, so the best score and the bar under the plate are covered.
+        const engine::Transform* rowT = left->transform().parent();
+        auto* rowRt = rowT ? rowT->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        engine::Rect row = rowRt ? rowRt->ScreenRect() : a;
         float x0 = a.x + a.w, x1 = b.x;
-        float top = std::min(a.y, b.y), bottom = std::max(a.y + a.h, b.y + b.h);
+        float top = row.y, bottom = row.y + row.h;
         engine::Vec2 size{std::max(0.0f, (x1 - x0) / perUnit - 2 * GAP), (bottom - top) / perUnit};
         engine::Vec2 at{((x0 + x1) / 2 - (px.x + px.w / 2)) / perUnit,
                         (px.y + px.h / 2 - (top + bottom) / 2) / perUnit};
