@@ -1,11 +1,13 @@
 #include "engine/Application.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/Resources.hpp"
 #include "engine/TextFile.hpp"
 
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -23,9 +25,10 @@ struct SettingDefault {
 // What a switch setting may be: on is "1" or "true", off "0" or "false".
 constexpr std::array<std::string_view, 4> SWITCH{"0", "1", "true", "false"};
 
-constexpr std::array<SettingDefault, 15> SETTING_DEFAULTS{{
+constexpr std::array<SettingDefault, 17> SETTING_DEFAULTS{{
     {"store_host", "https://play.google.com"},
-    {"privacy_policy_url", "https://glimmerfizz.example/privacy"},
+    // Empty: the privacy page shipped with the game (assets/privacy.html).
+    {"privacy_policy_url", ""},
     {"more_games_url", "https://play.google.com/store/apps/developer?id=Glimmerfizz"},
     {"ads_enabled", "1", SWITCH},
     {"ad_app_id", "house-app"},
@@ -44,6 +47,10 @@ constexpr std::array<SettingDefault, 15> SETTING_DEFAULTS{{
     // Seconds the house ads keep between two interstitials, and after the session starts
     // before the first; 0 switches the cap off.
     {"interstitial_min_seconds", "120"},
+    // Parts the house ads' native ads come without, and parts whose registration they
+    // refuse: "none" or a comma list of image, icon, headline, body, adchoices, cta.
+    {"ad_native_missing", "none"},
+    {"ad_native_refused", "none"},
 }};
 
 std::optional<size_t> SettingIndex(std::string_view key) {
@@ -101,9 +108,50 @@ bool KeptInUrl(char c) {
     return KEPT.find(c) != std::string_view::npos;
 }
 
-// What we hand to the platform must be a web address and nothing that a launcher could read as
-// a second argument or a command.
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The path a file:// address names, or nothing when its encoding is broken.
+std::optional<std::string> FilePath(std::string_view url) {
+    std::string path;
+    for (size_t i = 7; i < url.size(); ++i) {
+        if (url[i] != '%') {
+            path += url[i];
+            continue;
+        }
+        if (i + 2 >= url.size() || HexValue(url[i + 1]) < 0 || HexValue(url[i + 2]) < 0)
+            return std::nullopt;
+        path += char(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
+        i += 2;
+    }
+    return path;
+}
+
+// A page shipped with the game: a file:// address of a regular file inside the assets folder.
+bool IsShippedPage(std::string_view url) {
+    std::optional<std::string> path = FilePath(url);
+    if (!path || path->find('\0') != std::string::npos || Resources::Root().empty()) return false;
+    for (char c : *path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    std::error_code error;
+    const auto file = std::filesystem::canonical(*path, error);
+    if (error || !std::filesystem::is_regular_file(file, error)) return false;
+    const auto root = std::filesystem::canonical(Resources::Root(), error);
+    if (error) return false;
+    const auto rel = file.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+// What we hand to the platform must be a web address, or a page shipped with the game, and
+// nothing that a launcher could read as a second argument or a command.
 bool IsOpenableUrl(std::string_view url) {
+    if (StartsWithNoCase(url, "file:///")) return IsShippedPage(url);
     size_t hostStart = 0;
     if (StartsWithNoCase(url, "https://")) {
         hostStart = 8;
@@ -168,6 +216,28 @@ std::string Application::PercentEncodeUrl(std::string_view url) {
         out.push_back(HEX[byte & 0x0F]);
     }
     return out;
+}
+
+std::string Application::FileUrl(std::string_view path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
+    const std::string text = (error ? std::filesystem::path(path) : absolute).generic_string();
+    std::string url = "file://";
+    constexpr char HEX[] = "0123456789ABCDEF";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
+        if (plain) {
+            url += c;
+        } else {
+            url += '%';
+            url += HEX[byte >> 4];
+            url += HEX[byte & 15];
+        }
+    }
+    return url;
 }
 
 void Application::SetClipboardWriter(ClipboardWriter writer) {

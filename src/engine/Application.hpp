@@ -24,8 +24,12 @@ public:
     // percent-encoded first (PercentEncodeUrl), logging "Open URL: <url>" as passed on; refuses
     // anything else with a log line. False when refused or the opener failed. The store app's
     // own address for this game, "market://details?id=" + identifier, has no store app to open
-    // it here: the store's web page for the game (StoreAppPage) opens in its place.
+    // it here: the store's web page for the game (StoreAppPage) opens in its place. A file://
+    // address (FileUrl) is passed on only when it names a regular file inside the assets folder.
     static bool OpenURL(std::string_view url);
+    // "file://" and the file's absolute path, percent-encoded where a URL cannot carry the
+    // character as it is; a page shipped with the game opens through it.
+    static std::string FileUrl(std::string_view path);
     // The address with every byte outside RFC 3986's unreserved and reserved characters
     // written as %XX (spaces, quotes, backticks, non-ASCII bytes, a '%' that starts no %XX),
     // and also $ ( ) ', which a shell would act on. Valid %XX escapes stay as they are.

@@ -1,4 +1,5 @@
 #include "engine/Application.hpp"
+#include "engine/Resources.hpp"
 
 #include "engine/Log.hpp"
 
@@ -124,6 +125,30 @@ TEST_F(ApplicationTest, AnAddressIsPercentEncodedBeforeItIsHandedOn) {
     }
 }
 
+TEST_F(ApplicationTest, APageShippedWithTheGameOpensFromTheAssetsFolderAndNothingElseLocal) {
+    WriteSettings("");
+    fs::create_directories(dir_ / "my assets" / "Maps");
+    std::ofstream(dir_ / "my assets" / "privacy.html") << "<p>page</p>";
+    std::ofstream(dir_ / "outside.html") << "<p>other</p>";
+    Resources::SetRoot((dir_ / "my assets").string());
+    const std::string page = Application::FileUrl((dir_ / "my assets" / "privacy.html").string());
+    EXPECT_EQ(page.rfind("file:///", 0), 0u);
+    EXPECT_NE(page.find("/my%20assets/privacy.html"), std::string::npos) << page;
+    EXPECT_TRUE(Application::OpenURL(page));
+    EXPECT_EQ(opened_, std::vector<std::string>({page}));
+    const std::string refused[] = {
+        Application::FileUrl((dir_ / "outside.html").string()),
+        Application::FileUrl((dir_ / "my assets" / ".." / "outside.html").string()),
+        Application::FileUrl((dir_ / "my assets" / "Maps").string()),
+        Application::FileUrl((dir_ / "my assets" / "missing.html").string()),
+        page + "%2",
+    };
+    for (const std::string& url : refused)
+        EXPECT_FALSE(Application::OpenURL(url)) << url;
+    EXPECT_EQ(opened_.size(), 1u);
+    Resources::SetRoot("");
+}
+
 TEST_F(ApplicationTest, TheGamesOwnStoreAddressOpensTheStoresWebPage) {
     LogCapture log;
     EXPECT_TRUE(Application::OpenURL("market://details?id=com.glimmerfizz.game"));
@@ -150,7 +175,7 @@ TEST_F(ApplicationTest, BuiltInSettingsAndStorePage) {
     };
     const Case cases[] = {
         {"store_host", "https://play.google.com"},
-        {"privacy_policy_url", "https://glimmerfizz.example/privacy"},
+        {"privacy_policy_url", ""}, // the page shipped with the game
         {"more_games_url", "https://play.google.com/store/apps/developer?id=Glimmerfizz"},
         {"ads_enabled", "1"},
         {"ad_app_id", "house-app"},

@@ -49,10 +49,12 @@ public:
                 std::weak_ptr<void> alive = alive_;
                 sdk_.views().ShowBanner(sdk_.views().BannerCard(card), [this, alive] {
                     if (alive.expired() || destroyed_) return;
-                    // A tap opens the ad's page: the banner opens, then leaves the app.
+                    // A tap opens the ad's page: the banner opens, leaves the app, and closes
+                    // its page again as the player comes back.
                     Deliver(alive, [this] { Call(events.OnAdOpening); });
                     sdk_.OpenClickUrl();
                     Deliver(alive, [this] { Call(events.OnAdLeavingApplication); });
+                    Deliver(alive, [this] { Call(events.OnAdClosed); });
                 });
             },
             [this](const std::string& message) {
@@ -173,6 +175,10 @@ public:
                 Deliver(alive, [this] { Call(OnAdRewarded, std::string("reward"), 1.0); });
             },
             [this, alive] {
+                sdk_.OpenClickUrl();
+                Deliver(alive, [this] { Call(OnAdLeavingApplication); });
+            },
+            [this, alive] {
                 Deliver(alive, [this] {
                     Call(OnAdClosed);
                     HouseAdSdk::FullScreen(false);
@@ -192,7 +198,16 @@ private:
 
 class HouseNativeAd : public NativeAd {
 public:
-    HouseNativeAd(HouseAdSdk& sdk, const HouseAdCard& card) : sdk_(sdk), card_(card) {}
+    HouseNativeAd(HouseAdSdk& sdk, const HouseAdCard& card) : sdk_(sdk), card_(card) {
+        // The parts the settings say this network's ads come without.
+        const HouseAdSettings& s = sdk.settings();
+        if (s.NativeLacks("image")) card_.image = {};
+        if (s.NativeLacks("icon")) card_.icon = {};
+        if (s.NativeLacks("adchoices")) card_.adChoices = {};
+        if (s.NativeLacks("headline")) card_.headline.clear();
+        if (s.NativeLacks("body")) card_.body.clear();
+        if (s.NativeLacks("cta")) card_.callToAction.clear();
+    }
 
     std::vector<engine::Sprite> GetImageTextures() const override {
         if (destroyed_ || !card_.image) return {};
@@ -211,15 +226,19 @@ public:
     }
 
     bool RegisterImageGameObjects(const std::vector<engine::GameObject*>& objects) override {
-        return !destroyed_ && !objects.empty() &&
+        return !destroyed_ && !objects.empty() && !sdk_.settings().NativeRefuses("image") &&
                std::all_of(objects.begin(), objects.end(), [](auto* o) { return o != nullptr; });
     }
-    bool RegisterIconImageGameObject(engine::GameObject* o) override { return Accept(o); }
-    bool RegisterHeadlineTextGameObject(engine::GameObject* o) override { return Accept(o); }
-    bool RegisterBodyTextGameObject(engine::GameObject* o) override { return Accept(o); }
-    bool RegisterAdChoicesLogoGameObject(engine::GameObject* o) override { return Accept(o); }
+    bool RegisterIconImageGameObject(engine::GameObject* o) override { return Accept(o, "icon"); }
+    bool RegisterHeadlineTextGameObject(engine::GameObject* o) override {
+        return Accept(o, "headline");
+    }
+    bool RegisterBodyTextGameObject(engine::GameObject* o) override { return Accept(o, "body"); }
+    bool RegisterAdChoicesLogoGameObject(engine::GameObject* o) override {
+        return Accept(o, "adchoices");
+    }
     bool RegisterCallToActionGameObject(engine::GameObject* o) override {
-        if (!Accept(o)) return false;
+        if (!Accept(o, "cta")) return false;
         auto* button = o->GetComponent<engine::Button>();
         if (!button) return false;
         std::weak_ptr<void> alive = alive_;
@@ -236,7 +255,9 @@ public:
     }
 
 private:
-    bool Accept(engine::GameObject* o) const { return !destroyed_ && o != nullptr; }
+    bool Accept(engine::GameObject* o, std::string_view part) const {
+        return !destroyed_ && o != nullptr && !sdk_.settings().NativeRefuses(part);
+    }
 
     HouseAdSdk& sdk_;
     HouseAdCard card_;
@@ -321,7 +342,34 @@ HouseAdSettings HouseAdSettings::FromApplication() {
                         engine::EscapeForLog(item) +
                         "\" ignored (none, all, banner, interstitial, rewarded, native)");
     s.clickUrl = Application::Setting("house_ad_url");
+    auto parts = [](const char* key, std::string& field) {
+        field = Application::Setting(key);
+        for (std::string_view item : Kinds(field))
+            if (item != "none" && item != "image" && item != "icon" && item != "headline" &&
+                item != "body" && item != "adchoices" && item != "cta")
+                engine::Log(std::string("House ads: ") + key + ": unknown part \"" +
+                            engine::EscapeForLog(item) +
+                            "\" ignored (none, image, icon, headline, body, adchoices, cta)");
+    };
+    parts("ad_native_missing", s.nativeMissing);
+    parts("ad_native_refused", s.nativeRefused);
     return s;
+}
+
+namespace {
+bool Listed(std::string_view list, std::string_view part) {
+    for (std::string_view item : Kinds(list))
+        if (item == part) return true;
+    return false;
+}
+} // namespace
+
+bool HouseAdSettings::NativeLacks(std::string_view part) const {
+    return Listed(nativeMissing, part);
+}
+
+bool HouseAdSettings::NativeRefuses(std::string_view part) const {
+    return Listed(nativeRefused, part);
 }
 
 bool HouseAdSettings::Fails(std::string_view kind) const {

@@ -34,10 +34,17 @@ struct HouseAdSettings {
     // interstitial fills until this many seconds have passed since the session started and
     // since the last one was shown; 0 switches the cap off.
     float interstitialMinSeconds = 120;
+    // Parts the native ads come without ("ad_native_missing"), and parts whose registration
+    // the SDK refuses ("ad_native_refused"): "none" or a comma list of image, icon, headline,
+    // body, adchoices, cta. So a panel's every way of showing an incomplete ad can be seen.
+    std::string nativeMissing = "none";
+    std::string nativeRefused = "none";
 
     // From the application settings; a bad value is logged and its default kept.
     static HouseAdSettings FromApplication();
     bool Fails(std::string_view kind) const;
+    bool NativeLacks(std::string_view part) const;
+    bool NativeRefuses(std::string_view part) const;
 };
 
 // One card of our own: what the banner, the full-screen ads and the native panels show.
@@ -70,8 +77,10 @@ public:
     virtual void ShowInterstitial(const HouseAdCard& card, std::function<void()> onAction,
                                   std::function<void()> onClose) = 0;
     // Counts `seconds` down, then calls onRewarded; closing earlier pays nothing.
+    // onAction is the card's call to action: it opens the ad's page, leaving the app.
     virtual void ShowRewarded(const HouseAdCard& card, float seconds,
-                              std::function<void()> onRewarded, std::function<void()> onClose) = 0;
+                              std::function<void()> onRewarded, std::function<void()> onAction,
+                              std::function<void()> onClose) = 0;
 };
 
 class HouseAdSdk : public AdSdk {

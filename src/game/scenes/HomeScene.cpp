@@ -1,6 +1,7 @@
 #include "game/scenes/HomeScene.hpp"
 
 #include "engine/Application.hpp"
+#include "engine/Resources.hpp"
 #include "game/progress/Home.hpp"
 #include "game/scenes/Persistent.hpp"
 #include "game/scenes/SpriteBank.hpp"
@@ -21,7 +22,10 @@ void BuildHomeScene() {
 
     auto* homeObj = GameObject::Create("Home");
     auto* home = homeObj->AddComponent<game::Home>();
+    // An address given in the settings, else the privacy page shipped with the game.
     home->PolicyUrl = engine::Application::Setting("privacy_policy_url");
+    if (home->PolicyUrl.empty())
+        home->PolicyUrl = engine::Application::FileUrl(engine::Resources::Root() + "/privacy.html");
 
     auto* canvas = MakeCanvas("HomeUI", 0);
     auto* logo = MakeBox("Logo", canvas, {0.5f, 1}, {0, -150}, {360, 100});

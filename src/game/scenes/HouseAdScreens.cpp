@@ -247,9 +247,11 @@ void HouseAdScreens::ShowInterstitial(const game::HouseAdCard& card, std::functi
 }
 
 void HouseAdScreens::ShowRewarded(const game::HouseAdCard& card, float seconds,
-                                  std::function<void()> onRewarded, std::function<void()> onClose) {
+                                  std::function<void()> onRewarded, std::function<void()> onAction,
+                                  std::function<void()> onClose) {
     GameObject* root = FullScreenCard(Overlay(), "HouseRewarded", card, std::move(onClose));
     GameObject* box = root->FindChild("Card");
+    ui::LabelledButton(box, "Action", {0, -160}, card.callToAction, std::move(onAction), 220);
     auto* countdown = root->AddComponent<RewardCountdown>();
     countdown->left = seconds;
     countdown->onRewarded = std::move(onRewarded);

@@ -24,7 +24,8 @@ public:
     void ShowInterstitial(const game::HouseAdCard& card, std::function<void()> onAction,
                           std::function<void()> onClose) override;
     void ShowRewarded(const game::HouseAdCard& card, float seconds,
-                      std::function<void()> onRewarded, std::function<void()> onClose) override;
+                      std::function<void()> onRewarded, std::function<void()> onAction,
+                      std::function<void()> onClose) override;
 
     game::HouseAdCard BannerCard(int index) const override;
 

@@ -8,7 +8,11 @@
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "game/ads/AdController.hpp"
+#include "game/ads/NativeAdManager.hpp"
+#include "game/ads/NativeAdUICanvas.hpp"
 #include "game/scenes/HouseAdScreens.hpp"
+#include "game/scenes/NativeAdPanel.hpp"
+#include "game/scenes/UiKit.hpp"
 #include "support/Harness.hpp"
 
 #include <gtest/gtest.h>
@@ -55,8 +59,9 @@ struct FakeViews : HouseAdViews {
         close = std::move(onClose);
     }
     void ShowRewarded(const HouseAdCard&, float, std::function<void()> onRewarded,
-                      std::function<void()> onClose) override {
+                      std::function<void()> onAction, std::function<void()> onClose) override {
         rewarded = std::move(onRewarded);
+        action = std::move(onAction);
         close = std::move(onClose);
     }
 };
@@ -263,7 +268,7 @@ TEST(HouseAds, TheCountdownCardPaysAfterItsSecondsEvenWithTheGameFrozen) {
         scenes::HouseAdScreens screens;
         int paid = 0, closed = 0;
         screens.ShowRewarded(
-            screens.Card(0), 5, [&] { ++paid; }, [&] { ++closed; });
+            screens.Card(0), 5, [&] { ++paid; }, [] {}, [&] { ++closed; });
         engine::Time::timeScale = 0;
         h.Seconds(early ? 2.0 : 4.9);
         EXPECT_EQ(paid, 0);
@@ -394,4 +399,70 @@ TEST(HouseAds, AnInterstitialFillsOnlyOnceTheCapHasRunSinceTheSessionStartedAndS
     ads->ShowAdmobInterstitial();
     house.h.Seconds(1);
     EXPECT_TRUE(ads->interstitialAdMob->IsLoaded()) << "120 s after the last one";
+}
+
+TEST(HouseAds, ATapOnTheBannerOrTheRewardedCardLeavesTheAppAndTheBannerClosesOnTheReturn) {
+    House house;
+    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdController>();
+    house.h.Frame();
+    ads->ShowAdmobBanner();
+    house.h.Seconds(1.6);
+    ASSERT_TRUE(house.views.bannerClick);
+    house.views.bannerClick();
+    house.h.Frame();
+    for (const char* line :
+         {"Admob - HandleAdOpened event received", "Admob - HandleAdLeftApplication event received",
+          "Admob - HandleAdClosed event received"})
+        EXPECT_TRUE(house.h.log().Contains(line)) << line;
+    EXPECT_FALSE(ads->isBottomBannerShowing);
+
+    ASSERT_TRUE(ads->rewardBasedVideo->IsLoaded());
+    ads->showRewardVideo(0);
+    house.h.Frame();
+    ASSERT_TRUE(house.views.action) << "the rewarded card has a call to action";
+    house.views.action();
+    house.h.Frame();
+    EXPECT_TRUE(house.h.log().Contains("HandleRewardBasedVideoLeftApplication event received"));
+    house.views.close();
+    house.h.Frame();
+}
+
+TEST(HouseAds, NativeAdsComeWithoutThePartsTheSettingsNameAndRefuseTheirRegistrations) {
+    HouseAdSettings s;
+    s.nativeMissing = "icon, cta";
+    s.nativeRefused = "headline";
+    House house(s);
+    const engine::Sprite picture = engine::Sprite::Make(engine::Bitmap(8, 8), 2.0f);
+    house.views.card.image = house.views.card.icon = house.views.card.adChoices = picture;
+    NativeAdManager* manager = nullptr;
+    house.h.Register("Dialog", [&manager] {
+        engine::GameObject::Create("Ads")->AddComponent<AdController>();
+        auto* canvas = scenes::ui::MakeCanvas("Canvas", 5);
+        manager = scenes::AddNativeAdManager(canvas, canvas, {0.5f, 1}, {0, -96}, {440, 140});
+    });
+    house.h.Load("Dialog");
+    house.h.Frame();
+    manager->CreateNativeAd();
+    house.h.Seconds(1.6);
+    auto* panel = manager->nativeAdObject->GetComponent<NativeAdUICanvas>();
+    ASSERT_TRUE(house.h.log().Contains("admob - unified native ad loaded"));
+    auto shown = [](engine::Component* c) { return c && c->gameObject().activeSelf(); };
+    EXPECT_TRUE(shown(panel->largeImage));
+    EXPECT_FALSE(shown(panel->iconImage));
+    EXPECT_FALSE(shown(panel->callToAction));
+    EXPECT_TRUE(shown(panel->headlineText));
+    EXPECT_TRUE(shown(panel->bodyText));
+    EXPECT_TRUE(shown(panel->adChoiceLogo));
+    EXPECT_TRUE(house.h.log().Contains("register failed headline game object "));
+    EXPECT_FALSE(house.h.log().Contains("register failed body text game object "));
+    EXPECT_FALSE(house.h.log().Contains("register failed icon game object "));
+
+    // A misspelt part in the settings is named in the log.
+    test::TempDir dir;
+    std::ofstream(dir.File("settings.cfg")) << "ad_native_missing = icon, headlines\n";
+    engine::Application::LoadSettings(dir.File("settings.cfg"));
+    HouseAdSettings read = HouseAdSettings::FromApplication();
+    EXPECT_TRUE(read.NativeLacks("icon"));
+    EXPECT_TRUE(house.h.log().ContainsSubstring("unknown part \"headlines\""));
+    engine::Application::ResetSettings();
 }

@@ -94,10 +94,14 @@ TEST(Home, ButtonsLeadWhereTheySay) {
         EXPECT_EQ(test::NavHarness::Scene(), c.scene) << c.button;
     }
     test::NavHarness h;
+    h.UseAssetsFolder();
     h.Load("HomeScene");
     h.Seconds(1.6);
     h.ClickUi("PrivacyButton");
-    EXPECT_TRUE(h.log().Contains("Open URL: https://glimmerfizz.example/privacy"));
+    // The privacy page shipped with the game, from the assets folder.
+    EXPECT_TRUE(
+        h.log().Contains("Open URL: " + engine::Application::FileUrl(std::string(GF_SOURCE_DIR) +
+                                                                     "/assets/privacy.html")));
     h.ClickUi("MusicButton");
     h.ClickUi("SoundButton");
     EXPECT_EQ(PlayerPrefs::GetInt(keys::MUSIC, 0), 1);
