@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace game;
 using engine::PlayerPrefs;
 
@@ -179,4 +182,46 @@ TEST(ProgressSave, UnreadableStoredProgressIsNeverWrittenOver) {
     OpenMap();
     EXPECT_EQ(Record(1), "False,3,90000,0,");
     EXPECT_EQ(Record(2), "False,0,0,0,");
+}
+
+// A real full disk, as far as the store file can tell: in a process of its own, the largest
+// file it may write is set to nothing, so every write of SQLite's fails in the file system.
+// The win's save fails and is kept; once writes are allowed again, the map's opening lands it.
+TEST(ProgressSave, AWinSavedOnARealFullDiskLandsOnceThereIsRoomAgain) {
+    test::Harness h;
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    OpenMap();
+    Win(1, 85000);
+    PlayerPrefs::Close();
+
+    test::ChildProcess copy([&path](int step) {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+        if (step == 0) {
+            PlayerPrefs::Open(path);
+            OpenMap();
+            // A write past the limit fails with EFBIG instead of ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            limit.rlim_cur = 0;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+            Win(2, 70000);
+            return PlayerUtils::HasUnsaved() && PlayerPrefs::FailedWrites() > 0;
+        }
+        limit.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+        OpenMap();
+        return !PlayerUtils::HasUnsaved();
+    });
+    ASSERT_TRUE(copy.Run(0)) << "the save fails on the full disk and is kept";
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_EQ(Record(2), "False,0,0,0,") << "nothing of the failed save landed";
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::LEVEL_COMPLETE), 1);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(copy.Run(1)) << "with room again, the map's opening writes it";
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_EQ(Record(2), "False,2,70000,0,");
+    EXPECT_EQ(Record(3), "False,0,0,0,");
+    EXPECT_EQ(PlayerPrefs::GetInt(keys::LEVEL_COMPLETE), 2);
 }
