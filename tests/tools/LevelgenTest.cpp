@@ -121,7 +121,7 @@ TEST_F(LevelgenTest, CheckReportsEachBrokenFileWithItsReason) {
         {"4", Grid(withRow(0, "1 1 10 1 1 1 1")), "code 10"},
         // Eight full rows and six codes with nothing after them: 62 tokens.
         {"5", fullGrid.substr(0, fullGrid.size() - 3), "62 tokens"},
-        {"6", fullGrid + "20\t270\t2\t", "separator"},
+        {"6", fullGrid + "20\t270", "three closing integers"},
         {"7", Grid(withRow(4, "0 0 0 0 0 0 0")), "connected"},
         // The lock's only neighbours carry ice, so no clear next to it can break it.
         {"8",

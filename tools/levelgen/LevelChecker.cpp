@@ -5,6 +5,8 @@
 #include "LevelFile.hpp"
 #include "LevelRandom.hpp"
 
+#include "game/board/LevelFile.hpp"
+
 #include <cstddef>
 #include <fstream>
 #include <optional>
@@ -20,65 +22,16 @@ std::string Square(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (const char c : text) {
-        if (c == '\n') {
-            lines.push_back(current);
-            current.clear();
-        } else {
-            current.push_back(c);
-        }
-    }
-    lines.push_back(current);
-    return lines;
-}
-
-std::size_t FieldCount(const std::string& line) {
-    std::size_t count = 1;
-    for (const char c : line) {
-        count += c == '\t' ? 1 : 0;
-    }
-    return count;
-}
-
 } // namespace
 
 std::vector<std::string> LevelChecker::CheckText(const std::string& name, const std::string& text) {
-    std::vector<std::string> problems;
-    const int levelNumber = CampaignCurve::LevelNumber(name);
-    const bool boss = CampaignCurve::IsBossLevel(levelNumber);
-    const bool classic = name == "classic";
-
-    const std::vector<std::string> tokens = LevelFile::Tokenize(text);
-    if (tokens.size() < static_cast<std::size_t>(LevelFile::GRID_TOKENS)) {
-        problems.push_back("only " + std::to_string(tokens.size()) +
-                           " tokens; a level needs 63 cell codes");
-        return problems;
+    // The game's own reader decides what the file says, so the check refuses exactly the files
+    // the game refuses, with the game's reason; what is left to check is the board it reads.
+    const game::LevelFile file = game::LevelFile::Parse(name, text);
+    if (!file.error.empty()) {
+        return {file.error};
     }
-    bool allIntegers = true;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(LevelFile::GRID_TOKENS); ++k) {
-        if (!LevelFile::ParseToken(tokens[k])) {
-            problems.push_back("token " + std::to_string(k + 1) + " (\"" + tokens[k] +
-                               "\") is not an integer");
-            allIntegers = false;
-        }
-    }
-    if (text.find('\r') != std::string::npos) {
-        problems.push_back("carriage return in the file; lines end with a bare line feed");
-    }
-    CheckLayout(text, boss, problems);
-    if (boss) {
-        CheckBossTokens(tokens, problems);
-    }
-    if (!allIntegers) {
-        return problems;
-    }
-    const std::vector<std::string> boardProblems =
-        CheckBoard(LevelFile::BoardFromTokens(tokens), classic);
-    problems.insert(problems.end(), boardProblems.begin(), boardProblems.end());
-    return problems;
+    return CheckBoard(LevelFile::BoardFromMap(file.map), name == "classic");
 }
 
 std::vector<std::string> LevelChecker::CheckBoard(const LevelBoard& board, bool classic) {
@@ -171,67 +124,19 @@ int LevelChecker::CheckDirectory(const std::filesystem::path& directory, std::os
             ++problemCount;
             continue;
         }
+        // The game loads no level file past this size.
+        if (content.str().size() > game::LevelFile::MAX_BYTES) {
+            out << name << ": larger than " << game::LevelFile::MAX_BYTES
+                << " bytes; the game reads a level file of at most 64 KiB\n";
+            ++problemCount;
+            continue;
+        }
         for (const std::string& problem : CheckText(name, content.str())) {
             out << name << ": " << problem << '\n';
             ++problemCount;
         }
     }
     return problemCount;
-}
-
-void LevelChecker::CheckLayout(const std::string& text, bool boss,
-                               std::vector<std::string>& problems) {
-    const std::vector<std::string> lines = SplitLines(text);
-    if (lines.size() < static_cast<std::size_t>(LevelBoard::ROWS)) {
-        problems.push_back("the grid needs 9 lines; the file has " + std::to_string(lines.size()));
-        return;
-    }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(LevelBoard::ROWS); ++i) {
-        const std::size_t fields = FieldCount(lines[i]);
-        if (fields != static_cast<std::size_t>(LevelBoard::COLUMNS)) {
-            problems.push_back("line " + std::to_string(i + 1) + " holds " +
-                               std::to_string(fields) + " codes; each grid line holds 7");
-        }
-    }
-    const std::size_t expectedLines = static_cast<std::size_t>(LevelBoard::ROWS) + 1;
-    if (boss) {
-        // An empty last token is reported with the boss tokens.
-        if (!text.empty() && text.back() != '\t' && text.back() != '\n' &&
-            (lines.size() != expectedLines || FieldCount(lines.back()) != 3)) {
-            problems.emplace_back("a boss level ends with exactly one line "
-                                  "\"power<TAB>time<TAB>boss number\" after the grid");
-        }
-    } else if (lines.size() != expectedLines || !lines.back().empty()) {
-        problems.emplace_back("an ordinary level ends with a single line feed after its 9th line");
-    }
-}
-
-void LevelChecker::CheckBossTokens(const std::vector<std::string>& tokens,
-                                   std::vector<std::string>& problems) {
-    const std::size_t bossTokens = 3;
-    if (tokens.size() < static_cast<std::size_t>(LevelFile::GRID_TOKENS) + bossTokens) {
-        problems.emplace_back("a boss level needs boss power, time and boss number after the 63 "
-                              "cell codes");
-        return;
-    }
-    if (tokens.back().empty()) {
-        problems.emplace_back("the file ends with a separator; on a boss level the last token "
-                              "must be the boss number");
-        return;
-    }
-    const std::size_t n = tokens.size();
-    const std::optional<int> power = LevelFile::ParseToken(tokens[n - 3]);
-    const std::optional<int> time = LevelFile::ParseToken(tokens[n - 2]);
-    const std::optional<int> number = LevelFile::ParseToken(tokens[n - 1]);
-    if (!power || *power < 1) {
-        problems.push_back("boss power \"" + tokens[n - 3] + "\" is not a positive integer");
-    }
-    if (!time || *time < 1) {
-        problems.push_back("boss time \"" + tokens[n - 2] + "\" is not a positive integer");
-    }
-    if (!number || *number < 1 || *number > CampaignCurve::BOSS_KINDS) {
-        problems.push_back("boss number \"" + tokens[n - 1] + "\" is not one of 1..5");
-    }
 }
 
 void LevelChecker::CheckFill(const LevelBoard& board, bool classic,

@@ -2,7 +2,9 @@
 
 #include "LevelDesigner.hpp"
 #include "LevelFile.hpp"
+
 #include "engine/FileWriter.hpp"
+#include "game/board/LevelFile.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -68,9 +70,9 @@ std::map<int, LevelTuner::Measured> LevelTuner::ReadPassRates(const std::string&
         if (!std::getline(fields, level, ',') || !std::getline(fields, plays, ',') ||
             !std::getline(fields, wins, ','))
             continue;
-        const std::optional<int> l = LevelFile::ParseToken(level);
-        const std::optional<int> p = LevelFile::ParseToken(plays);
-        const std::optional<int> w = LevelFile::ParseToken(wins);
+        const std::optional<int> l = game::LevelFile::ParseInt(level);
+        const std::optional<int> p = game::LevelFile::ParseInt(plays);
+        const std::optional<int> w = game::LevelFile::ParseInt(wins);
         if (!l || !p || !w || *p <= 0 || *w < 0 || *w > *p) continue;
         std::string rate, left;
         std::getline(fields, rate, ',');

@@ -35,7 +35,8 @@ std::optional<int> LevelFile::ParseInt(std::string_view token) {
         token.remove_prefix(1);
     while (!token.empty() && space(token.back()))
         token.remove_suffix(1);
-    if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+    // One sign at most: "+-5" is no number.
+    if (token.size() > 1 && token.front() == '+' && token[1] != '-') token.remove_prefix(1);
     if (token.empty()) return std::nullopt;
     int value = 0;
     auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);

@@ -1,6 +1,7 @@
 #pragma once
 // Parsing of a level file: tab- and line-separated integer tokens, the first 63 the cell codes
 // from the top row down, and on boss levels three trailing tokens (power, time, boss number).
+// The one reader of level files: the game, the autoplayer and levelgen's check all read with it.
 
 #include "game/board/Board.hpp"
 
