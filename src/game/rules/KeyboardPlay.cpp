@@ -34,6 +34,11 @@ void KeyboardPlay::Update() {
         Input::FeedPointerUp(*releaseAt_);
         releaseAt_.reset();
     }
+    // Under a dialog the board takes no keys: the cursor stays where the dialog found it.
+    const bool anyKey = Input::GetKeyDown(KeyCode::Left) || Input::GetKeyDown(KeyCode::Right) ||
+                        Input::GetKeyDown(KeyCode::Up) || Input::GetKeyDown(KeyCode::Down) ||
+                        Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return);
+    if (!anyKey || engine::UiSystem::BackKeyInFront()) return;
     const struct {
         KeyCode key;
         int dx, dy;

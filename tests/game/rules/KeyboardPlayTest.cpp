@@ -56,6 +56,24 @@ TEST(KeyboardPlay, CursorWalksOverCellsAndSkipsHoles) {
     }
 }
 
+TEST(KeyboardPlay, UnderAPopupTheBoardTakesNoKeys) {
+    test::PlayHarness h(test::FilledLevel(1));
+    h.OpenPlayable();
+    Key(h, KeyCode::Down);
+    ASSERT_TRUE(Keys().cursorShown());
+    const int x = Keys().cursorX(), y = Keys().cursorY();
+    Timer::timer->ShowWatchVideoPopup(0);
+    Key(h, KeyCode::Left);
+    Key(h, KeyCode::Up);
+    Key(h, KeyCode::Space);
+    EXPECT_EQ(Keys().cursorX(), x);
+    EXPECT_EQ(Keys().cursorY(), y);
+    EXPECT_FALSE(game::GameController::action->Pointer) << "no jewel picked under the popup";
+    Timer::timer->HideWatchVid();
+    Key(h, KeyCode::Left);
+    EXPECT_EQ(Keys().cursorX(), x - 1) << "the board's keys again once it closes";
+}
+
 TEST(KeyboardPlay, TabWalksTheButtonsAndEnterPressesTheFocusedOne) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
