@@ -122,16 +122,27 @@ TEST(StartSequence, APauseOverAPopupLeavesTheBoardCovered) {
 }
 
 TEST(StartSequence, TheBackKeyOnAPopupClosesItAndNeverPausesTheLevelBehind) {
-    for (int level : {1, 7}) {
-        const bool offer = level == 7; // the booster offer instead of the first-level popup
-        SCOPED_TRACE(offer ? "booster offer" : "first-level popup");
-        test::PlayHarness h(test::FilledLevel(1), level);
+    enum Popup { FIRST_LEVEL, OFFER, BOSS };
+    const struct {
+        const char* name;
+        int level;
+        const char* tail; // the level file's boss fields
+        Popup popup;
+    } cases[] = {{"first-level popup", 1, "", FIRST_LEVEL},
+                 {"booster offer", 7, "", OFFER},
+                 {"boss information", 3, "50\t270\t2\n", BOSS}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PlayHarness h(test::FilledLevel(1, c.tail), c.level);
         h.Open();
         h.Seconds(1.6);
         GameController* gc = GameController::action;
         Timer* timer = Timer::timer;
-        if (offer) timer->ShowWatchVideoPopup(0);
-        engine::GameObject* popup = offer ? timer->watchAdUI.get() : gc->FirstLevelPopup.get();
+        if (c.popup == OFFER) timer->ShowWatchVideoPopup(0);
+        engine::GameObject* popup = c.popup == OFFER ? timer->watchAdUI.get()
+                                    : c.popup == FIRST_LEVEL
+                                        ? gc->FirstLevelPopup.get()
+                                        : EffectSpawner::effect->bossInfo.get();
         ASSERT_TRUE(popup->activeSelf());
         h.BackKey();
         h.Frame();
