@@ -24,9 +24,9 @@ void BuildSplashScene() {
         AddImage(MakeBox("Jewel", logo, {0.5f, 0.5f}, {float(i - 1) * 84, 20}, {76, 76}),
                  bank.logoJewels[size_t(i * 2)]);
     // The title shrinks with the logo on screens narrower than 3:5.
-    Caption(canvas, {0, 40}, {440, 80}, "Glimmerfizz", 54)
-        ->gameObject()
-        .AddComponent<game::Resolution>();
+    GameObject& title = Caption(canvas, {0, 40}, {440, 80}, "Glimmerfizz", 54)->gameObject();
+    title.name = "Title";
+    title.AddComponent<game::Resolution>();
 
     engine::Image* fill = MakeFillBar("LoadBar", canvas, {0, -150}, {300, 20});
     Caption(canvas, {0, -195}, {300, 30}, "Loading...", 18, 0xE8E2FF, false);
