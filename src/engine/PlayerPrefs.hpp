@@ -33,7 +33,8 @@ public:
     static bool CanSave();
 
     // ---- Failed writes. A write that fails (a full disk, a store turned read-only) is logged
-    // and the handler is called once for it, after the failure; a transaction counts as one.
+    // and the handler is called once for it, after the failure; a transaction that does not
+    // land (its work declined, or a write in it failed) counts as one.
     using WriteFailureHandler = void (*)();
     static void SetWriteFailureHandler(WriteFailureHandler handler);
     // Writes that failed so far.
