@@ -15,8 +15,9 @@ namespace {
 using game::BOARD_H;
 using game::BOARD_W;
 
-constexpr int MULTI_COLOUR = 8;
-constexpr int STAR = 99;
+using game::MULTI_COLOUR;
+using game::NO_EFFECT;
+using game::STAR;
 
 int Index(int x, int y) {
     return x * BOARD_H + y;
@@ -24,7 +25,7 @@ int Index(int x, int y) {
 
 // A jewel that may stand in a line of colour t.
 bool Joins(const Square& s, int t) {
-    return s.jewel == t && s.effect == 0 && t != MULTI_COLOUR && t != STAR;
+    return s.jewel == t && s.effect == NO_EFFECT && t != MULTI_COLOUR && t != STAR;
 }
 
 } // namespace
@@ -81,7 +82,7 @@ std::vector<SwapOutcome> BoardView::LegalSwaps() const {
     std::vector<SwapOutcome> result;
     auto movable = [&](int x, int y) {
         const Square& s = At(x, y);
-        return s.cellType > 0 && s.effect == 0 && s.jewel >= 0;
+        return s.cellType > 0 && s.effect == NO_EFFECT && s.jewel >= 0;
     };
     for (int x = 0; x < BOARD_W; ++x)
         for (int y = 0; y < BOARD_H; ++y) {
@@ -159,7 +160,7 @@ SwapOutcome BoardView::Evaluate(const Swap& s, const game::Grid<Square>& after,
     for (int i : queue) {
         const Square& q = after[size_t(i / BOARD_H)][size_t(i % BOARD_H)];
         ++out.jewelsCleared;
-        if (q.cellType >= 2 && q.effect == 0) ++out.layeredCleared;
+        if (q.cellType > game::PLAIN_CELL && q.effect == NO_EFFECT) ++out.layeredCleared;
     }
     for (int x = 0; x < BOARD_W; ++x)
         for (int y = 0; y < BOARD_H; ++y)

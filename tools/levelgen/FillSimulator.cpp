@@ -19,7 +19,7 @@ FillSimulator::FillSimulator(const LevelBoard& board, int colourCount) : colours
         for (int y = 0; y < LevelBoard::ROWS; ++y) {
             const std::size_t row = static_cast<std::size_t>(y);
             cells[column][row] = board.HasCell(x, y);
-            free[column][row] = board.HasCell(x, y) && board.Effect(x, y) == 0;
+            free[column][row] = board.HasCell(x, y) && board.Effect(x, y) == game::NO_EFFECT;
         }
     }
     for (auto& column : jewels) {

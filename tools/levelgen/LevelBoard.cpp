@@ -118,7 +118,7 @@ bool LevelBoard::HasClearableNeighbour(int x, int y) const {
     for (int i = 0; i < 4; ++i) {
         const int nx = x + DX[i];
         const int ny = y + DY[i];
-        if (HasCell(nx, ny) && Effect(nx, ny) == 0 && StartsFilled(nx, ny)) {
+        if (HasCell(nx, ny) && Effect(nx, ny) == game::NO_EFFECT && StartsFilled(nx, ny)) {
             return true;
         }
     }

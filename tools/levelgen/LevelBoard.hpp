@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/board/Board.hpp"
+
 #include <array>
 
 namespace levelgen {
@@ -11,8 +13,8 @@ public:
     static constexpr int COLUMNS = 7;
     static constexpr int ROWS = 9;
     static constexpr int TOP_ROW = ROWS - 1;
-    static constexpr int LOCK = 4;
-    static constexpr int ICE = 5;
+    static constexpr int LOCK = game::LOCK;
+    static constexpr int ICE = game::ICE;
 
     // A board without any cell (every code 0).
     LevelBoard() = default;

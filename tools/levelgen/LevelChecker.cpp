@@ -86,7 +86,7 @@ std::vector<std::string> LevelChecker::CheckBoard(const LevelBoard& board, bool 
                                    "never join a line");
             }
             const int effect = board.Effect(x, y);
-            if (effect != 0 && !board.HasClearableNeighbour(x, y)) {
+            if (effect != game::NO_EFFECT && !board.HasClearableNeighbour(x, y)) {
                 const std::string what = effect == LevelBoard::LOCK  ? "lock"
                                          : effect == LevelBoard::ICE ? "ice"
                                                                      : "obstacle";

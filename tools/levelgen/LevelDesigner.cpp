@@ -353,7 +353,8 @@ void LevelDesigner::PlaceIce(LevelBoard& board, int count, int deepest, bool mir
         }
         const int x = square / LevelBoard::ROWS;
         const int y = square % LevelBoard::ROWS;
-        if ((mirrored && x > Mirror(x)) || board.Effect(x, y) != 0 || board.Type(x, y) > deepest) {
+        if ((mirrored && x > Mirror(x)) || board.Effect(x, y) != game::NO_EFFECT ||
+            board.Type(x, y) > deepest) {
             continue;
         }
         placed += TryEffect(board, x, y, LevelBoard::ICE, mirrored);
@@ -400,7 +401,7 @@ void LevelDesigner::PlaceLocks(LevelBoard& board, int count, int deepest, bool m
             break;
         }
         const int y = board.LowestCellRow(x);
-        if (board.Effect(x, y) != 0 || board.Type(x, y) > deepest) {
+        if (board.Effect(x, y) != game::NO_EFFECT || board.Type(x, y) > deepest) {
             continue;
         }
         placed += TryEffect(board, x, y, LevelBoard::LOCK, mirrored);
@@ -410,7 +411,7 @@ void LevelDesigner::PlaceLocks(LevelBoard& board, int count, int deepest, bool m
 bool LevelDesigner::EffectsBreakable(const LevelBoard& board) {
     for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
         for (int y = 0; y < LevelBoard::ROWS; ++y) {
-            if (board.Effect(x, y) != 0 && !board.HasClearableNeighbour(x, y)) {
+            if (board.Effect(x, y) != game::NO_EFFECT && !board.HasClearableNeighbour(x, y)) {
                 return false;
             }
         }

@@ -1,6 +1,7 @@
 #include "game/art/Cells.hpp"
 
 #include "game/art/Drawing.hpp"
+#include "game/board/Board.hpp"
 
 #include <cassert>
 #include <cmath>
@@ -178,11 +179,11 @@ engine::Bitmap CellBase(int cellType, int ppu) {
 engine::Bitmap CellOverlay(int effect, int ppu) {
     assert(effect >= 1 && effect <= 9 && "CellOverlay takes a cell effect 1..9");
     Canvas c = Canvas::Centred(ppu);
-    if (effect == 4) {
+    if (effect == game::LOCK) {
         ChainLinks(c, {-0.5f, -0.5f}, {0.5f, 0.5f}, 11);
         ChainLinks(c, {0.5f, -0.5f}, {-0.5f, 0.5f}, 11);
         Padlock(c);
-    } else if (effect == 5) {
+    } else if (effect == game::ICE) {
         Ice(c);
     } else {
         StoneWeb(c);

@@ -2,6 +2,7 @@
 // The logical state of one cell square.
 
 #include "engine/Math.hpp"
+#include "game/board/Board.hpp"
 
 #include <cstdint>
 

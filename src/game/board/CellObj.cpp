@@ -29,7 +29,7 @@ void CellObj::SetSprite(int type) {
 void CellObj::setChilEffectSprite(int celleffect) {
     engine::GameObject* overlay = gameObject().Child(0);
     if (!overlay) return;
-    if (celleffect >= 1) {
+    if (celleffect > NO_EFFECT) {
         if (auto* r = overlay->GetComponent<engine::SpriteRenderer>())
             if (const engine::Sprite* s = CellSpriteAt(celleffect)) r->sprite = *s;
     } else {
@@ -50,10 +50,10 @@ void CellObj::runAnim() {
 }
 
 void CellObj::CelltypeProcess() {
-    if (cell.CellType <= 1) return;
+    if (cell.CellType <= PLAIN_CELL) return;
     --cell.CellType;
     runAnim();
-    if (cell.CellType == 1 && GameController::action) {
+    if (cell.CellType == PLAIN_CELL && GameController::action) {
         GameController& gc = *GameController::action;
         --gc.CellNotEmpty;
         if (gc.CellNotEmpty == 0) gc.isShowStar = true;
@@ -61,15 +61,15 @@ void CellObj::CelltypeProcess() {
 }
 
 void CellObj::RemoveEffect() {
-    if (cell.CellEffect < 1) return;
+    if (cell.CellEffect <= NO_EFFECT) return;
     if (engine::GameObject* overlay = gameObject().Child(0)) overlay->SetActive(false);
     int x = Idx(cell.CellPosition.x), y = Idx(cell.CellPosition.y);
     EffectSpawner* fx = EffectSpawner::effect;
     SoundController* sound = SoundController::Sound;
-    if (cell.CellEffect == 5) {
+    if (cell.CellEffect == ICE) {
         if (fx) fx->IceCrash(x, y);
         if (sound) sound->IceCrash();
-    } else if (cell.CellEffect == 4) {
+    } else if (cell.CellEffect == LOCK) {
         if (fx) fx->LockCrash(x, y);
         if (sound) sound->LockCrash();
     }

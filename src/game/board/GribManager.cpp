@@ -73,7 +73,8 @@ void GribManager::GribCreate(const Grid<int>& map) {
             int code = map[size_t(x)][size_t(y)];
             // Only layered cells count: codes such as 14 or 15 are plain cells that no clear
             // could ever count down, and the star would never come.
-            if (code > 1 && SetCell(code, x, y).CellType >= 2 && GameController::action)
+            if (code > PLAIN_CELL && SetCell(code, x, y).CellType > PLAIN_CELL &&
+                GameController::action)
                 ++GameController::action->CellNotEmpty;
             if (code > 0) CellInstantiate(x, y, code);
             if (EffectSpawner* fx = EffectSpawner::effect)

@@ -27,7 +27,7 @@ JewelObj* Matching(int x, int y, int type) {
     JewelObj* j = sp->JewelGribScript[size_t(x)][size_t(y)].get();
     if (!j || j->jewel.JewelType != type) return nullptr;
     CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get();
-    if (!c || c->cell.CellEffect != 0) return nullptr;
+    if (!c || c->cell.CellEffect != NO_EFFECT) return nullptr;
     return j;
 }
 
@@ -97,7 +97,8 @@ JewelList JewelObj::GetCollumn(engine::Vec2 Pos, int type, JewelObj* bonus) cons
 JewelList JewelObj::getList() {
     int x = Idx(jewel.JewelPosition.x), y = Idx(jewel.JewelPosition.y);
     if (GribManager* gm = GribManager::cell; gm && OnBoard(x, y))
-        if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get(); c && c->cell.CellEffect != 0)
+        if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get();
+            c && c->cell.CellEffect != NO_EFFECT)
             return {engine::Ref<JewelObj>(this)};
     JewelList row = GetRow(jewel.JewelPosition, jewel.JewelType, nullptr);
     JewelList col = GetCollumn(jewel.JewelPosition, jewel.JewelType, nullptr);
@@ -112,7 +113,7 @@ void JewelObj::RuleChecker() {
     GameController* gc = GameController::action;
     // A clearing jewel is out of the grids; a fall that ends meanwhile must not match it again.
     if (!gc || clearing_) return;
-    if (jewel.JewelType == 99) {
+    if (jewel.JewelType == STAR) {
         gc->WinChecker();
         return;
     }
@@ -177,7 +178,7 @@ void JewelObj::getNewPosition() {
         // Holes in the board's shape are passed over; a lock ends the fall above it.
         CellObj* cell = gm->GribCellObj[size_t(x)][size_t(y)].get();
         if (gm->Map[size_t(x)][size_t(y)] <= 0 || !cell) continue;
-        if (cell->cell.CellEffect == 4) break;
+        if (cell->cell.CellEffect == LOCK) break;
         if (!sp->JewelGribScript[size_t(x)][size_t(y)]) c = y;
     }
     RemoveFromGrids(*sp, x, y0);
@@ -223,7 +224,7 @@ engine::Routine JewelObj::_Destroy() {
         if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get()) c->CelltypeProcess();
     if (GameController* gc = GameController::action) gc->CellRemoveEffect(x, y);
     co_await engine::WaitForSeconds{DELAY};
-    if (jewel.JewelPower > 0) PowerProcess(jewel.JewelPower);
+    if (jewel.JewelPower > NO_POWER) PowerProcess(jewel.JewelPower);
     // Every power step pushes gravity back: a chain settles before anything falls.
     if (GameController* gc = GameController::action; gc && gc->drop)
         gc->drop->DELAY = GameController::DROP_DELAY;

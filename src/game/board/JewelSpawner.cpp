@@ -23,7 +23,8 @@ int StartRow(int x) {
     GribManager* gm = GribManager::cell;
     if (!gm) return 0;
     for (int y = 0; y < BOARD_H; ++y)
-        if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get(); c && c->cell.CellEffect == 4)
+        if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get();
+            c && c->cell.CellEffect == LOCK)
             s = y;
     return s;
 }
@@ -50,7 +51,7 @@ Grid<bool> OpenCells() {
         for (int x = 0; x < BOARD_W; ++x)
             for (int y = 0; y < BOARD_H; ++y)
                 if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get())
-                    open[size_t(x)][size_t(y)] = c->cell.CellEffect == 0;
+                    open[size_t(x)][size_t(y)] = c->cell.CellEffect == NO_EFFECT;
     return open;
 }
 
@@ -174,7 +175,7 @@ void JewelSpawner::EnableAllJewel() {
 engine::GameObject* JewelSpawner::SpawnJewelPower(int type, int power, engine::Vec3 pos) {
     int x = Idx(pos.x), y = Idx(pos.y);
     if (engine::GameObject* old = JewelGrib[size_t(x)][size_t(y)].get()) engine::Destroy(old);
-    engine::GameObject* obj = engine::Instantiate(type == 8 ? JewelColor : JewelObject);
+    engine::GameObject* obj = engine::Instantiate(type == MULTI_COLOUR ? JewelColor : JewelObject);
     JewelObj* j = obj->GetComponent<JewelObj>();
     JewelScript = j;
     if (j->render) j->render->SetEnabled(true);
@@ -182,7 +183,7 @@ engine::GameObject* JewelSpawner::SpawnJewelPower(int type, int power, engine::V
     obj->transform().localPosition = {float(x), float(y), pos.z};
     JewelGrib[size_t(x)][size_t(y)] = obj;
     JewelGribScript[size_t(x)][size_t(y)] = j;
-    if (type != 8) ShowSprite(*j, type);
+    if (type != MULTI_COLOUR) ShowSprite(*j, type);
     j->jewel.JewelPosition = {float(x), float(y)};
     j->jewel.JewelType = type;
     j->jewel.JewelPower = power;

@@ -5,6 +5,7 @@
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/EffectSpawner.hpp"
+#include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
 
 namespace game {
@@ -19,7 +20,7 @@ void Supporter::OnDestroy() {
 
 void Supporter::Update() {
     GameController* gc = GameController::action;
-    bool playing = gc && gc->GameState == 0;
+    bool playing = gc && gc->GameState == Timer::PLAYING;
     if (SP_DELAY > 0) {
         if (playing && !isNomove) SP_DELAY -= engine::Time::deltaTime;
         return;
@@ -38,7 +39,7 @@ void Supporter::Take(Board& board) {
         for (int y = 0; y < BOARD_H; ++y) {
             JewelObj* j = spn ? spn->JewelGribScript[size_t(x)][size_t(y)].get() : nullptr;
             CellObj* c = gm ? gm->GribCellObj[size_t(x)][size_t(y)].get() : nullptr;
-            bool open = c && c->cell.CellEffect == 0;
+            bool open = c && c->cell.CellEffect == NO_EFFECT;
             board.jewel[size_t(x)][size_t(y)] = j;
             board.hasJewel[size_t(x)][size_t(y)] = j != nullptr;
             board.open[size_t(x)][size_t(y)] = open;
@@ -68,7 +69,7 @@ bool Supporter::Partner(const Board& board, int x, int y, int jx, int jy, int t,
         if (!OnBoard(c[0], c[1]) || !board.open[size_t(c[0])][size_t(c[1])]) continue;
         // Any jewel may be swapped with a multi-colour jewel, except the star; otherwise the
         // first square that would make a line decides, even an empty one.
-        if ((board.lineType[size_t(c[0])][size_t(c[1])] == 8 && t != 99) ||
+        if ((board.lineType[size_t(c[0])][size_t(c[1])] == MULTI_COLOUR && t != STAR) ||
             MakesLine(board, c[0], c[1], jx, jy, t)) {
             partner = {float(c[0]), float(c[1])};
             return board.hasJewel[size_t(c[0])][size_t(c[1])];
@@ -135,7 +136,7 @@ std::vector<engine::Vec2> Supporter::getListPos(int x, int y) {
     for (const auto& c : cand) {
         if (!OnBoard(c[0], c[1]) || !gm) continue;
         CellObj* cell = gm->GribCellObj[size_t(c[0])][size_t(c[1])].get();
-        if (cell && cell->cell.CellEffect == 0) list.push_back({float(c[0]), float(c[1])});
+        if (cell && cell->cell.CellEffect == NO_EFFECT) list.push_back({float(c[0]), float(c[1])});
     }
     vtmplist = list;
     return list;

@@ -130,7 +130,7 @@ CellObj* CellAt(int x, int y) {
 // square with an obstacle keeps its jewel out of every line, the moving one too.
 JewelList LinesOn(JewelObj& j, engine::Vec2 p) {
     CellObj* c = CellAt(Idx(p.x), Idx(p.y));
-    if (c && c->cell.CellEffect != 0) return {engine::Ref<JewelObj>(&j)};
+    if (c && c->cell.CellEffect != NO_EFFECT) return {engine::Ref<JewelObj>(&j)};
     int t = j.jewel.JewelType;
     return Ulti::ListPlus(j.GetCollumn(p, t, nullptr), j.GetRow(p, t, nullptr), &j);
 }
@@ -202,7 +202,7 @@ bool GameController::RawBoosterPress() {
     if (!j) return true;
     // The star is refused like a jewel that already has the power: clearing it would leave
     // the level without its goal.
-    if (j->jewel.JewelType == 8 || j->jewel.JewelType == 99 ||
+    if (j->jewel.JewelType == MULTI_COLOUR || j->jewel.JewelType == STAR ||
         j->jewel.JewelPower == ROW_LIGHTING) {
         engine::Log("Already has multicolor candy - ");
         return false;
@@ -224,12 +224,12 @@ bool GameController::MultiColorBoosterPress() {
         Selected = JewelTouchChecker(PointerPosition());
         engine::GameObject* over = Selected.get();
         if (JewelObj* j = IsJewelObject(over) ? JewelOf(over) : nullptr) {
-            if (j->jewel.JewelType == 8 || j->jewel.JewelType == 99) {
+            if (j->jewel.JewelType == MULTI_COLOUR || j->jewel.JewelType == STAR) {
                 engine::Log("Already has multicolor candy - ");
                 return false;
             }
             engine::Log("jewel 1 name colour " + std::to_string(j->jewel.JewelType));
-            MultiColorBoosterReGroup(j, 8, MAGIC, j->jewel.JewelPosition);
+            MultiColorBoosterReGroup(j, MULTI_COLOUR, MAGIC, j->jewel.JewelPosition);
             Pointer = nullptr;
             Selected = nullptr;
             currentBooster = BoosterType::None;
@@ -278,8 +278,8 @@ void GameController::RuleChecker(engine::GameObject* obj1, engine::GameObject* o
     engine::Vec2 p1 = j1->jewel.JewelPosition, p2 = j2->jewel.JewelPosition;
     JewelList l1 = LinesOn(*j1, p2);
     JewelList l2 = LinesOn(*j2, p1);
-    bool starWithMulti = (t1 == 99 || t2 == 99) && (t1 == 8 || t2 == 8);
-    bool noLine = l1.size() <= 2 && l2.size() <= 2 && t1 != 8 && t2 != 8;
+    bool starWithMulti = (t1 == STAR || t2 == STAR) && (t1 == MULTI_COLOUR || t2 == MULTI_COLOUR);
+    bool noLine = l1.size() <= 2 && l2.size() <= 2 && t1 != MULTI_COLOUR && t2 != MULTI_COLOUR;
     if (starWithMulti || noLine) {
         j1->SetBackAnimation(obj2);
         j2->SetBackAnimation(obj1);
@@ -305,7 +305,7 @@ void GameController::SwapJewelPosition(engine::GameObject* jewel1, engine::GameO
     };
     put(a, jewel1);
     put(b, jewel2);
-    if (a->jewel.JewelType == 99 || b->jewel.JewelType == 99) WinChecker();
+    if (a->jewel.JewelType == STAR || b->jewel.JewelType == STAR) WinChecker();
 }
 
 // ---------------------------------------------------------------- match processing
@@ -329,7 +329,7 @@ void GameController::JewelProcess(const JewelList& list1, const JewelList& list2
         if (!me) continue;
         if (side.list.size() > 2) {
             ListProcess(side.list, side.other, side.own, me->jewel.JewelType);
-        } else if (me->jewel.JewelType == 8) {
+        } else if (me->jewel.JewelType == MULTI_COLOUR) {
             if (JewelObj* partner = JewelOf(side.other)) {
                 partner->Destroy();
                 // The partner still stands on its old square: the swap move has just begun.
@@ -358,7 +358,7 @@ void GameController::ListProcess(const JewelList& list, engine::GameObject* obj,
         dropjewel();
     } else if (count >= 5) {
         engine::Log("multi Color Booster created ");
-        ReGroup(list, 8, MAGIC, pos);
+        ReGroup(list, MULTI_COLOUR, MAGIC, pos);
         if (fx) fx->ComBoInc();
         DestroyRandom();
         DestroyRandom();
@@ -434,8 +434,8 @@ void GameController::AddBonusPower() {
         int y = engine::Random::Range(0, BOARD_H);
         JewelObj* j = sp->JewelGribScript[size_t(x)][size_t(y)].get();
         CellObj* c = CellAt(x, y);
-        if (!j || j->jewel.JewelType == 8 || j->jewel.JewelPower != 0) continue;
-        if (!c || c->cell.CellEffect != 0) continue;
+        if (!j || j->jewel.JewelType == MULTI_COLOUR || j->jewel.JewelPower != NO_POWER) continue;
+        if (!c || c->cell.CellEffect != NO_EFFECT) continue;
         int power = engine::Random::Range(0, 2) == 0 ? ROW_LIGHTING : COLLUMN_LIGHTING;
         j->jewel.JewelPower = power;
         if (EffectSpawner::effect) EffectSpawner::effect->ThunderRow(&j->gameObject(), power);
@@ -462,7 +462,7 @@ std::vector<CellObj*> GameController::getListCellEffect() {
     std::vector<CellObj*> list;
     for (int y = 0; y < BOARD_H; ++y)
         for (int x = 0; x < BOARD_W; ++x)
-            if (CellObj* c = CellAt(x, y); c && c->cell.CellEffect > 0) list.push_back(c);
+            if (CellObj* c = CellAt(x, y); c && c->cell.CellEffect > NO_EFFECT) list.push_back(c);
     return list;
 }
 
@@ -476,11 +476,12 @@ void ClearLine(const std::vector<std::pair<int, int>>& squares) {
     JewelList jewels;
     for (auto [x, y] : squares) {
         CellObj* c = CellAt(x, y);
-        if (c && c->cell.CellEffect > 0) obstacles.push_back(c);
+        if (c && c->cell.CellEffect > NO_EFFECT) obstacles.push_back(c);
         JewelObj* j = JewelSpawner::spawn
                           ? JewelSpawner::spawn->JewelGribScript[size_t(x)][size_t(y)].get()
                           : nullptr;
-        if (j && j->jewel.JewelType != 99 && c && c->cell.CellEffect == 0) jewels.emplace_back(j);
+        if (j && j->jewel.JewelType != STAR && c && c->cell.CellEffect == NO_EFFECT)
+            jewels.emplace_back(j);
     }
     for (CellObj* c : obstacles)
         c->RemoveEffect();
@@ -517,7 +518,7 @@ void GameController::PBoom(int x, int y) {
         for (int j = y - 1; j <= y + 1; ++j) {
             if ((i == x && j == y) || !OnBoard(i, j)) continue;
             JewelObj* jw = sp->JewelGribScript[size_t(i)][size_t(j)].get();
-            if (jw && jw->jewel.JewelType != 99) hit.emplace_back(jw);
+            if (jw && jw->jewel.JewelType != STAR) hit.emplace_back(jw);
         }
     for (auto& j : hit)
         if (j) j->Destroy();
@@ -546,7 +547,7 @@ std::vector<CellObj*> GameController::getListNotEmpty() {
     for (int y = 0; y < BOARD_H && sp; ++y)
         for (int x = 0; x < BOARD_W; ++x)
             if (CellObj* c = CellAt(x, y);
-                c && c->cell.CellType > 1 && sp->JewelGribScript[size_t(x)][size_t(y)])
+                c && c->cell.CellType > PLAIN_CELL && sp->JewelGribScript[size_t(x)][size_t(y)])
                 list.push_back(c);
     return list;
 }

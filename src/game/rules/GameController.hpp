@@ -31,10 +31,14 @@ public:
     // ...and can be touched this long after that; the type clear blocks input as long.
     static constexpr float UNTOUCHABLE_TIME = 0.2f;
 
-    enum Power { BOOM = 1, ROW_LIGHTING = 2, COLLUMN_LIGHTING = 3, MAGIC = 8, TIME = 4 };
+    // The power codes live with the board's other codes, so plain-data rules read them too.
+    using Power = game::Power;
+    using enum game::Power;
     enum class BoosterType { None = 0, MultiColor = 1, Raw = 2, ExtraTime = 3 };
 
-    int32_t GameState = 0; // a Timer::GameState value
+    // A Timer::GameState value (PLAYING, PAUSE, WIN, LOST), kept as the number the state dump
+    // writes.
+    int32_t GameState = 0;
     int32_t CellNotEmpty = 0;
     engine::Ref<engine::GameObject> Selector;
     engine::Ref<SpawnController> drop;
@@ -163,7 +167,7 @@ public:
     void EnableMultiColor();
     void EnableRawBooster();
     // The multi-colour booster spent on `item`: it is gathered where it stands and a jewel of
-    // `type` with `power` (8, MAGIC) appears on square pos.
+    // `type` with `power` (MULTI_COLOUR, MAGIC) appears on square pos.
     void MultiColorBoosterReGroup(JewelObj* item, int type, int power, engine::Vec2 pos);
 
     // ---- Sharing: the invitation with the store link, through the share sheet.

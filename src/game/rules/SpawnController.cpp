@@ -41,7 +41,7 @@ void SpawnController::Drop() {
         for (int x = 0; x < BOARD_W; ++x) {
             JewelObj* j = sp->JewelGribScript[size_t(x)][size_t(y)].get();
             CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get();
-            if (j && !(c && c->cell.CellEffect == 4)) j->getNewPosition();
+            if (j && !(c && c->cell.CellEffect == LOCK)) j->getNewPosition();
         }
 }
 
@@ -56,7 +56,7 @@ void SpawnController::Spawn() {
         int start = 0;
         for (int y = 0; y < BOARD_H; ++y)
             if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get();
-                c && c->cell.CellEffect == 4)
+                c && c->cell.CellEffect == LOCK)
                 start = y + 1;
         for (int y = start; y < BOARD_H; ++y) {
             if (gc->GameState != Timer::PLAYING) continue;

@@ -117,13 +117,13 @@ GameObject* MakeColourJewel() {
 }
 
 GameObject* MakeMultiColourJewel() {
-    auto* obj = MakeJewelWith("JewelColor", SpriteBank::Get().multiColour, 8);
+    auto* obj = MakeJewelWith("JewelColor", SpriteBank::Get().multiColour, game::MULTI_COLOUR);
     obj->GetComponent<game::JewelObj>()->jewel.JewelPower = game::GameController::MAGIC;
     return obj;
 }
 
 GameObject* MakeStar() {
-    return MakeJewelWith("JewelStar", SpriteBank::Get().star, 99);
+    return MakeJewelWith("JewelStar", SpriteBank::Get().star, game::STAR);
 }
 
 } // namespace scenes
