@@ -118,7 +118,11 @@ float Camera::aspect() const {
 }
 
 Vec2 Camera::ViewHalfSize() const {
-    float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    return HalfSizeAt(orthographicSize);
+}
+
+Vec2 Camera::HalfSizeAt(float size) const {
+    float halfH = size, halfW = size * aspect();
     if (aspectOverride > 0 && Screen::width > 0 && Screen::height > 0) {
         // A fixed aspect names the box that must be in view, not a stretch: on a screen of
         // another shape the box fits whole and the screen's longer side shows more around it.
@@ -136,9 +140,9 @@ float Camera::PixelsPerUnit() const {
 }
 
 float Camera::OrthographicSizeFor(float pixelsPerUnit) const {
+    if (pixelsPerUnit <= 0 || Screen::height <= 0) return orthographicSize;
     // Pixels per unit fall in proportion as the size grows, whatever the screen's shape.
-    float atOne = orthographicSize > 0 ? PixelsPerUnit() * orthographicSize : 0;
-    return pixelsPerUnit > 0 && atOne > 0 ? atOne / pixelsPerUnit : orthographicSize;
+    return float(Screen::height) / (2 * HalfSizeAt(1).y) / pixelsPerUnit;
 }
 
 DrawContext Camera::Context(RenderDevice* device) const {

@@ -93,6 +93,10 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // ViewHalfSize at another orthographic size.
+    Vec2 HalfSizeAt(float size) const;
 };
 
 } // namespace engine

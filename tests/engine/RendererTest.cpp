@@ -36,7 +36,10 @@ TEST(Camera, AFixedAspectKeepsItsBoxInViewAtOneScale) {
         engine::DrawContext ctx = cam->Context(nullptr);
         EXPECT_FLOAT_EQ(ctx.pixelsPerUnit.x, ctx.pixelsPerUnit.y);
         EXPECT_FLOAT_EQ(cam->PixelsPerUnit(), ctx.pixelsPerUnit.y);
-        // Asking for a scale gives the size that draws at it.
+        // Asking for a scale gives the size that draws at it, from whatever size it had.
+        cam->orthographicSize = 0;
+        EXPECT_NEAR(cam->OrthographicSizeFor(ctx.pixelsPerUnit.y), 5, 1e-4f);
+        cam->orthographicSize = 5;
         cam->orthographicSize = cam->OrthographicSizeFor(2 * ctx.pixelsPerUnit.y);
         EXPECT_NEAR(cam->orthographicSize, 2.5f, 1e-4f);
         // A world point and its screen point map back to each other.
