@@ -264,13 +264,13 @@ void AddRegion(std::vector<Rect>& regions, Rect box) {
 
 } // namespace
 
-bool FrameRecorder::ChangedRegions(const Frame& a, const Frame& b, std::vector<Rect>& regions) {
+bool FrameRecorder::ChangedRegions(Frame& a, Frame& b, std::vector<Rect>& regions) {
     regions.clear();
     if (!(a.clear == b.clear)) return false;
     // The commands that differ: index by index when both frames draw as many (a sprite moved,
     // faded or swapped), else everything between the unchanged first and last ones.
-    auto add = [&regions](const Frame& f, size_t i) {
-        const Command& c = f.commands[i];
+    auto add = [this, &b, &regions](Frame& f, size_t i) {
+        Command& c = f.commands[i];
         if (c.kind == Kind::Text) {
             // Glyphs may reach past their box, sideways by any amount, up and down by what the
             // lines and the outline add: the whole width of the screen, with room above and
@@ -282,6 +282,20 @@ bool FrameRecorder::ChangedRegions(const Frame& a, const Frame& b, std::vector<R
             return;
         }
         const Vertex* v = f.vertices.data() + c.firstVertex;
+        // The pixels the target says the command touched, asked while its sprite is alive (the
+        // current frame's) and kept for the next frame.
+        if (!c.touchedKnown && &f == &b) {
+            if (std::optional<Rect> touched = target_->PixelsTouched(
+                    c.sprite, std::span<const Vertex>(v, c.vertexCount),
+                    std::span<const int>(f.indices.data() + c.firstIndex, c.indexCount))) {
+                c.touched = *touched;
+                c.touchedKnown = true;
+            }
+        }
+        if (c.touchedKnown) {
+            AddRegion(regions, c.touched);
+            return;
+        }
         float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
         for (uint32_t k = 1; k < c.vertexCount; ++k) {
             x0 = std::min(x0, v[k].position.x);
@@ -319,7 +333,7 @@ bool FrameRecorder::ChangedRegions(const Frame& a, const Frame& b, std::vector<R
     if (!SameClip(clipBefore(a, a.commands.size() - suffix),
                   clipBefore(b, b.commands.size() - suffix)))
         return false;
-    for (const Frame* f : {&a, &b})
+    for (Frame* f : {&a, &b})
         for (size_t i = prefix; i < f->commands.size() - suffix; ++i)
             if (f->commands[i].kind != Kind::Clip) add(*f, i);
     return true;
@@ -346,12 +360,8 @@ void FrameRecorder::DrawChanged() {
     // Only the changed parts, where the target still shows the last frame and they are small.
     bool partial =
         shownValid_ && target_->KeepsFrame() && ChangedRegions(shown_, current_, regions_);
-    // A part is drawn over the layer too: the layer is copied 1:1, exact under any clip.
+    // A part is drawn over the layer too, which also spares redrawing what lies under it.
     const size_t fromLayer = PrepareLayer();
-    if (partial) {
-        MeasureBoxes(fromLayer);
-        partial = WidenToWholePictures(fromLayer);
-    }
     if (partial) {
         float changed = 0;
         for (const Rect& r : regions_)
@@ -359,6 +369,7 @@ void FrameRecorder::DrawChanged() {
         partial = changed <= PARTIAL_SHARE * float(Screen::width) * float(Screen::height);
     }
     if (partial) {
+        MeasureBoxes(fromLayer);
         DrawRegions(fromLayer);
         return;
     }
@@ -386,41 +397,6 @@ void FrameRecorder::MeasureBoxes(size_t from) {
         }
         boxes_[i] = {left, top, right - left, bottom - top};
     }
-}
-
-bool FrameRecorder::WidenToWholePictures(size_t from) {
-    // Widening stops at the pictures' own edges, so a few rounds settle it; a region still
-    // growing after them is drawn whole.
-    constexpr int MAX_ROUNDS = 4;
-    for (int round = 0; round < MAX_ROUNDS; ++round) {
-        bool grown = false;
-        for (Rect& region : regions_) {
-            for (size_t i = from; i < current_.commands.size(); ++i) {
-                const Command& c = current_.commands[i];
-                if (c.kind != Kind::Geometry || c.spriteId == 0) continue;
-                const Rect& b = boxes_[i];
-                // The whole pixels the picture touches.
-                const float left = std::max(0.0f, std::floor(b.x));
-                const float top = std::max(0.0f, std::floor(b.y));
-                const float right = std::min(float(Screen::width), std::ceil(b.x + b.w));
-                const float bottom = std::min(float(Screen::height), std::ceil(b.y + b.h));
-                const bool touches = left < region.x + region.w && region.x < right &&
-                                     top < region.y + region.h && region.y < bottom;
-                const bool inside = left >= region.x && top >= region.y &&
-                                    right <= region.x + region.w && bottom <= region.y + region.h;
-                if (!touches || inside) continue;
-                region = Bounds(region, Rect{left, top, right - left, bottom - top});
-                grown = true;
-            }
-        }
-        if (!grown) return true;
-        // Grown regions may meet: join them again.
-        std::vector<Rect> grownRegions;
-        grownRegions.swap(regions_);
-        for (const Rect& r : grownRegions)
-            AddRegion(regions_, r);
-    }
-    return false;
 }
 
 void FrameRecorder::DrawRegions(size_t from) {

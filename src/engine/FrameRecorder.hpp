@@ -63,6 +63,9 @@ private:
         TextStyle style;
         // Clip.
         std::optional<Rect> clip;
+        // Geometry: the whole pixels it touched, when the target told.
+        Rect touched;
+        bool touchedKnown = false;
     };
     struct Frame {
         Color clear;
@@ -81,7 +84,8 @@ private:
     // The screen areas where frames a and b differ, into regions: whole pixels, never
     // overlapping, near ones joined. False when it cannot be told (a clip changed) and the whole
     // frame must be drawn.
-    static bool ChangedRegions(const Frame& a, const Frame& b, std::vector<Rect>& regions);
+    // b is the current frame: its commands learn the pixels the target says they touch.
+    bool ChangedRegions(Frame& a, Frame& b, std::vector<Rect>& regions);
     void Replay(const Frame& frame, size_t from, size_t to);
     // The number of first commands of the current frame the layer holds, baked anew when it no
     // longer matches and enough of the frame stayed the same; 0 without a layer.
@@ -89,10 +93,6 @@ private:
     void DrawChanged();
     // The screen boxes of the current frame's commands from `from` on, into boxes_.
     void MeasureBoxes(size_t from);
-    // A picture cut by a region's edge may not sample its texels quite as when drawn whole (a
-    // scaled copy maps the cut part anew): regions grow until every picture drawn after the
-    // layer lies wholly in a region or outside them all. False when that takes too long.
-    bool WidenToWholePictures(size_t from);
     // Draws the current frame again inside each of regions_ only, over the layer when it holds
     // the first `from` commands, and presents once.
     void DrawRegions(size_t from);

@@ -67,6 +67,13 @@ public:
     // within it too, until EndFrame); outside it the last frame stays as it was. It may come
     // again before EndFrame, for another part of the same frame (which then presents once).
     virtual void BeginRegion(Color clear, const Rect& /*region*/) { BeginFrame(clear); }
+    // The whole pixels these triangles touch when drawn, where the device knows them exactly
+    // (a picture copied to a rectangle of whole pixels); nullopt when it cannot tell.
+    virtual std::optional<Rect> PixelsTouched(const Sprite* /*sprite*/,
+                                              std::span<const Vertex> /*vertices*/,
+                                              std::span<const int> /*indices*/) {
+        return std::nullopt;
+    }
 };
 
 // One playing voice per id; ids are never reused within a run.

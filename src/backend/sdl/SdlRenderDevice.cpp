@@ -228,6 +228,7 @@ bool SdlRenderDevice::TextReady() {
 
 SdlRenderDevice::~SdlRenderDevice() {
     if (layer_ != nullptr) SDL_DestroyTexture(layer_);
+    if (scratchTexture_ != nullptr) SDL_DestroyTexture(scratchTexture_);
     for (TextLine& line : textLru_)
         DropLine(line);
     for (auto& [key, font] : fonts_) {
@@ -419,6 +420,35 @@ void SdlRenderDevice::BeginRegion(engine::Color clear, const engine::Rect& regio
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+bool SdlRenderDevice::ReadCopies(const engine::Sprite* sprite,
+                                 std::span<const engine::Vertex> vertices,
+                                 std::span<const int> indices) {
+    if (!copiesQuads_ || renderer_ == nullptr) return false;
+    const SpriteTexture* entry = nullptr;
+    if (sprite != nullptr && *sprite) {
+        entry = TextureFor(*sprite);
+        if (entry == nullptr) return false;
+    }
+    scratch_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        scratch_[i].position = {vertices[i].position.x, vertices[i].position.y};
+        scratch_[i].color = ToSdl(vertices[i].color);
+        scratch_[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+    }
+    return ReadAsQuads(scratch_, indices, entry ? entry->width : 0, entry ? entry->height : 0,
+                       quads_);
+}
+
+std::optional<engine::Rect> SdlRenderDevice::PixelsTouched(const engine::Sprite* sprite,
+                                                           std::span<const engine::Vertex> vertices,
+                                                           std::span<const int> indices) {
+    if (!ReadCopies(sprite, vertices, indices) || quads_.empty()) return std::nullopt;
+    SDL_Rect all = quads_[0].destination;
+    for (const QuadCopy& q : quads_)
+        SDL_UnionRect(&all, &q.destination, &all);
+    return engine::Rect{float(all.x), float(all.y), float(all.w), float(all.h)};
+}
+
 void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
     if (renderer_ == nullptr) return;
     if (!box) {
@@ -525,6 +555,60 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
     return saved;
 }
 
+int SdlRenderDevice::CopyScaled(const SpriteTexture& entry, const QuadCopy& q) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_Rect inside{};
+    const bool cut = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE &&
+                     (SDL_IntersectRect(&clip, &q.destination, &inside) == SDL_FALSE ||
+                      !SDL_RectEquals(&inside, &q.destination));
+    if (!cut) return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
+    if (SDL_IntersectRect(&clip, &q.destination, &inside) == SDL_FALSE) return 0;
+    // SDL cuts a scaled copy by rounding its source to whole texels, so the part left samples
+    // its texels a little off where the whole copy would: a frame redrawn in parts would then
+    // differ from the frame drawn whole. The picture is scaled whole into a scratch texture
+    // instead, as SDL itself scales it before blending, and copied from there 1:1, which cuts
+    // exactly.
+    const int w = q.destination.w;
+    const int h = q.destination.h;
+    if (scratchTexture_ == nullptr || scratchWidth_ < w || scratchHeight_ < h) {
+        if (scratchTexture_ != nullptr) SDL_DestroyTexture(scratchTexture_);
+        scratchWidth_ = std::max(scratchWidth_, w);
+        scratchHeight_ = std::max(scratchHeight_, h);
+        scratchTexture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              scratchWidth_, scratchHeight_);
+        if (scratchTexture_ == nullptr) {
+            scratchWidth_ = scratchHeight_ = 0;
+            return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
+        }
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(entry.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(entry.texture, &a);
+    SDL_GetTextureBlendMode(entry.texture, &blend);
+    const SDL_Rect whole{0, 0, w, h};
+    int failed = SDL_SetRenderTarget(renderer_, scratchTexture_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(entry.texture, 255);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+    failed |= SDL_RenderCopy(renderer_, entry.texture, &q.source, &whole);
+    failed |= SDL_SetRenderTarget(renderer_, target);
+    // Switching targets forgets the clip.
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetTextureColorMod(entry.texture, r, g, b);
+    SDL_SetTextureAlphaMod(entry.texture, a);
+    SDL_SetTextureBlendMode(entry.texture, blend);
+    SDL_SetTextureColorMod(scratchTexture_, r, g, b);
+    SDL_SetTextureAlphaMod(scratchTexture_, a);
+    SDL_SetTextureBlendMode(scratchTexture_, blend);
+    failed |= SDL_RenderCopy(renderer_, scratchTexture_, &whole, &q.destination);
+    return failed;
+}
+
 void SdlRenderDevice::CopyQuads(const SpriteTexture* entry) {
     int failed = 0;
     for (const QuadCopy& q : quads_) {
@@ -542,7 +626,9 @@ void SdlRenderDevice::CopyQuads(const SpriteTexture* entry) {
         if (scaled && q.destination.h > 2 * int(BAND_PX)) {
             CutIntoBands(q, int(BAND_PX), quadBands_);
             for (const QuadCopy& band : quadBands_)
-                failed |= SDL_RenderCopy(renderer_, texture, &band.source, &band.destination);
+                failed |= CopyScaled(*entry, band);
+        } else if (scaled) {
+            failed |= CopyScaled(*entry, q);
         } else {
             failed |= SDL_RenderCopy(renderer_, texture, &q.source, &q.destination);
         }

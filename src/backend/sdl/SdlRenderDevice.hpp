@@ -62,6 +62,10 @@ public:
     // True with the software renderer, whose target keeps its pixels between frames.
     bool KeepsFrame() const override { return keepsFrame_; }
     void BeginRegion(engine::Color clear, const engine::Rect& region) override;
+    // The rectangles a picture (or a solid quad) is copied to on the software renderer.
+    std::optional<engine::Rect> PixelsTouched(const engine::Sprite* sprite,
+                                              std::span<const engine::Vertex> vertices,
+                                              std::span<const int> indices) override;
 
     // How long the last SDL_RenderPresent took, in seconds (0 before the first).
     double LastPresentSeconds() const { return lastPresentSeconds_; }
@@ -110,6 +114,13 @@ private:
 
     // The sprite's texture, made on first use; null when it cannot be made (logged once).
     const SpriteTexture* TextureFor(const engine::Sprite& sprite);
+    // Reads the triangles as rectangle copies into quads_, as DrawGeometry would on the software
+    // renderer; false when they are drawn as triangles.
+    bool ReadCopies(const engine::Sprite* sprite, std::span<const engine::Vertex> vertices,
+                    std::span<const int> indices);
+    // Copies a picture scaled into q's destination, exactly as drawn whole even where the clip
+    // cuts it; returns SDL's error flag.
+    int CopyScaled(const SpriteTexture& entry, const QuadCopy& q);
     // Draws the rectangles read into quads_, with the texture's pixels (or solid when null).
     void CopyQuads(const SpriteTexture* texture);
     // Sprites that got sharper copies since the last frame are uploaded again.
@@ -147,6 +158,9 @@ private:
     int layerWidth_ = 0;
     int layerHeight_ = 0;
     bool layerFailed_ = false;
+    SDL_Texture* scratchTexture_ = nullptr; // a cut scaled copy is scaled in here first
+    int scratchWidth_ = 0;
+    int scratchHeight_ = 0;
     // The layer has the target's own format: SDL blends into each format with its own
     // rounding, and a layer that blended otherwise would not match the frame drawn whole.
     Uint32 layerFormat_ = SDL_PIXELFORMAT_ARGB8888;

@@ -56,7 +56,11 @@ private:
     engine::RenderDevice& whole_;
 };
 
-// Pixels that differ by more than rounding; -1 when one cannot be read.
+// Pixels that differ by more than rounding; -1 when one cannot be read. A picture cut by a
+// rectangle's edge is scaled through a scratch texture, and SDL's own scaling of the whole
+// picture rounds a few levels otherwise (seen: up to 4 of 255; a shifted texel would show tens).
+constexpr int ROUNDING = 4;
+
 int Differing(const OffscreenTarget& a, const OffscreenTarget& b) {
     int differing = 0;
     for (int y = 0; y < a.Height(); ++y)
@@ -64,7 +68,7 @@ int Differing(const OffscreenTarget& a, const OffscreenTarget& b) {
             uint8_t p[4], q[4];
             if (!a.ReadPixel(x, y, p) || !b.ReadPixel(x, y, q)) return -1;
             for (int c = 0; c < 3; ++c)
-                if (std::abs(int(p[c]) - int(q[c])) > 1) ++differing;
+                if (std::abs(int(p[c]) - int(q[c])) > ROUNDING) ++differing;
         }
     return differing;
 }
