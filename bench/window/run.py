@@ -11,7 +11,14 @@ every SDL_RenderPresent / SDL_GL_SwapWindow.
 
 With --to 0 only start-up is measured: each run stops at its first present (peak RSS then).
 `--bare` measures the floor instead of a command: a bare SDL program (bare_sdl.c) that opens the
-same window and presents one cleared frame.
+same window and presents one cleared frame. `--paired` runs the floor before each run of the
+command, at the same window size, and prints its figures beside the command's.
+
+`--scenario NAME` runs the game (`--game`, default build/release/glimmerfizz) on one of the
+screens bench/README.md quotes, with the input that drives it there (see SCENARIOS).
+`--renderer` picks SDL's renderer: software (the default), opengl (needs Mesa's
+libgl1-mesa-dri on a machine without a GPU: bench/window/setup.sh installs it), or auto (the
+program's own choice, which is what a player without SDL_RENDER_DRIVER gets).
 """
 
 import argparse
@@ -26,6 +33,50 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+def fling_lines(start, end):
+    """Quick drags up and down the map, 1.2 s apart, each let go to glide."""
+    lines, t, up = [], start, True
+    while t < end:
+        y0, y1 = (600, 300) if up else (300, 600)
+        lines.append("%.2f press px 240 %d" % (t, y0))
+        for k in range(1, 6):
+            lines.append("%.2f move px 240 %d" % (t + 0.02 * k, y0 + (y1 - y0) * k // 5))
+        lines.append("%.2f release px 240 %d" % (t + 0.12, y1))
+        t, up = t + 1.2, not up
+    return lines
+
+
+def swap_lines(start, end):
+    """A swap every second somewhere on the board (most make a line, some are refused)."""
+    import random
+    rng, lines, t = random.Random(3), [], start
+    while t < end:
+        x, y = rng.randint(0, 5), rng.randint(0, 7)
+        dx, dy = (1, 0) if rng.random() < 0.5 else (0, 1)
+        lines += ["%.2f press %d %d" % (t, x, y), "%.2f move %d %d" % (t + 0.1, x + dx, y + dy),
+                  "%.2f release %d %d" % (t + 0.2, x + dx, y + dy)]
+        t += 1.0
+    return lines
+
+
+# name: (what it measures, game arguments, input lines, window size)
+SCENARIOS = {
+    "clock": ("play screen, only the clock moving", ["--level", "7"], [], "480x800"),
+    "busy": ("play screen with a swap every second", ["--level", "7"], swap_lines(3, 16),
+             "480x800"),
+    "popup": ("level 1's popup waiting for its tap", ["--level", "1"], [], "480x800"),
+    "pause": ("the pause panel (clock stopped)", ["--level", "7"], ["1 key escape"], "480x800"),
+    "home-quit": ("home screen's quit question", [], ["3 key escape"], "480x800"),
+    "map": ("the map left alone, its popup closed", ["--scene", "map"], ["2 key escape"],
+            "480x800"),
+    "map-fling": ("the map flung up and down", ["--scene", "map"],
+                  ["2 key escape"] + fling_lines(3, 16), "480x800"),
+    "big-clock": ("1080 x 1920: play screen, only the clock", ["--level", "7"], [], "1080x1920"),
+    "big-busy": ("1080 x 1920: play screen with a swap every second", ["--level", "7"],
+                 swap_lines(3, 16), "1080x1920"),
+}
 
 
 def build(source, output, extra):
@@ -47,7 +98,7 @@ def ensure_xvfb(display):
     lock = "/tmp/.X%s-lock" % display.lstrip(":")
     if os.path.exists(lock):
         return None
-    proc = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    proc = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x2048x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(100):
         if os.path.exists(lock):
@@ -161,13 +212,20 @@ def main():
                         help="end of the measured window; 0 = start-up only")
     parser.add_argument("--settle", type=float, default=0.5,
                         help="start-up only: seconds after the first present to read peak RSS")
-    parser.add_argument("--gpu", action="store_true",
-                        help="leave SDL's renderer choice alone (default: software renderer)")
+    parser.add_argument("--gpu", action="store_true", help="the same as --renderer auto")
+    parser.add_argument("--renderer", choices=["software", "opengl", "auto"], default="software",
+                        help="SDL's renderer: software (default), opengl, or auto (the "
+                             "program's own choice)")
+    parser.add_argument("--scenario", choices=sorted(SCENARIOS),
+                        help="run the game on one of the screens bench/README.md quotes")
+    parser.add_argument("--game", default="build/release/glimmerfizz",
+                        help="the game for --scenario")
     parser.add_argument("--bare", metavar="WxH", nargs="?", const="480x800",
                         help="measure the bare SDL floor program instead of a command")
     parser.add_argument("--paired", action="store_true",
-                        help="start-up only: alternate each run of the command with a run of the "
-                             "bare floor and print the median of their ratios")
+                        help="run the bare floor (same window size) before each run of the "
+                             "command and print both; with --to 0 also the median of the "
+                             "start-up ratios")
     parser.add_argument("--pause", type=float, default=0.5,
                         help="seconds between runs, so that the X server and the kernel have "
                              "cleared up after the last program before the next one starts")
@@ -176,23 +234,34 @@ def main():
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = [c for c in args.command if c != "--"] if args.command else []
+    if args.gpu:
+        args.renderer = "auto"
 
     out_dir = os.path.join(tempfile.gettempdir(), "glimmerfizz-window-bench")
     os.makedirs(out_dir, exist_ok=True)
     shim = build(os.path.join(HERE, "present_shim.c"), os.path.join(out_dir, "present_shim.so"),
                  ["-shared", "-fPIC", "-ldl"])
+    size = args.bare or "480x800"
+    if args.scenario:
+        what, game_args, lines, size = SCENARIOS[args.scenario]
+        args.label = args.label or "%s: %s" % (args.scenario, what)
+        command = [args.game, "--seed", "1", "--size", size,
+                   "--prefs", os.path.join(out_dir, "scenario-prefs.sqlite")] + game_args
+        if lines:
+            script = os.path.join(out_dir, "scenario-%s.txt" % args.scenario)
+            with open(script, "w") as f:
+                f.write("\n".join(lines) + "\n")
+            command += ["--input", script]
     bare_command = None
     if args.bare or args.paired:
         bare = build(os.path.join(HERE, "bare_sdl.c"), os.path.join(out_dir, "bare_sdl"),
                      sdl_flags("--cflags") + sdl_flags("--libs"))
-        bare_command = [bare, args.bare or "480x800"]
+        bare_command = [bare, size]
     if args.bare:
         command = bare_command
         args.label = args.label or "bare SDL"
-    if args.paired:
-        if args.bare:
-            parser.error("--paired measures a command against the bare floor; drop --bare")
-        args.to = 0
+    if args.paired and args.bare:
+        parser.error("--paired measures a command against the bare floor; drop --bare")
     if not command:
         parser.error("give a command after --, or --bare")
     if shutil.which(command[0]) is None and not os.path.exists(command[0]):
@@ -203,8 +272,8 @@ def main():
     env["DISPLAY"] = args.display
     env["LD_PRELOAD"] = shim + ((":" + env["LD_PRELOAD"]) if env.get("LD_PRELOAD") else "")
     env.setdefault("SDL_AUDIODRIVER", "dummy")
-    if not args.gpu:
-        env["SDL_RENDER_DRIVER"] = "software"
+    if args.renderer != "auto":
+        env["SDL_RENDER_DRIVER"] = args.renderer
         env["SDL_FRAMEBUFFER_ACCELERATION"] = "0"
     log_path = os.path.join(out_dir, "presents-%d.log" % os.getpid())
     env["PRESENT_LOG"] = log_path
@@ -237,6 +306,12 @@ def main():
               (med("gap_med"), med("gap_p99"), med("gap_max")))
         print("  CPU, seconds %g-%g       %8.2f %% of a core" % (args.frm, args.to, med("cpu_pct")))
         print("  CPU per presented frame  %8.2f ms" % med("cpu_ms_per_frame"))
+    if args.paired and args.to > 0:
+        def floor_med(key):
+            values = [f[key] for f in floors if key in f]
+            return statistics.median(values) if values else float("nan")
+        print("  bare floor: CPU %.2f %% of a core, peak RSS %.1f MB, presents/s %.1f" %
+              (floor_med("cpu_pct"), floor_med("rss_kb") / 1024.0, floor_med("fps")))
     if args.paired:
         ratios = [r["first_ms"] / f["first_ms"] for r, f in zip(results, floors)
                   if f.get("first_ms", 0) > 0 and r.get("first_ms") == r.get("first_ms")]
