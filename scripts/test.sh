@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: release with g++ and warnings as
 # errors, then clang++ with AddressSanitizer and UBSan, then a short fuzz of every reader of
-# outside input; fails on unformatted sources.
+# outside input, then the browser build and its tests in headless chromium; fails on
+# unformatted sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -56,4 +57,8 @@ echo "== fuzz (20 s per target)"
 cmake --preset fuzz -DGF_WERROR=ON >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 GF_JOBS="$jobs" bash scripts/fuzz.sh all 20
+# The browser build and its tests in headless chromium (scripts/web.sh, tests/web).
+echo "== web (emscripten build, browser tests)"
+GF_JOBS="$jobs" bash scripts/web.sh --build-only
+bash scripts/web-test.sh
 echo "== all tests passed"

@@ -143,6 +143,10 @@
       }
       return line;
     },
+    // Frames the game has run so far.
+    frames: function () {
+      return Module._glimmerfizz_frames ? Module._glimmerfizz_frames() : 0;
+    },
     audioState: function () {
       var context = audioContext();
       return context ? context.state : 'none';

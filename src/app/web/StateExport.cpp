@@ -21,3 +21,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* glimmerfizz_state() {
     *g_lastState = app::StateJson(engine::Time::timeAsDouble);
     return g_lastState->c_str();
 }
+
+// Frames the game has run: tests wait on it to know their input has been seen.
+extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfizz_frames() {
+    return int(engine::Time::frameCount);
+}

@@ -1,0 +1,339 @@
+// Browser tests of the web build (build/web, made by scripts/web.sh --build-only): Playwright
+// driving Debian's chromium headless, on a phone (390 x 844, DPR 3, touch) and a desktop
+// window (1280 x 800, mouse). Every test opens a fresh browser profile. Nothing here sleeps for
+// a fixed time to let the game catch up: tests wait on window.glimmerfizz.ready and on the
+// game's own state. Usage: node run.mjs [BUILD_DIR] [--only NAME] [--shots DIR]
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { startServer } from './serve.mjs';
+import { findChromium, PHONE, DESKTOP, BROWSER_ARGS } from './browser.mjs';
+import { boardGeometry, bestSwap, squareCentre } from './board.mjs';
+
+const argv = process.argv.slice(2);
+const option = (name) => {
+  const i = argv.indexOf(name);
+  return i >= 0 ? argv.splice(i, 2)[1] : undefined;
+};
+const only = option('--only');
+const shots = option('--shots');
+const root = argv[0] || path.join(path.dirname(new URL(import.meta.url).pathname), '../../build/web');
+if (shots) fs.mkdirSync(shots, { recursive: true });
+
+const server = await startServer(root, 0);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: BROWSER_ARGS });
+
+// ---- Helpers
+
+// A fresh profile on one device; records console errors, page errors and failed requests.
+async function open(device, query = '', { initScript } = {}) {
+  const context = await browser.newContext(device);
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  const problems = [];
+  const lines = [];
+  page.on('console', (m) => {
+    lines.push(m.text());
+    if (m.type() === 'error') problems.push('console error: ' + m.text());
+  });
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + r.failure()?.errorText));
+  page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  await page.goto(origin + '/' + query);
+  await page.evaluate(() => window.glimmerfizz.ready);
+  return { context, page, problems, lines, touch: !!device.hasTouch };
+}
+
+// The game's state, with the count of frames it has run (_frame) beside it.
+const state = (page) => page.evaluate(() => {
+  const s = window.glimmerfizz.state();
+  return s && Object.assign(s, { _frame: window.glimmerfizz.frames() });
+});
+
+// Polls the game's state until predicate holds; fails with the last state after timeoutMs.
+async function waitFor(page, predicate, what, timeoutMs = 60000) {
+  const start = Date.now();
+  let last;
+  for (;;) {
+    last = await state(page);
+    if (last && predicate(last)) return last;
+    if (Date.now() - start > timeoutMs && process.env.GF_WEB_DEBUG)
+      fs.writeFileSync(process.env.GF_WEB_DEBUG, JSON.stringify(last));
+    if (Date.now() - start > timeoutMs)
+      throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last).slice(0, 400)}`);
+    await page.waitForFunction(() => new Promise((r) => requestAnimationFrame(() => r(true))));
+  }
+}
+
+function centre(rect) {
+  return { x: rect[0] + rect[2] / 2, y: rect[1] + rect[3] / 2 };
+}
+
+// Waits until the game has run a frame: a finger held for a frame, as a hand holds it.
+async function nextGameFrame(page) {
+  const frame = await page.evaluate(() => window.glimmerfizz.frames());
+  await page.waitForFunction((f) => window.glimmerfizz.frames() > f, frame, { polling: 'raf' });
+}
+
+// The pointer's steps by real input events: touches through the browser's input pipeline on
+// the phone (one finger), the mouse on the desktop. Each step gets a game frame of its own.
+async function pointer(session, steps) {
+  const { page } = session;
+  if (session.touch && !session.cdp) session.cdp = await page.context().newCDPSession(page);
+  for (const [kind, p] of steps) {
+    if (!session.touch) {
+      await page.mouse.move(p.x, p.y);
+      if (kind === 'down') await page.mouse.down();
+      if (kind === 'up') await page.mouse.up();
+    } else {
+      const type = { down: 'touchStart', move: 'touchMove', up: 'touchEnd' }[kind];
+      const touchPoints = kind === 'up' ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+      await session.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    }
+    await nextGameFrame(page);
+  }
+}
+
+// A tap on the phone, a click on the desktop, on the named button or panel once it has come
+// to rest (screens slide and fade their buttons in) and the screen takes presses.
+async function press(session, name, done) {
+  for (let attempt = 0; ; ++attempt) {
+    await pressOnce(session, name);
+    if (!done) return;
+    try {
+      return await waitFor(session.page, done, `the press on ${name} to take`, 5000);
+    } catch (e) {
+      // A player taps again when a screen still moving took no notice; three times at most.
+      if (attempt === 2) throw e;
+    }
+  }
+}
+
+async function pressOnce(session, name) {
+  let seen = '';
+  let steady = 0;
+  let lastFrame = -1;
+  const s = await waitFor(session.page, (st) => {
+    const rect = st.layout && st.layout[name];
+    if (!rect) return false;
+    if (st._frame === lastFrame) return false;
+    lastFrame = st._frame;
+    steady = JSON.stringify(rect) === seen ? steady + 1 : 0;
+    seen = JSON.stringify(rect);
+    return steady >= 4;
+  }, `${name} on screen, at rest`);
+  const p = centre(s.layout[name]);
+  await pointer(session, [['down', p], ['up', p]]);
+}
+
+async function drag(session, from, to) {
+  const steps = [['down', from]];
+  for (let i = 1; i <= 3; ++i)
+    steps.push(['move', { x: from.x + ((to.x - from.x) * i) / 3, y: from.y + ((to.y - from.y) * i) / 3 }]);
+  steps.push(['up', to]);
+  await pointer(session, steps);
+}
+
+// The board is still: every square that has a cell holds a jewel and two reads agree.
+async function waitForStillBoard(page) {
+  let previous = '';
+  return waitFor(page, (s) => {
+    if (s.scene !== 'PlayScene' || !s.squares) return false;
+    const now = JSON.stringify(s.squares);
+    const still = now === previous && s.squares.every((q) => q.CellType === 0 || q.jewel);
+    previous = now;
+    return still || s.GameState !== 0;
+  }, 'a still board');
+}
+
+// Past the first level's "How to play" card, on a level whose clock runs.
+async function startPlaying(session) {
+  const s = await waitFor(session.page, (st) => st.scene === 'PlayScene' && st.layout &&
+    (st.layout.FirstLevelPopup || st.GameTime < 270), 'the play screen, its card or its clock');
+  // An interstitial between screens (our house ads) is closed first, as a player closes it.
+  if (s.isIntrShowing) {
+    const closes = Object.keys(s.layout).filter((n) => /^Close(#\d+)?$/.test(n));
+    await press(session, closes[closes.length - 1], (st) => !st.isIntrShowing);
+  }
+  if (s.layout.FirstLevelPopup) await press(session, 'Close', (st) => !st.layout.FirstLevelPopup);
+  await waitFor(session.page, (st) => st.GameTime < 270, 'the clock to run');
+}
+
+async function swap(session, s, move) {
+  const geometry = boardGeometry(s.layout.board);
+  await drag(session, squareCentre(geometry, move.from), squareCentre(geometry, move.to));
+}
+
+async function shot(page, name) {
+  if (shots) await page.screenshot({ path: path.join(shots, name + '.png') });
+}
+
+async function close(session) {
+  assert.deepEqual(session.problems, [], 'the page reported problems');
+  await session.context.close();
+}
+
+// ---- The tests
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+for (const [label, device] of [['phone', PHONE], ['desktop', DESKTOP]]) {
+  test(`${label}: the page loads with no console error and no failed request`, async () => {
+    const session = await open(device);
+    const s = await waitFor(session.page, (st) => st.scene === 'HomeScene', 'the home screen');
+    assert.deepEqual(s.window, [device.viewport.width, device.viewport.height]);
+    // The canvas draws at the screen's density.
+    const backing = await session.page.evaluate(() => [document.getElementById('canvas').width, devicePixelRatio]);
+    assert.equal(backing[0], device.viewport.width * backing[1]);
+    await shot(session.page, `${label}-home`);
+    await close(session);
+  });
+
+  test(`${label}: home, Play levels, the map, level 1's popup and Play, by ${device.hasTouch ? 'taps' : 'clicks'}`, async () => {
+    const session = await open(device, '?scene=home');
+    await press(session, 'LevelButton', (s) => s.scene !== 'HomeScene');
+    await waitFor(session.page, (s) => s.scene === 'MapScene' && s.isPopup && s.popupLevel === 1, "level 1's popup on the map");
+    await shot(session.page, `${label}-map-popup`);
+    await press(session, 'Play', (s) => s.scene !== 'MapScene');
+    await startPlaying(session);
+    const s = await state(session.page);
+    assert.equal(s.GameState, 0);
+    await shot(session.page, `${label}-play`);
+    await close(session);
+  });
+}
+
+test('phone: a swap by a touch drag changes the score', async () => {
+  const session = await open(PHONE, '?level=1&seed=5');
+  await startPlaying(session);
+  const before = await waitForStillBoard(session.page);
+  assert.equal(before.Score, 0);
+  const move = bestSwap(before);
+  assert.ok(move, 'the board has a move');
+  await swap(session, before, move);
+  await waitFor(session.page, (s) => s.Score > 0, 'the score to go up');
+  await close(session);
+});
+
+test('desktop: a level won by the mouse is saved, and after a reload the map shows it won and the next level open', async () => {
+  const session = await open(DESKTOP, '?level=1&seed=5');
+  await startPlaying(session);
+  let s = await waitForStillBoard(session.page);
+  const deadline = Date.now() + 240000;
+  // A swap the game did not take (the board was busy in a way the state does not show) is
+  // left for another on the same board.
+  const refused = new Set();
+  const key = (st, m) => JSON.stringify(st.squares) + JSON.stringify(m.from) + JSON.stringify(m.to);
+  while (s.GameState === 0 || (s.GameState === 1 && s.layout.Close)) {
+    assert.ok(Date.now() < deadline, 'the level is won within four minutes');
+    // "The star is here!" holds the clock until it is closed, as a player closes it.
+    if (s.GameState === 1) {
+      await press(session, 'Close', (st) => st.GameState !== 1);
+      s = await waitForStillBoard(session.page);
+      continue;
+    }
+    const move = bestSwap(s, (m) => refused.has(key(s, m)));
+    if (!move) {
+      // No move: the game reshuffles the board.
+      const before = JSON.stringify(s.squares);
+      await waitFor(session.page, (st) => JSON.stringify(st.squares) !== before || st.GameState !== 0, 'a reshuffle', 20000);
+      s = await waitForStillBoard(session.page);
+      continue;
+    }
+    const score = s.Score;
+    await swap(session, s, move);
+    try {
+      await waitFor(session.page, (st) => st.Score !== score || st.GameState !== 0, 'the swap to score', 4000);
+    } catch {
+      refused.add(key(s, move));
+    }
+    s = await waitForStillBoard(session.page);
+  }
+  await shot(session.page, 'desktop-level-end');
+  assert.equal(s.GameState, 2, 'the level is won');
+  // Reload at once, with the win screen barely up: the win must already be kept.
+  await waitFor(session.page, (st) => st.layout.WinUI, 'the win screen');
+  await shot(session.page, 'desktop-win');
+  await session.page.goto(origin + '/?scene=map');
+  await session.page.evaluate(() => window.glimmerfizz.ready);
+  const map = await waitFor(session.page, (st) => st.scene === 'MapScene' && st.buttons && st.buttons.length > 0, 'the map');
+  await shot(session.page, 'desktop-map-after-win');
+  const level = (n) => map.buttons.find((b) => b.level === n) || assert.fail(`level ${n} on the map: ${JSON.stringify(map.buttons)}`);
+  assert.ok(level(1).stars > 0, 'level 1 shows its stars');
+  assert.equal(level(2).locked, false, 'level 2 is open');
+  await close(session);
+});
+
+test('phone: hiding the tab pauses the level, and the sound runs after a tap', async () => {
+  const session = await open(PHONE, '?level=1&seed=5');
+  await startPlaying(session);
+  assert.equal(await session.page.evaluate(() => window.glimmerfizz.audioState()), 'running');
+  // Headless chromium keeps every tab visible (a minimised window or a tab in front does not
+  // hide it): the document says it is hidden and the browser's event is sent, as when the
+  // player switches away.
+  const setHidden = (hidden) => session.page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const s = await state(session.page);
+  assert.equal(s.GameState, 1, 'the level is paused');
+  await setHidden(false);
+  // Back in front, the pause panel waits for the player: the level stays paused.
+  const back = await waitFor(session.page, (st) => st._frame > s._frame, 'a frame after coming back');
+  assert.equal(back.GameState, 1, 'the level waits on its pause panel');
+  await close(session);
+});
+
+test('phone: with the network cut after the first visit, a reload still starts the game', async () => {
+  const session = await open(PHONE);
+  await session.page.evaluate(() => navigator.serviceWorker.ready);
+  await session.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await session.context.setOffline(true);
+  await session.page.reload();
+  await session.page.evaluate(() => window.glimmerfizz.ready);
+  await waitFor(session.page, (s) => s.scene === 'HomeScene', 'the home screen, offline');
+  session.problems.length = 0; // a cut network refuses whatever reaches for it
+  await close(session);
+});
+
+test('phone: with the browser storage refused the game plays and says progress cannot be saved', async () => {
+  const refuse = () => {
+    Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('refused', 'SecurityError'); } });
+  };
+  const session = await open(PHONE, '?level=1&seed=5', { initScript: refuse });
+  await startPlaying(session);
+  assert.ok(session.lines.some((l) => /progress cannot be saved this session/i.test(l)), 'the store says it cannot save');
+  await shot(session.page, 'phone-storage-refused');
+  await close(session);
+});
+
+test('desktop: bad query parameters open the home screen with one console line', async () => {
+  const session = await open(DESKTOP, '?level=9999&bogus=1');
+  await waitFor(session.page, (s) => s.scene === 'HomeScene', 'the home screen');
+  assert.equal(session.lines.filter((l) => /query refused/.test(l)).length, 1);
+  await close(session);
+});
+
+// ---- Running them
+
+let failed = 0;
+for (const t of tests) {
+  if (only && !t.name.includes(only)) continue;
+  const start = Date.now();
+  try {
+    await t.body();
+    console.log(`ok   ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${t.name}\n     ${String(e.stack || e).split('\n').slice(0, 6).join('\n     ')}`);
+  }
+}
+await browser.close();
+server.close();
+console.log(failed ? `${failed} browser test(s) failed` : 'all browser tests passed');
+process.exit(failed ? 1 : 0);
