@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#ifndef GF_VERSION
+#error "GF_VERSION comes from project(VERSION) in CMakeLists.txt: build through CMake"
+#endif
+
 namespace engine {
 
 class Application {
@@ -13,7 +17,8 @@ public:
     // ---- Identity.
     static constexpr std::string_view productName = "Glimmerfizz";
     static constexpr std::string_view identifier = "com.glimmerfizz.game";
-    static constexpr std::string_view version = "0.1.0";
+    // project(VERSION) in CMakeLists.txt, the one place the version is written.
+    static constexpr std::string_view version = GF_VERSION;
 
     // ---- Opening web pages.
     using UrlOpener = bool (*)(std::string_view url);
