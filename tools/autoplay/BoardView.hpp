@@ -3,20 +3,15 @@
 // obstacle; and what each legal swap would clear at once.
 
 #include "game/board/Board.hpp"
+#include "game/board/BoardModel.hpp"
 
 #include <vector>
 
 namespace autoplay {
 
-struct Square {
-    // Jewel type as in the game (colours 0..6, 8 multi-colour, 99 star); -1 for no jewel.
-    int jewel = -1;
-    int power = 0;
-    // 0 without a cell, 1 plain, n >= 2 layered.
-    int cellType = 0;
-    // 0 none, else an obstacle that keeps the jewel out of lines and swaps.
-    int effect = 0;
-};
+// Per square the jewel (-1 for none), its power, the cell's layers (0 without a cell) and its
+// obstacle: the board model's square.
+using Square = game::BoardSquare;
 
 struct Swap {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -19,7 +19,8 @@ FillSimulator::FillSimulator(const LevelBoard& board, int colourCount) : colours
         for (int y = 0; y < LevelBoard::ROWS; ++y) {
             const std::size_t row = static_cast<std::size_t>(y);
             cells[column][row] = board.HasCell(x, y);
-            free[column][row] = board.HasCell(x, y) && board.Effect(x, y) == game::NO_EFFECT;
+            cellsModel.At(x, y).cellType = board.Type(x, y);
+            cellsModel.At(x, y).effect = board.Effect(x, y);
         }
     }
     for (auto& column : jewels) {
@@ -55,14 +56,13 @@ void FillSimulator::Fill(LevelRandom& random) {
 }
 
 bool FillSimulator::HasMove() const {
+    game::BoardModel model = cellsModel;
     for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
         for (int y = 0; y < LevelBoard::ROWS; ++y) {
-            if (JewelAt(x, y) != EMPTY && IsFree(x, y) && MovesFrom(x, y)) {
-                return true;
-            }
+            model.At(x, y).jewel = JewelAt(x, y);
         }
     }
-    return false;
+    return model.FindMove().has_value();
 }
 
 int FillSimulator::JewelAt(int x, int y) const {
@@ -85,50 +85,6 @@ int FillSimulator::DrawColour(int x, int y, LevelRandom& random) const {
         }
     }
     return 0;
-}
-
-bool FillSimulator::MovesFrom(int x, int y) const {
-    const int colour = JewelAt(x, y);
-    // Up, down, right, left: the order in which the game tries the neighbours.
-    static constexpr int DX[4] = {0, 0, 1, -1};
-    static constexpr int DY[4] = {1, -1, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-        const int px = x + DX[i];
-        const int py = y + DY[i];
-        if (!IsFree(px, py)) {
-            continue;
-        }
-        const int column =
-            RunFrom(px, py, 0, 1, colour, x, y) + RunFrom(px, py, 0, -1, colour, x, y);
-        const int row = RunFrom(px, py, -1, 0, colour, x, y) + RunFrom(px, py, 1, 0, colour, x, y);
-        const int joined = 1 + (column >= 2 ? column : 0) + (row >= 2 ? row : 0);
-        if (joined >= 3) {
-            // The first neighbour that would make a line decides, even when it is an empty square
-            // that no swap can reach.
-            return JewelAt(px, py) != EMPTY;
-        }
-    }
-    return false;
-}
-
-int FillSimulator::RunFrom(int x, int y, int stepX, int stepY, int colour, int ownX,
-                           int ownY) const {
-    int count = 0;
-    int cx = x + stepX;
-    int cy = y + stepY;
-    while (LevelBoard::OnBoard(cx, cy)) {
-        // The square the moving jewel leaves never counts for its new lines.
-        if ((stepX != 0 && cx == ownX) || (stepY != 0 && cy == ownY)) {
-            break;
-        }
-        if (JewelAt(cx, cy) != colour || !IsFree(cx, cy)) {
-            break;
-        }
-        ++count;
-        cx += stepX;
-        cy += stepY;
-    }
-    return count;
 }
 
 } // namespace levelgen

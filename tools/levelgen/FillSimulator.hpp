@@ -3,6 +3,8 @@
 #include "LevelBoard.hpp"
 #include "LevelRandom.hpp"
 
+#include "game/board/BoardModel.hpp"
+
 #include <array>
 
 namespace levelgen {
@@ -24,33 +26,28 @@ public:
     int FillsUntilMove(LevelRandom& random, int maxAttempts);
     // One fill of the whole board, throwing away the previous one.
     void Fill(LevelRandom& random);
-    // True when some jewel can be swapped onto a neighbouring square to make a line, judged the
-    // way the game's move finder judges it (first qualifying neighbour decides).
+    // True when some jewel can be swapped onto a neighbouring square to make a line: the game's
+    // own move finder (game::BoardModel) asked about the filled board.
     bool HasMove() const;
     // The colour on a square, EMPTY without a jewel.
     int JewelAt(int x, int y) const;
 
 private:
     int DrawColour(int x, int y, LevelRandom& random) const;
-    bool MovesFrom(int x, int y) const;
-    int RunFrom(int x, int y, int stepX, int stepY, int colour, int ownX, int ownY) const;
 
     // What the fills ask of the board again and again, read from it once: whether a square has a
-    // cell, whether it has a cell without an effect, and each column's first filled row.
+    // cell, and each column's first filled row.
     bool HasCell(int x, int y) const {
         return LevelBoard::OnBoard(x, y) &&
                cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
-    bool IsFree(int x, int y) const {
-        return LevelBoard::OnBoard(x, y) &&
-               free[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    }
 
     int colours;
     std::array<std::array<bool, LevelBoard::ROWS>, LevelBoard::COLUMNS> cells{};
-    std::array<std::array<bool, LevelBoard::ROWS>, LevelBoard::COLUMNS> free{};
     std::array<int, LevelBoard::COLUMNS> startRows{};
     std::array<std::array<int, LevelBoard::ROWS>, LevelBoard::COLUMNS> jewels{};
+    // The board's cells without jewels, as the move finder reads them.
+    game::BoardModel cellsModel;
 };
 
 } // namespace levelgen

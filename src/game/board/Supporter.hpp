@@ -4,6 +4,7 @@
 
 #include "engine/Component.hpp"
 #include "game/board/Board.hpp"
+#include "game/board/BoardModel.hpp"
 #include "game/board/JewelObj.hpp"
 
 #include <array>
@@ -39,35 +40,25 @@ public:
     void PlaySuggestionAnim();
     void StopSuggestionAnim();
 
-    // ---- The same search on plain grids, for fills that are tried before any jewel exists.
+    // ---- The same search on plain grids, for fills that are tried before any jewel exists
+    // (the board model's move finder).
     // Whether jewels of these types (-1: no jewel) on these cells (open: a cell without
     // obstacle) hold a move, as isNoMoreMove would find it.
     static bool HasMove(const Grid<int>& types, const Grid<bool>& open);
-    // Whether any colouring of the squares that get a jewel could hold a move: three open
-    // squares with jewels in a line, one of them beside a fourth open square with a jewel.
-    static bool MovePossible(const Grid<bool>& filled, const Grid<bool>& open);
+    // Whether any colouring of the squares that get a jewel could hold a move.
+    static bool MovePossible(const Grid<bool>& filled, const Grid<bool>& open) {
+        return BoardModel::MovePossible(filled, open);
+    }
 
 private:
-    // The board as the search reads it, taken once per search so that the 63 jewels and their
-    // candidate squares are tested without going through the grids' handles again and again.
-    struct Board {
-        // The type of the jewel that may join a line there; -1 on an empty square, a square
-        // without a cell and a cell with an obstacle.
-        Grid<int> lineType;
-        // A cell without obstacle: a jewel may be swapped onto it.
-        Grid<bool> open;
+    // The board as the search reads it, taken once per search: the board model of the grids,
+    // and the jewel on each square so that a move found names its jewels.
+    struct Snapshot {
+        BoardModel model;
         Grid<JewelObj*> jewel;
-        Grid<bool> hasJewel;
     };
-    static void Take(Board& board);
-    // The square of the partner with which a jewel of type t standing at (jx, jy) makes a move
-    // from (x, y), or false: MoveChecker on the snapshot.
-    static bool Partner(const Board& board, int x, int y, int jx, int jy, int t,
-                        engine::Vec2& partner);
-    JewelObj* PartnerJewel(const Board& board, int x, int y, int jx, int jy, int t);
-    // Whether a jewel of type t from (jx, jy) on square (px, py) stands in a line of 3 or more,
-    // as the joined GetCollumn and GetRow lists of MoveChecker count it.
-    static bool MakesLine(const Board& board, int px, int py, int jx, int jy, int t);
+    static void Take(Snapshot& board);
+    JewelObj* PartnerJewel(const Snapshot& board, int x, int y, int jx, int jy, int t);
 };
 
 } // namespace game

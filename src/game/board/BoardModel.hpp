@@ -1,0 +1,64 @@
+#pragma once
+// The board's rules on plain data: per square the jewel, its power, the cell's layers and its
+// obstacle, and the searches made on them. No component and no engine object: the play
+// scene's components take a snapshot of their grids and ask, and the autoplayer and levelgen
+// ask the same questions of boards of their own, so all three play by one rule book.
+
+#include "game/board/Board.hpp"
+
+#include <optional>
+
+namespace game {
+
+struct BoardSquare {
+    // The jewel's type (colours 0..6, MULTI_COLOUR, STAR); NO_JEWEL for an empty square.
+    int jewel = -1;
+    // The jewel's power (a Power value), NO_POWER without one.
+    int power = NO_POWER;
+    // 0 without a cell, PLAIN_CELL, n >= 2 with n - 1 layers left.
+    int cellType = 0;
+    // NO_EFFECT, LOCK, ICE or another obstacle.
+    int effect = NO_EFFECT;
+};
+
+class BoardModel {
+public:
+    static constexpr int NO_JEWEL = -1;
+
+    // A move as the move finder reports it: the jewel on (x, y) swapped with the one on
+    // (partnerX, partnerY).
+    struct Move {
+        int x = 0, y = 0, partnerX = 0, partnerY = 0;
+        bool operator==(const Move&) const = default;
+    };
+
+    Grid<BoardSquare> squares{};
+
+    const BoardSquare& At(int x, int y) const { return squares[size_t(x)][size_t(y)]; }
+    BoardSquare& At(int x, int y) { return squares[size_t(x)][size_t(y)]; }
+
+    bool HasCell(int x, int y) const { return OnBoard(x, y) && At(x, y).cellType > 0; }
+    bool HasJewel(int x, int y) const { return OnBoard(x, y) && At(x, y).jewel != NO_JEWEL; }
+    // A cell without an obstacle: its jewel may be swapped, and a jewel may be swapped onto it.
+    bool Open(int x, int y) const { return HasCell(x, y) && At(x, y).effect == NO_EFFECT; }
+    // The type a jewel there lines up with; NO_JEWEL on an empty square, off the cells and on
+    // an obstacle.
+    int LineType(int x, int y) const { return Open(x, y) ? At(x, y).jewel : NO_JEWEL; }
+
+    // ---- The move finder. Jewels are tried column by column from the left, bottom to top;
+    // each one's squares above, below, right and left.
+    // Whether a jewel of type t from (jx, jy) stands in a line of three or more on (px, py).
+    // The square it leaves never counts for its new lines.
+    bool MakesLine(int px, int py, int jx, int jy, int t) const;
+    // The first open square beside (x, y) onto which a jewel of type t from (jx, jy) makes a
+    // line, or that holds a multi-colour jewel (unless t is the star). The first such square
+    // decides even when it is empty: then there is no move and the result is empty.
+    std::optional<Move> PartnerOf(int x, int y, int jx, int jy, int t) const;
+    // The first move of the board, or none on a dead board.
+    std::optional<Move> FindMove() const;
+    // Whether any colouring of the squares that get a jewel could hold a move: three open
+    // squares with jewels in a line, one of them beside a fourth open square with a jewel.
+    static bool MovePossible(const Grid<bool>& filled, const Grid<bool>& open);
+};
+
+} // namespace game
