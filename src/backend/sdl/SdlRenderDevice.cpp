@@ -25,6 +25,9 @@ namespace {
 // renderer's fixed-point steps are exact over a power of two, so the bands sample every row as
 // the whole quad does.
 constexpr float BAND_PX = 128;
+// The largest picture, in pixels, that a cut copy scales through the scratch texture: a jewel or a
+// cell at 1080 x 1920.
+constexpr int SCRATCH_MAX_PX = 160 * 160;
 
 bool SplitsIntoBands(const std::vector<SDL_Vertex>& v, std::span<const int> indices) {
     if (v.size() != 4 || indices.size() != 6) return false;
@@ -562,7 +565,10 @@ int SdlRenderDevice::CopyScaled(const SpriteTexture& entry, const QuadCopy& q) {
     const bool cut = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE &&
                      (SDL_IntersectRect(&clip, &q.destination, &inside) == SDL_FALSE ||
                       !SDL_RectEquals(&inside, &q.destination));
-    if (!cut) return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
+    // A large picture (a panel, a band of a backdrop) is left to SDL: its scratch texture and
+    // SDL's own scaling surfaces would cost megabytes, and such pictures are rarely cut.
+    const bool small = q.destination.w * q.destination.h <= SCRATCH_MAX_PX;
+    if (!cut || !small) return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
     if (SDL_IntersectRect(&clip, &q.destination, &inside) == SDL_FALSE) return 0;
     // SDL cuts a scaled copy by rounding its source to whole texels, so the part left samples
     // its texels a little off where the whole copy would: a frame redrawn in parts would then
