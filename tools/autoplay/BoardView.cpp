@@ -58,15 +58,16 @@ std::vector<int> BoardView::LineOn(const game::Grid<Square>& after, int x, int y
     };
     std::vector<int> line;
     if (!joins(x, y)) return line;
+    // The game's runs, from a jewel standing on its own square.
     int left = x, right = x, down = y, up = y;
-    while (joins(left - 1, y))
-        --left;
-    while (joins(right + 1, y))
-        ++right;
-    while (joins(x, down - 1))
-        --down;
-    while (joins(x, up + 1))
-        ++up;
+    auto run = [&](int dx, int dy, int& end) {
+        game::BoardModel::Run(x, y, x, y, dx, dy, joins,
+                              [&](int cx, int cy) { end = dx ? cx : cy; });
+    };
+    run(-1, 0, left);
+    run(1, 0, right);
+    run(0, -1, down);
+    run(0, 1, up);
     const bool row = right - left >= 2;
     if (row)
         for (int cx = left; cx <= right; ++cx)

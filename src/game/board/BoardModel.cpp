@@ -4,19 +4,17 @@
 
 namespace game {
 
+int BoardModel::RunLength(int px, int py, int jx, int jy, int dx, int dy, int t) const {
+    int n = 0;
+    Run(
+        px, py, jx, jy, dx, dy, [&](int x, int y) { return LineType(x, y) == t; },
+        [&](int, int) { ++n; });
+    return n;
+}
+
 bool BoardModel::MakesLine(int px, int py, int jx, int jy, int t) const {
-    // Runs stop at the moving jewel's own column (along the row) or own row (along the
-    // column).
-    auto run = [&](int dx, int dy) {
-        int n = 0;
-        for (int x = px + dx, y = py + dy; OnBoard(x, y); x += dx, y += dy) {
-            if ((dx != 0 && x == jx) || (dy != 0 && y == jy)) break;
-            if (LineType(x, y) != t) break;
-            ++n;
-        }
-        return n;
-    };
-    return run(-1, 0) + run(1, 0) >= 2 || run(0, 1) + run(0, -1) >= 2;
+    return RunLength(px, py, jx, jy, -1, 0, t) + RunLength(px, py, jx, jy, 1, 0, t) >= 2 ||
+           RunLength(px, py, jx, jy, 0, 1, t) + RunLength(px, py, jx, jy, 0, -1, t) >= 2;
 }
 
 std::optional<BoardModel::Move> BoardModel::PartnerOf(int x, int y, int jx, int jy, int t) const {

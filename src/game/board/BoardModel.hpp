@@ -45,6 +45,23 @@ public:
     // an obstacle.
     int LineType(int x, int y) const { return Open(x, y) ? At(x, y).jewel : NO_JEWEL; }
 
+    // ---- Line finding. A run walks from (px, py) along (dx, dy), nearest square first, and
+    // visits each square that `joins` (bool(int x, int y)) accepts, stopping at the first it
+    // refuses and at the moving jewel's own column (along a row) or own row (along a
+    // column): the square a jewel leaves in a swap never counts for its new lines. A jewel
+    // standing still passes its own square as (jx, jy). Every line search of the game, on the
+    // scene's grids or on a model, walks this way.
+    template <class Joins, class Visit>
+    static void Run(int px, int py, int jx, int jy, int dx, int dy, Joins&& joins, Visit&& visit) {
+        for (int x = px + dx, y = py + dy; OnBoard(x, y); x += dx, y += dy) {
+            if ((dx != 0 && x == jx) || (dy != 0 && y == jy)) break;
+            if (!joins(x, y)) break;
+            visit(x, y);
+        }
+    }
+    // How many squares a run of jewels of type t holds on this board.
+    int RunLength(int px, int py, int jx, int jy, int dx, int dy, int t) const;
+
     // ---- The move finder. Jewels are tried column by column from the left, bottom to top;
     // each one's squares above, below, right and left.
     // Whether a jewel of type t from (jx, jy) stands in a line of three or more on (px, py).

@@ -4,6 +4,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Physics2D.hpp"
 #include "game/board/Board.hpp"
+#include "game/board/BoardModel.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/board/Supporter.hpp"
@@ -53,16 +54,11 @@ engine::BoxCollider2D* JewelObj::Collider() const {
 
 JewelList JewelObj::Scan(engine::Vec2 Pos, int type, int dx, int dy) const {
     JewelList list;
-    int x = Idx(Pos.x) + dx, y = Idx(Pos.y) + dy;
-    int jx = Idx(jewel.JewelPosition.x), jy = Idx(jewel.JewelPosition.y);
-    // A walk along a row stops at this jewel's own column, one along a column at its own row:
-    // the square it leaves in a swap never counts for its new lines.
-    for (; OnBoard(x, y); x += dx, y += dy) {
-        if ((dx != 0 && x == jx) || (dy != 0 && y == jy)) break;
-        JewelObj* j = Matching(x, y, type);
-        if (!j) break;
-        list.emplace_back(j);
-    }
+    JewelObj* found = nullptr;
+    BoardModel::Run(
+        Idx(Pos.x), Idx(Pos.y), Idx(jewel.JewelPosition.x), Idx(jewel.JewelPosition.y), dx, dy,
+        [&](int x, int y) { return (found = Matching(x, y, type)) != nullptr; },
+        [&](int, int) { list.emplace_back(found); });
     return list;
 }
 

@@ -1,5 +1,6 @@
 // The board model against the play scene: the same boards, played through the components and
-// asked of a model built from the level file and the jewels on the board, give the same moves.
+// asked of a model built from the level file and the jewels on the board, give the same moves,
+// partners and lines.
 
 #include "game/board/BoardModel.hpp"
 
@@ -40,7 +41,7 @@ BoardModel ModelOf(const std::string& levelText, const test::PlayHarness& h) {
     return model;
 }
 
-TEST(BoardModel, FindsTheMovesTheMoveFinderFinds) {
+TEST(BoardModel, FindsTheMovesAndLinesTheSceneFinds) {
     const struct {
         const char* what;
         std::string level;
@@ -75,6 +76,10 @@ TEST(BoardModel, FindsTheMovesTheMoveFinderFinds) {
          test::FilledLevel(1),
          {".......", ".......", ".......", ".......", ".......", ".......", ".......", "..6....",
           "66-6..."}},
+        {"lines standing on the board",
+         test::FilledLevel(1),
+         {".......", ".......", ".......", "..1....", "..1....", "..1....", ".......", ".......",
+          "2222..."}},
         {"a board with holes",
          test::LevelWith({{3, 4, 0}, {3, 5, 0}, {0, 8, 0}}),
          {".......", ".......", ".......", ".......", "...6...", ".66....", ".......", ".......",
@@ -107,6 +112,15 @@ TEST(BoardModel, FindsTheMovesTheMoveFinderFinds) {
                 if (own) {
                     EXPECT_EQ(partner, h.JewelAt(own->partnerX, own->partnerY));
                 }
+                // The lines through its own square, as the landing check finds them.
+                const int t = j->jewel.JewelType;
+                const auto line = [&](int dx, int dy) {
+                    const int n = model.RunLength(x, y, x, y, -dx, -dy, t) +
+                                  model.RunLength(x, y, x, y, dx, dy, t);
+                    return size_t(n >= 2 ? n : 0);
+                };
+                EXPECT_EQ(j->GetRow(j->jewel.JewelPosition, t, nullptr).size(), line(1, 0));
+                EXPECT_EQ(j->GetCollumn(j->jewel.JewelPosition, t, nullptr).size(), line(0, 1));
             }
     }
 }
