@@ -147,6 +147,10 @@
     frames: function () {
       return Module._glimmerfizz_frames ? Module._glimmerfizz_frames() : 0;
     },
+    // Frames that changed the screen and were drawn.
+    framesDrawn: function () {
+      return Module._glimmerfizz_frames_drawn ? Module._glimmerfizz_frames_drawn() : 0;
+    },
     audioState: function () {
       var context = audioContext();
       return context ? context.state : 'none';

@@ -106,13 +106,16 @@ async function stillScreen(device) {
     return metrics.find((m) => m.name === 'TaskDuration').value;
   };
   const f0 = await page.evaluate(() => window.glimmerfizz.frames());
+  const d0 = await page.evaluate(() => window.glimmerfizz.framesDrawn());
   const b0 = await busy();
   const seconds = 10;
   await page.waitForTimeout(seconds * 1000);
   const b1 = await busy();
   const f1 = await page.evaluate(() => window.glimmerfizz.frames());
+  const d1 = await page.evaluate(() => window.glimmerfizz.framesDrawn());
   await context.close();
-  return { msPerSecond: ((b1 - b0) * 1000) / seconds, gameFramesPerSecond: (f1 - f0) / seconds };
+  return { msPerSecond: ((b1 - b0) * 1000) / seconds, gameFramesPerSecond: (f1 - f0) / seconds,
+           drawnPerSecond: (d1 - d0) / seconds };
 }
 
 for (const [label, device] of [['phone 390x844 DPR3', PHONE], ['desktop 1280x800', DESKTOP]]) {
@@ -124,7 +127,7 @@ for (const [label, device] of [['phone 390x844 DPR3', PHONE], ['desktop 1280x800
   console.log(`  navigation -> first frame: ${s.first.toFixed(0)} ms first visit, ${s.again.toFixed(0)} ms reload via the service worker (median of ${runs})`);
   console.log(`  play screen frame interval: p50 ${p.p50.toFixed(1)} ms, p99 ${p.p99.toFixed(1)} ms`);
   console.log(`  peak JS heap + wasm memory on the play screen: ${p.peakMB.toFixed(1)} MB`);
-  console.log(`  still home screen: main thread busy ${q.msPerSecond.toFixed(1)} ms per second, ${q.gameFramesPerSecond.toFixed(1)} game frames per second`);
+  console.log(`  still home screen: main thread busy ${q.msPerSecond.toFixed(1)} ms per second, ${q.gameFramesPerSecond.toFixed(1)} game frames and ${q.drawnPerSecond.toFixed(1)} drawn frames per second`);
 }
 await browser.close();
 server.close();

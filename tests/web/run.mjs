@@ -312,6 +312,23 @@ test('phone: with the browser storage refused the game plays and says progress c
   await close(session);
 });
 
+test('phone: when the browser refuses a write mid-game (a full quota) the game goes on and says so', async () => {
+  const session = await open(PHONE, '?scene=home');
+  await waitFor(session.page, (s) => s.scene === 'HomeScene', 'the home screen');
+  await session.page.evaluate(() => {
+    Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  // The music switch is kept at once.
+  const count = session.lines.length;
+  await press(session, 'MusicButton');
+  await waitFor(session.page, () => session.lines.slice(count).some((l) => /PlayerPrefs: cannot/.test(l)), 'the refused write to be logged', 20000);
+  assert.ok(session.lines.some((l) => /did not keep the progress \(QuotaExceededError\)/.test(l)));
+  const s = await state(session.page);
+  assert.equal(s.scene, 'HomeScene');
+  await shot(session.page, 'phone-quota-full');
+  await close(session);
+});
+
 test('desktop: bad query parameters open the home screen with one console line', async () => {
   const session = await open(DESKTOP, '?level=9999&bogus=1');
   await waitFor(session.page, (s) => s.scene === 'HomeScene', 'the home screen');

@@ -298,6 +298,17 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     return 0;
 }
 
+} // namespace backend
+
+// Frames that changed the screen and were drawn, since the page opened: a still screen draws
+// none (the benchmark reads it).
+extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfizz_frames_drawn() {
+    using backend::g_page;
+    return g_page && g_page->recorder ? int(g_page->recorder->FramesDrawn()) : 0;
+}
+
+namespace backend {
+
 std::string DefaultPrefsPath() {
     return web::StorePath();
 }
