@@ -1,6 +1,7 @@
 #include "game/sound/EffectSource.hpp"
 
 #include "engine/Compat.hpp"
+#include "engine/MainThread.hpp"
 
 #include <atomic>
 #include <deque>
@@ -76,13 +77,20 @@ std::shared_ptr<const engine::PcmData> EffectSource::Wait() const {
 }
 
 void EffectSource::Prepare() const {
-    // With no second thread an effect is made when it first plays, not ahead of it.
-    if (!engine::HAS_THREADS) return;
     {
         std::lock_guard lock(mutex_);
         if (!pcm_) pcm_ = released_.lock();
         if (pcm_ || making_ || queued_) return;
         queued_ = true;
+    }
+    // With no second thread the effect is made on the game's thread at the start of the next
+    // frame, not inside the call that asked (a Play returns at once; the voice starts in the
+    // first buffer after).
+    if (!engine::HAS_THREADS) {
+        engine::MainThread::Post([weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->Wait();
+        });
+        return;
     }
     Worker& worker = TheWorker();
     std::lock_guard lock(worker.mutex);
