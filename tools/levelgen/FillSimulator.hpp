@@ -9,14 +9,14 @@
 
 namespace levelgen {
 
-// Replays the game's level-start fill on a board: each column from its topmost lock upward, colours
-// re-drawn against ready lines of three to the left and below, the whole fill redone until the
-// move finder sees a swap that makes a line.
+// Replays the game's level-start fill on a board with the game's own fill and move finder
+// (game::BoardModel): each column from its topmost lock upward, colours re-drawn against ready
+// lines of three to the left and below, the whole fill redone until a swap makes a line.
 class FillSimulator {
 public:
     static constexpr int EMPTY = -1;
-    static constexpr int LEVEL_COLOURS = 6;
-    static constexpr int CLASSIC_COLOURS = 7;
+    static constexpr int LEVEL_COLOURS = game::LEVEL_COLOURS;
+    static constexpr int CLASSIC_COLOURS = game::CLASSIC_COLOURS;
 
     // colours is LEVEL_COLOURS for campaign levels, CLASSIC_COLOURS for the classic board.
     FillSimulator(const LevelBoard& board, int colours);
@@ -33,19 +33,11 @@ public:
     int JewelAt(int x, int y) const;
 
 private:
-    int DrawColour(int x, int y, LevelRandom& random) const;
-
-    // What the fills ask of the board again and again, read from it once: whether a square has a
-    // cell, and each column's first filled row.
-    bool HasCell(int x, int y) const {
-        return LevelBoard::OnBoard(x, y) &&
-               cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    }
-
     int colours;
-    std::array<std::array<bool, LevelBoard::ROWS>, LevelBoard::COLUMNS> cells{};
     std::array<int, LevelBoard::COLUMNS> startRows{};
-    std::array<std::array<int, LevelBoard::ROWS>, LevelBoard::COLUMNS> jewels{};
+    game::Grid<int> jewels{};
+    // The squares the fill draws: cells from each column's first filled row up.
+    game::Grid<bool> filled{};
     // The board's cells without jewels, as the move finder reads them.
     game::BoardModel cellsModel;
 };

@@ -19,6 +19,9 @@ using Grid = std::array<std::array<T, BOARD_H>, BOARD_W>;
 // Jewel.JewelType: colours 0..5 in level mode, 6 too in classic mode, then the two kinds no
 // random draw makes (7 is never used).
 enum JewelCode : int32_t { MULTI_COLOUR = 8, STAR = 99 };
+// How many colours a random draw picks from: 0..5 in level mode, 0..6 in classic mode.
+inline constexpr int LEVEL_COLOURS = 6;
+inline constexpr int CLASSIC_COLOURS = 7;
 
 // Cell.CellType: 1 is a plain cell; n >= 2 needs n - 1 more clears on it.
 enum CellTypeCode : int32_t { PLAIN_CELL = 1 };

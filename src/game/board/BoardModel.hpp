@@ -24,6 +24,7 @@ struct BoardSquare {
 class BoardModel {
 public:
     static constexpr int NO_JEWEL = -1;
+    static constexpr int MAX_REFUSED_DRAWS = 100;
 
     // A move as the move finder reports it: the jewel on (x, y) swapped with the one on
     // (partnerX, partnerY).
@@ -61,6 +62,31 @@ public:
     }
     // How many squares a run of jewels of type t holds on this board.
     int RunLength(int px, int py, int jx, int jy, int dx, int dy, int t) const;
+
+    // ---- The fill. `draw` gives a random colour (int(), 0 up to the mode's colour count).
+    // A square's colour is drawn again while it would complete three with the two squares left
+    // of it or the two below it (drawn before it); after 101 refused draws it takes colour 0.
+    template <class Draw>
+    static int DrawColour(const Grid<int>& types, int x, int y, Draw&& draw) {
+        auto type = [&](int sx, int sy) { return types[size_t(sx)][size_t(sy)]; };
+        for (int rejected = 0;; ++rejected) {
+            if (rejected > MAX_REFUSED_DRAWS) return 0;
+            const int t = draw();
+            if (x >= 2 && type(x - 1, y) == t && type(x - 2, y) == t) continue;
+            if (y >= 2 && type(x, y - 1) == t && type(x, y - 2) == t) continue;
+            return t;
+        }
+    }
+    // Draws every square that `filled` marks and `types` leaves empty (below 0), column by
+    // column from the left, each from the bottom up, so the squares left of and below each one
+    // are drawn before it.
+    template <class Draw>
+    static void DrawFill(Grid<int>& types, const Grid<bool>& filled, Draw&& draw) {
+        for (int x = 0; x < BOARD_W; ++x)
+            for (int y = 0; y < BOARD_H; ++y)
+                if (filled[size_t(x)][size_t(y)] && types[size_t(x)][size_t(y)] < 0)
+                    types[size_t(x)][size_t(y)] = DrawColour(types, x, y, draw);
+    }
 
     // ---- The move finder. Jewels are tried column by column from the left, bottom to top;
     // each one's squares above, below, right and left.

@@ -3,6 +3,7 @@
 #include "engine/Log.hpp"
 #include "engine/Physics2D.hpp"
 #include "engine/Random.hpp"
+#include "game/board/BoardModel.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/Supporter.hpp"
 #include "game/flow/EffectSpawner.hpp"
@@ -14,7 +15,7 @@ namespace game {
 
 namespace {
 int ColourCount() {
-    return PLayerInfo::MODE == 1 ? 6 : 7;
+    return PLayerInfo::MODE == 1 ? LEVEL_COLOURS : CLASSIC_COLOURS;
 }
 
 // The row from which a column is filled: its topmost lock, or 0.
@@ -57,23 +58,14 @@ Grid<bool> OpenCells() {
 
 // randomjewel's rule on a grid of types.
 int DrawColour(const Grid<int>& types, int x, int y) {
-    int k = ColourCount();
-    auto type = [&](int sx, int sy) { return types[size_t(sx)][size_t(sy)]; };
-    for (int rejected = 0;; ++rejected) {
-        if (rejected > 100) return 0;
-        int t = engine::Random::Range(0, k);
-        if (x >= 2 && type(x - 1, y) == t && type(x - 2, y) == t) continue;
-        if (y >= 2 && type(x, y - 1) == t && type(x, y - 2) == t) continue;
-        return t;
-    }
+    const int k = ColourCount();
+    return BoardModel::DrawColour(types, x, y, [k] { return engine::Random::Range(0, k); });
 }
 } // namespace
 
 void JewelSpawner::DrawFill(Grid<int>& types, const Grid<bool>& filled) {
-    for (int x = 0; x < BOARD_W; ++x)
-        for (int y = 0; y < BOARD_H; ++y)
-            if (filled[size_t(x)][size_t(y)] && types[size_t(x)][size_t(y)] < 0)
-                types[size_t(x)][size_t(y)] = DrawColour(types, x, y);
+    const int k = ColourCount();
+    BoardModel::DrawFill(types, filled, [k] { return engine::Random::Range(0, k); });
 }
 
 void JewelSpawner::FillAndMake(Grid<int> types, const Grid<bool>& filled, const char* what) {
