@@ -262,6 +262,15 @@ void AddRegion(std::vector<Rect>& regions, Rect box) {
     AddRegion(regions, box);
 }
 
+// Whether the regions already cover more than is worth drawing in parts: a scrolled map or a
+// screen-wide change is drawn whole, without looking at the rest of its changes.
+bool TooMuch(const std::vector<Rect>& regions) {
+    float area = 0;
+    for (const Rect& r : regions)
+        area += Area(r);
+    return area > PARTIAL_SHARE * float(Screen::width) * float(Screen::height);
+}
+
 } // namespace
 
 bool FrameRecorder::ChangedRegions(Frame& a, Frame& b, std::vector<Rect>& regions) {
@@ -314,6 +323,7 @@ bool FrameRecorder::ChangedRegions(Frame& a, Frame& b, std::vector<Rect>& region
             if (a.commands[i].kind == Kind::Clip || b.commands[i].kind == Kind::Clip) return false;
             add(a, i);
             add(b, i);
+            if (TooMuch(regions)) return false;
         }
         return true;
     }
@@ -335,7 +345,10 @@ bool FrameRecorder::ChangedRegions(Frame& a, Frame& b, std::vector<Rect>& region
         return false;
     for (Frame* f : {&a, &b})
         for (size_t i = prefix; i < f->commands.size() - suffix; ++i)
-            if (f->commands[i].kind != Kind::Clip) add(*f, i);
+            if (f->commands[i].kind != Kind::Clip) {
+                add(*f, i);
+                if (TooMuch(regions)) return false;
+            }
     return true;
 }
 
