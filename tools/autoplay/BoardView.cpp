@@ -138,23 +138,7 @@ SwapOutcome BoardView::Evaluate(const Swap& s, const game::Grid<Square>& after,
         add(i / BOARD_H, i % BOARD_H);
     for (size_t k = 0; k < queue.size(); ++k) {
         const int x = queue[k] / BOARD_H, y = queue[k] % BOARD_H;
-        switch (after[size_t(x)][size_t(y)].power) {
-        case game::GameController::BOOM:
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    add(x + dx, y + dy);
-            break;
-        case game::GameController::ROW_LIGHTING:
-            for (int cx = 0; cx < BOARD_W; ++cx)
-                add(cx, y);
-            break;
-        case game::GameController::COLLUMN_LIGHTING:
-            for (int cy = 0; cy < BOARD_H; ++cy)
-                add(x, cy);
-            break;
-        default:
-            break;
-        }
+        game::BoardModel::PowerArea(after[size_t(x)][size_t(y)].power, x, y, add);
     }
     SwapOutcome out;
     out.swap = s;

@@ -63,6 +63,24 @@ public:
     // How many squares a run of jewels of type t holds on this board.
     int RunLength(int px, int py, int jx, int jy, int dx, int dy, int t) const;
 
+    // ---- Power areas: the squares a cleared jewel's power reaches from (x, y), its own square
+    // left out. BOOM: the 3 x 3 block, column by column; ROW_LIGHTING: the row from the left;
+    // COLLUMN_LIGHTING: the column from the bottom; any other power reaches nothing here.
+    template <class Visit>
+    static void PowerArea(int power, int x, int y, Visit&& visit) {
+        if (power == BOOM) {
+            for (int i = x - 1; i <= x + 1; ++i)
+                for (int j = y - 1; j <= y + 1; ++j)
+                    if ((i != x || j != y) && OnBoard(i, j)) visit(i, j);
+        } else if (power == ROW_LIGHTING) {
+            for (int i = 0; i < BOARD_W; ++i)
+                if (i != x) visit(i, y);
+        } else if (power == COLLUMN_LIGHTING) {
+            for (int j = 0; j < BOARD_H; ++j)
+                if (j != y) visit(x, j);
+        }
+    }
+
     // ---- The fill. `draw` gives a random colour (int(), 0 up to the mode's colour count).
     // A square's colour is drawn again while it would complete three with the two squares left
     // of it or the two below it (drawn before it); after 101 refused draws it takes colour 0.

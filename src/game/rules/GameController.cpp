@@ -9,6 +9,7 @@
 #include "game/ads/NativeShare.hpp"
 #include "game/audio/MusicController.hpp"
 #include "game/audio/SoundController.hpp"
+#include "game/board/BoardModel.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/board/Supporter.hpp"
@@ -495,8 +496,7 @@ void GameController::PDestroyRow(int _x, int y) {
     dropjewel();
     if (SoundController::Sound) SoundController::Sound->Fire();
     std::vector<std::pair<int, int>> squares;
-    for (int i = 0; i < BOARD_W; ++i)
-        if (i != _x) squares.emplace_back(i, y);
+    BoardModel::PowerArea(ROW_LIGHTING, _x, y, [&](int i, int j) { squares.emplace_back(i, j); });
     ClearLine(squares);
 }
 
@@ -504,8 +504,8 @@ void GameController::PDestroyCollumn(int x, int _y) {
     dropjewel();
     if (SoundController::Sound) SoundController::Sound->Fire();
     std::vector<std::pair<int, int>> squares;
-    for (int i = 0; i < BOARD_H; ++i)
-        if (i != _y) squares.emplace_back(x, i);
+    BoardModel::PowerArea(COLLUMN_LIGHTING, x, _y,
+                          [&](int i, int j) { squares.emplace_back(i, j); });
     ClearLine(squares);
 }
 
@@ -514,12 +514,10 @@ void GameController::PBoom(int x, int y) {
     JewelSpawner* sp = JewelSpawner::spawn;
     if (!sp) return;
     JewelList hit;
-    for (int i = x - 1; i <= x + 1; ++i)
-        for (int j = y - 1; j <= y + 1; ++j) {
-            if ((i == x && j == y) || !OnBoard(i, j)) continue;
-            JewelObj* jw = sp->JewelGribScript[size_t(i)][size_t(j)].get();
-            if (jw && jw->jewel.JewelType != STAR) hit.emplace_back(jw);
-        }
+    BoardModel::PowerArea(BOOM, x, y, [&](int i, int j) {
+        JewelObj* jw = sp->JewelGribScript[size_t(i)][size_t(j)].get();
+        if (jw && jw->jewel.JewelType != STAR) hit.emplace_back(jw);
+    });
     for (auto& j : hit)
         if (j) j->Destroy();
 }

@@ -1,12 +1,13 @@
 // The board model against the play scene: the same boards, played through the components and
 // asked of a model built from the level file and the jewels on the board, give the same moves,
-// partners and lines.
+// partners and lines; the powers clear the model's areas.
 
 #include "game/board/BoardModel.hpp"
 
 #include "game/board/JewelObj.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/board/Supporter.hpp"
+#include "game/rules/GameController.hpp"
 #include "support/PlayHarness.hpp"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,30 @@ TEST(BoardModel, FindsTheMovesAndLinesTheSceneFinds) {
                 EXPECT_EQ(j->GetCollumn(j->jewel.JewelPosition, t, nullptr).size(), line(0, 1));
             }
     }
+}
+
+TEST(BoardModel, PowerAreasAreWhatThePowersClear) {
+    const struct {
+        int power;
+        void (GameController::*fire)(int, int);
+    } powers[] = {{BOOM, &GameController::PBoom},
+                  {ROW_LIGHTING, &GameController::PDestroyRow},
+                  {COLLUMN_LIGHTING, &GameController::PDestroyCollumn}};
+    const int squares[][2] = {{0, 0}, {3, 4}, {6, 8}, {0, 4}, {6, 0}};
+    for (const auto& p : powers)
+        for (const auto& sq : squares) {
+            SCOPED_TRACE("power " + std::to_string(p.power) + " from " + std::to_string(sq[0]) +
+                         ", " + std::to_string(sq[1]));
+            test::PlayHarness h(test::FilledLevel(1));
+            h.OpenPlayable();
+            const auto before = h.Jewels();
+            (GameController::action->*p.fire)(sq[0], sq[1]);
+            Rows area(BOARD_H, std::string(BOARD_W, 'o'));
+            BoardModel::PowerArea(p.power, sq[0], sq[1], [&](int x, int y) {
+                area[size_t(BOARD_H - 1 - y)][size_t(x)] = 'x';
+            });
+            EXPECT_EQ(test::PlayHarness::Hit(before), area);
+        }
 }
 
 } // namespace
