@@ -208,8 +208,9 @@ def main():
     parser.add_argument("--runs", type=int, default=3, help="runs; figures are their medians")
     parser.add_argument("--from", dest="frm", type=float, default=5.0,
                         help="start of the measured window, seconds after launch")
-    parser.add_argument("--to", type=float, default=15.0,
-                        help="end of the measured window; 0 = start-up only")
+    parser.add_argument("--to", type=float, default=None,
+                        help="end of the measured window (default 15, with --paired 0); "
+                             "0 = start-up only")
     parser.add_argument("--settle", type=float, default=0.5,
                         help="start-up only: seconds after the first present to read peak RSS")
     parser.add_argument("--gpu", action="store_true", help="the same as --renderer auto")
@@ -224,8 +225,8 @@ def main():
                         help="measure the bare SDL floor program instead of a command")
     parser.add_argument("--paired", action="store_true",
                         help="run the bare floor (same window size) before each run of the "
-                             "command and print both; with --to 0 also the median of the "
-                             "start-up ratios")
+                             "command and print both, and the median of the start-up ratios; "
+                             "start-up only unless --to is given")
     parser.add_argument("--pause", type=float, default=0.5,
                         help="seconds between runs, so that the X server and the kernel have "
                              "cleared up after the last program before the next one starts")
@@ -236,6 +237,8 @@ def main():
     command = [c for c in args.command if c != "--"] if args.command else []
     if args.gpu:
         args.renderer = "auto"
+    if args.to is None:
+        args.to = 0.0 if args.paired else 15.0
 
     out_dir = os.path.join(tempfile.gettempdir(), "glimmerfizz-window-bench")
     os.makedirs(out_dir, exist_ok=True)
