@@ -218,6 +218,37 @@ test('phone: a swap by a touch drag changes the score', async () => {
   await close(session);
 });
 
+test('phone: a second finger is ignored: its drag swaps nothing while the first stays down', async () => {
+  const session = await open(PHONE, '?level=1&seed=5');
+  await startPlaying(session);
+  const before = await waitForStillBoard(session.page);
+  const move = bestSwap(before);
+  const g = boardGeometry(before.layout.board);
+  const from = squareCentre(g, move.from);
+  const to = squareCentre(g, move.to);
+  // The first finger rests on a corner square away from the move; the second makes the move.
+  const rest = squareCentre(g, { x: move.from.x < 4 ? 6 : 0, y: move.from.y < 5 ? 8 : 0 });
+  const cdp = await session.context.newCDPSession(session.page);
+  const touch = async (type, points) => {
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await nextGameFrame(session.page);
+  };
+  const first = { x: rest.x, y: rest.y, id: 1 };
+  await touch('touchStart', [first]);
+  await touch('touchStart', [first, { x: from.x, y: from.y, id: 2 }]);
+  for (let i = 1; i <= 3; ++i) {
+    const p = { x: from.x + ((to.x - from.x) * i) / 3, y: from.y + ((to.y - from.y) * i) / 3, id: 2 };
+    await touch('touchMove', [first, p]);
+  }
+  await touch('touchEnd', [first]);
+  await touch('touchEnd', []);
+  for (let i = 0; i < 30; ++i) await nextGameFrame(session.page);
+  const after = await state(session.page);
+  assert.equal(after.Score, 0, 'nothing was swapped');
+  assert.deepEqual(after.squares.map((q) => q.jewel && q.jewel.JewelType), before.squares.map((q) => q.jewel && q.jewel.JewelType));
+  await close(session);
+});
+
 test('desktop: a level won by the mouse is saved, and after a reload the map shows it won and the next level open', async () => {
   const session = await open(DESKTOP, '?level=1&seed=5');
   await startPlaying(session);
