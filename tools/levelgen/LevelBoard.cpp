@@ -47,16 +47,14 @@ int LevelBoard::Type(int x, int y) const {
     if (!HasCell(x, y)) {
         return 0;
     }
-    const int code = Code(x, y);
-    return code < 11 ? code : code / 10;
+    return game::CellTypeOfCode(Code(x, y));
 }
 
 int LevelBoard::Effect(int x, int y) const {
     if (!HasCell(x, y)) {
         return 0;
     }
-    const int code = Code(x, y);
-    return code < 11 ? 0 : code % 10;
+    return game::CellEffectOfCode(Code(x, y));
 }
 
 int LevelBoard::CellCount() const {

@@ -30,6 +30,15 @@ enum CellTypeCode : int32_t { PLAIN_CELL = 1 };
 // neighbour is cleared. A lock also stops jewels falling; 4 and 5 have their own break effect.
 enum CellEffectCode : int32_t { NO_EFFECT = 0, LOCK = 4, ICE = 5 };
 
+// A level file's cell code: 0 or less is no cell, 1..9 a cell of that type, 11 and up type
+// code / 10 with effect code % 10 (10 would be a cell of type 0; the reader refuses it).
+inline constexpr int32_t CellTypeOfCode(int32_t code) {
+    return code < 11 ? code : code / 10;
+}
+inline constexpr int32_t CellEffectOfCode(int32_t code) {
+    return code < 11 ? int32_t(NO_EFFECT) : code % 10;
+}
+
 // Jewel.JewelPower: GameController::Power, declared in this order; 0 is no power.
 enum Power : int32_t { BOOM = 1, ROW_LIGHTING = 2, COLLUMN_LIGHTING = 3, MAGIC = 8, TIME = 4 };
 inline constexpr int32_t NO_POWER = 0;

@@ -100,13 +100,8 @@ void GribManager::CellInstantiate(int x, int y, int type) {
 Cell GribManager::SetCell(int type, int x, int y) {
     Cell c;
     c.CellPosition = {float(x), float(y)};
-    if (type < 11) {
-        c.CellType = type;
-        c.CellEffect = 0;
-    } else {
-        c.CellType = type / 10;
-        c.CellEffect = type % 10;
-    }
+    c.CellType = CellTypeOfCode(type);
+    c.CellEffect = CellEffectOfCode(type);
     return c;
 }
 
