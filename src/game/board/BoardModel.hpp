@@ -63,6 +63,26 @@ public:
     // How many squares a run of jewels of type t holds on this board.
     int RunLength(int px, int py, int jx, int jy, int dx, int dy, int t) const;
 
+    // ---- Gravity. The row a jewel on (x, y0) falls to: the lowest empty cell below it above
+    // the first lock, holes in the board's shape passed over; y0 when there is none. The
+    // accessors tell a cell, a lock and an empty square apart (bool(int x, int y)).
+    template <class IsCell, class IsLock, class IsEmpty>
+    static int LandingRow(int x, int y0, IsCell&& isCell, IsLock&& isLock, IsEmpty&& isEmpty) {
+        int row = y0;
+        for (int y = y0 - 1; y >= 0; --y) {
+            if (!isCell(x, y)) continue;
+            if (isLock(x, y)) break;
+            if (isEmpty(x, y)) row = y;
+        }
+        return row;
+    }
+    int LandingRow(int x, int y0) const {
+        return LandingRow(
+            x, y0, [&](int cx, int cy) { return HasCell(cx, cy); },
+            [&](int cx, int cy) { return At(cx, cy).effect == LOCK; },
+            [&](int cx, int cy) { return !HasJewel(cx, cy); });
+    }
+
     // ---- Power areas: the squares a cleared jewel's power reaches from (x, y), its own square
     // left out. BOOM: the 3 x 3 block, column by column; ROW_LIGHTING: the row from the left;
     // COLLUMN_LIGHTING: the column from the bottom; any other power reaches nothing here.

@@ -169,14 +169,16 @@ void JewelObj::getNewPosition() {
     GribManager* gm = GribManager::cell;
     if (!sp || !gm) return;
     int x = Idx(jewel.JewelPosition.x), y0 = Idx(jewel.JewelPosition.y);
-    int c = y0;
-    for (int y = y0 - 1; y >= 0; --y) {
-        // Holes in the board's shape are passed over; a lock ends the fall above it.
-        CellObj* cell = gm->GribCellObj[size_t(x)][size_t(y)].get();
-        if (gm->Map[size_t(x)][size_t(y)] <= 0 || !cell) continue;
-        if (cell->cell.CellEffect == LOCK) break;
-        if (!sp->JewelGribScript[size_t(x)][size_t(y)]) c = y;
-    }
+    // Holes in the board's shape are passed over; a lock ends the fall above it.
+    const int c = BoardModel::LandingRow(
+        x, y0,
+        [&](int cx, int cy) {
+            return gm->Map[size_t(cx)][size_t(cy)] > 0 && gm->GribCellObj[size_t(cx)][size_t(cy)];
+        },
+        [&](int cx, int cy) {
+            return gm->GribCellObj[size_t(cx)][size_t(cy)]->cell.CellEffect == LOCK;
+        },
+        [&](int cx, int cy) { return !sp->JewelGribScript[size_t(cx)][size_t(cy)]; });
     RemoveFromGrids(*sp, x, y0);
     jewel.JewelPosition = {float(x), float(c)};
     sp->JewelGrib[size_t(x)][size_t(c)] = &gameObject();

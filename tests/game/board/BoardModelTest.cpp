@@ -1,6 +1,6 @@
 // The board model against the play scene: the same boards, played through the components and
 // asked of a model built from the level file and the jewels on the board, give the same moves,
-// partners and lines; the powers clear the model's areas.
+// partners and lines; jewels fall to the model's landing rows and the powers clear its areas.
 
 #include "game/board/BoardModel.hpp"
 
@@ -122,6 +122,45 @@ TEST(BoardModel, FindsTheMovesAndLinesTheSceneFinds) {
                 };
                 EXPECT_EQ(j->GetRow(j->jewel.JewelPosition, t, nullptr).size(), line(1, 0));
                 EXPECT_EQ(j->GetCollumn(j->jewel.JewelPosition, t, nullptr).size(), line(0, 1));
+            }
+    }
+}
+
+TEST(BoardModel, JewelsFallWhereTheModelLandsThem) {
+    const struct {
+        const char* what;
+        std::string level;
+        Rows rows;
+    } cases[] = {
+        {"gaps under jewels",
+         test::FilledLevel(1),
+         {".......", "-......", ".-.....", "..--...", "...-...", "....-..", ".....--", "-.....-",
+          "--....."}},
+        {"a lock holds the fall above it",
+         test::LevelWith({{2, 3, 14}, {4, 1, 24}}),
+         {".......", ".......", "..-.-..", ".......", "..-....", "..-....", "....-..", "..-.-..",
+          "..-.-.."}},
+        {"holes are passed over",
+         test::LevelWith({{1, 2, 0}, {1, 3, 0}, {5, 0, 0}}),
+         {".......", ".......", ".......", ".......", ".......", ".-.....", ".......", ".....-.",
+          ".-....."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PlayHarness h(c.level);
+        h.OpenPlayable();
+        h.Paint(c.rows);
+        BoardModel model = ModelOf(c.level, h);
+        // Bottom up, as a gravity pass drops them; a locked jewel stays.
+        for (int x = 0; x < BOARD_W; ++x)
+            for (int y = 0; y < BOARD_H; ++y) {
+                JewelObj* j = h.JewelAt(x, y);
+                if (!j || model.At(x, y).effect == LOCK) continue;
+                const int land = model.LandingRow(x, y);
+                std::swap(model.At(x, y).jewel, model.At(x, land).jewel);
+                j->getNewPosition();
+                EXPECT_EQ(j->jewel.JewelPosition, (engine::Vec2{float(x), float(land)}))
+                    << "the jewel from " << x << ", " << y;
             }
     }
 }
