@@ -157,6 +157,20 @@ Hit RaycastAll(Vec2 screenPoint) {
     return {};
 }
 
+// True when obj is root or lies under it.
+bool IsUnder(const GameObject& obj, const GameObject& root) {
+    for (const Transform* t = &obj.transform(); t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+// A dialog, popup or full-screen card is in front and obj is not part of it: the layer in
+// front takes the keys, the wheel and the presses meant for obj.
+bool BehindFront(const GameObject& obj) {
+    BackKeyTarget* front = UiSystem::BackKeyInFront();
+    return front && !IsUnder(obj, front->gameObject());
+}
+
 template <class T>
 T* FindUp(GameObject* obj) {
     for (Transform* t = &obj->transform(); t; t = t->parent())
@@ -395,6 +409,7 @@ void ScrollView::DragBy(float dy) {
 }
 
 void ScrollView::ReadWheelAndKeys() {
+    if (BehindFront(gameObject())) return;
     float step = 0;
     bool jump = false;
     float jumpTo = 0;
@@ -485,7 +500,9 @@ bool UiSystem::PointerDown() {
             b->pressed_ = true;
             w->uiPressed = Ref<Component>(b);
         }
-    if (ScrollView* sv = FindUp<ScrollView>(&hit.graphic->gameObject())) {
+    // Under a dialog in front a press never starts a drag of the view behind it.
+    if (ScrollView* sv = FindUp<ScrollView>(&hit.graphic->gameObject());
+        sv && !BehindFront(sv->gameObject())) {
         w->uiScroll = Ref<Component>(sv);
         sv->velocity_ = 0;
         sv->gliding_ = false;
@@ -580,10 +597,12 @@ void UiSystem::Render(RenderDevice& device) {
 
 namespace {
 
-// The button a press at the centre of its rectangle would reach, or null.
+// The button a press at the centre of its rectangle would reach, or null. With a dialog in
+// front, only the dialog's own buttons are: nothing beside it either, dimmer or not.
 bool Reachable(Button& b) {
     auto* rt = b.GetComponent<RectTransform>();
     if (!rt || !b.interactable || !b.isActiveAndEnabled()) return false;
+    if (BehindFront(b.gameObject())) return false;
     Rect r = rt->ScreenRect();
     if (r.w <= 0 || r.h <= 0) return false;
     Vec2 centre{r.x + r.w / 2, float(Screen::height) - (r.y + r.h / 2)};

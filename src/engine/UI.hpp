@@ -183,7 +183,8 @@ public:
 // Vertical scrolling of a content rectangle under a viewport (this object's rectangle), as a
 // phone scrolls: a drag follows the finger, a fling keeps gliding and slows down, a pull past
 // either end gives way a little and springs back. The mouse wheel over the viewport and the keys
-// Up, Down, PageUp, PageDown, Home and End glide it too.
+// Up, Down, PageUp, PageDown, Home and End glide it too. A view behind the BackKeyTarget in front
+// (a dialog that is not its own) takes no wheel, key or drag.
 class ScrollView : public Component {
 public:
     RectTransform* content = nullptr;
@@ -243,7 +244,8 @@ public:
 
     // ---- Keyboard focus, for playing without a mouse.
     // Frame step after input: Tab and Shift+Tab move a ring between the buttons a press could
-    // reach now (a dialog's dimmer hides the buttons under it), top to bottom, left to right;
+    // reach now (a dialog's dimmer hides the buttons under it, and with a BackKeyTarget in front
+    // only its own buttons count), top to bottom, left to right;
     // Enter or Space presses the focused button and is then used up. A pointer press or an
     // arrow key puts the ring away. The back key goes to the BackKeyTarget in front, if any.
     static void KeyboardStep();

@@ -143,3 +143,67 @@ TEST(ScrollView, WheelAndKeysGlideToTheirPlace) {
     h.Seconds(0.5);
     EXPECT_EQ(sv->ContentY(), 1000.0f);
 }
+
+TEST(ScrollView, BehindADialogInFrontItTakesNoWheelKeyOrDrag) {
+    // A small dialog with no dimmer over the top of the screen: presses beside it still land on
+    // the view, but the dialog is in front and the view behind it stands.
+    auto makeDialog = [] {
+        auto* canvas = GameObject::Create("DialogCanvas");
+        canvas->AddComponent<engine::Canvas>()->sortingOrder = 5;
+        auto* dialog = GameObject::Create("Dialog", canvas);
+        dialog->AddComponent<engine::RectTransform>()->Place({0.5f, 1}, {0, -100}, {300, 150});
+        dialog->AddComponent<engine::BackKeyTarget>();
+        return dialog;
+    };
+    const struct {
+        const char* what;
+        engine::KeyCode key;
+        float wheel;
+        bool drag;
+    } cases[] = {{"Down", engine::KeyCode::Down, 0, false},
+                 {"Up", engine::KeyCode::Up, 0, false},
+                 {"PageDown", engine::KeyCode::PageDown, 0, false},
+                 {"PageUp", engine::KeyCode::PageUp, 0, false},
+                 {"Home", engine::KeyCode::Home, 0, false},
+                 {"End", engine::KeyCode::End, 0, false},
+                 {"wheel", engine::KeyCode::Tab, -3, false},
+                 {"drag", engine::KeyCode::Tab, 0, true}};
+    for (const auto& c : cases) {
+        test::Harness h;
+        engine::ScrollView* sv = MakeView();
+        GameObject* dialog = makeDialog();
+        sv->SetContentY(1000);
+        h.Move({240, 600});
+        h.Frame();
+        auto feed = [&] {
+            if (c.drag) {
+                h.Press({240, 600});
+                h.Frame();
+                for (int i = 1; i <= 10; ++i) {
+                    h.Move({240, 600 - 30.0f * float(i)});
+                    h.Frame();
+                }
+                h.Release({240, 300});
+            } else if (c.wheel != 0) {
+                engine::Input::FeedWheel(c.wheel);
+            } else {
+                engine::Input::FeedKey(c.key);
+            }
+            h.Seconds(1.0);
+        };
+        feed();
+        EXPECT_EQ(sv->ContentY(), 1000.0f) << c.what << " behind the dialog";
+        dialog->SetActive(false);
+        feed();
+        EXPECT_NE(sv->ContentY(), 1000.0f) << c.what << " once the dialog is gone";
+    }
+    // A view that is part of the dialog in front scrolls as ever.
+    test::Harness h;
+    engine::ScrollView* sv = MakeView();
+    sv->gameObject().transform().parent()->gameObject().AddComponent<engine::BackKeyTarget>();
+    sv->SetContentY(1000);
+    h.Frame();
+    engine::Input::FeedKey(engine::KeyCode::Down);
+    h.Seconds(1.0);
+    EXPECT_NE(sv->ContentY(), 1000.0f);
+}

@@ -132,7 +132,8 @@ engine::Routine DataLoader::MapButtonDrawer() {
         int completed = engine::PlayerPrefs::GetInt(keys::LEVEL_COMPLETE, 0);
         engine::Log("else " + std::to_string(completed));
         if (completed == 0 && cam && count > 0) cam->PopUpShow(&records[0]);
-        if (fade)
+        // The first visit's popup keeps the map behind it blocked until it closes.
+        if (fade && !(cam && cam->isPopup))
             if (auto* group = fade->GetComponent<engine::CanvasGroup>())
                 group->blocksRaycasts = false;
         if (StarPoint)

@@ -49,9 +49,8 @@ void MapKeyboard::Update() {
     }
     CameraMovement* cam = CameraMovement::mcamera;
     DataLoader* data = DataLoader::Data;
-    // The popup (or the loading) has the keys: Tab and Enter work its buttons.
-    if (!cam || !data || cam->isPopup || !DataLoader::enableclick) return;
-    if (cam->RateUsMenu && cam->RateUsMenu->activeInHierarchy()) return;
+    // A popup or dialog in front (or the loading) has the keys: Tab and Enter work its buttons.
+    if (!cam || !data || !DataLoader::enableclick || engine::UiSystem::BackKeyInFront()) return;
     const int last = LastOpen();
     // What the scroll view does with a key itself: Up and Down a line, Page Up and Page Down a
     // page, Home and End to the map's ends. The ring's move settles where the view ends up.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,128 @@ TEST(MapKeyboard, InALevelPopupTheFirstTabRingsPlay) {
     Input::FeedKey(KeyCode::BackTab);
     h.Frame();
     EXPECT_EQ(engine::UiSystem::FocusedButton(), ringed) << "and Shift+Tab comes back";
+}
+
+// The dialogs that come over the map, each opened as a player meets it: the first visit's
+// popup for level 1, a popup opened by a tap, and the rate-us prompt. Returns the dialog.
+enum class Dialog { FirstVisitPopup, TappedPopup, RateUs };
+
+engine::GameObject* OpenDialog(test::NavHarness& h, Dialog which) {
+    switch (which) {
+    case Dialog::FirstVisitPopup:
+        h.OpenMapReady(); // a fresh store
+        break;
+    case Dialog::TappedPopup:
+        OpenMapWith(h, 41);
+        h.TapLevel(1);
+        h.Seconds(1.5);
+        break;
+    case Dialog::RateUs:
+        OpenMapWith(h, 3); // level 2 won and no rating yet: the prompt comes 2 s in
+        engine::PlayerPrefs::SetInt(game::keys::RATED, 0);
+        h.OpenMapReady();
+        h.Seconds(2.0);
+        return CameraMovement::mcamera->RateUsMenu.get();
+    }
+    return CameraMovement::mcamera->PopUp.get();
+}
+
+const struct {
+    const char* what;
+    Dialog dialog;
+} DIALOGS[] = {{"first visit's popup", Dialog::FirstVisitPopup},
+               {"tapped popup", Dialog::TappedPopup},
+               {"rate-us prompt", Dialog::RateUs}};
+
+bool IsUnder(const engine::GameObject& obj, const engine::GameObject& root) {
+    for (const engine::Transform* t = &obj.transform(); t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+TEST(MapKeyboard, UnderADialogTheMapTakesNoKeysWheelOrPresses) {
+    enum class Kind { Key, Wheel, Drag, TapHome };
+    const struct {
+        const char* what;
+        Kind kind;
+        KeyCode key;
+    } inputs[] = {{"Down", Kind::Key, KeyCode::Down},
+                  {"Up", Kind::Key, KeyCode::Up},
+                  {"Left", Kind::Key, KeyCode::Left},
+                  {"Right", Kind::Key, KeyCode::Right},
+                  {"PageDown", Kind::Key, KeyCode::PageDown},
+                  {"PageUp", Kind::Key, KeyCode::PageUp},
+                  {"Home", Kind::Key, KeyCode::Home},
+                  {"End", Kind::Key, KeyCode::End},
+                  {"wheel", Kind::Wheel, KeyCode::Tab},
+                  {"drag", Kind::Drag, KeyCode::Tab},
+                  {"tap on the Home button", Kind::TapHome, KeyCode::Tab}};
+    for (const auto& d : DIALOGS)
+        for (const auto& in : inputs) {
+            test::NavHarness h;
+            engine::GameObject* dialog = OpenDialog(h, d.dialog);
+            ASSERT_NE(dialog, nullptr) << d.what;
+            ASSERT_TRUE(dialog->activeInHierarchy()) << d.what;
+            // Part way down, so that every key has somewhere to take the map.
+            test::NavHarness::ScrollMapTo(-10);
+            h.Frame();
+            const float before = CameraY();
+            // Over the map above the popup, clear of the dialog's buttons.
+            const engine::Vec2 from{240, 150};
+            h.Move(from);
+            h.Frame();
+            switch (in.kind) {
+            case Kind::Key:
+                Input::FeedKey(in.key);
+                break;
+            case Kind::Wheel:
+                Input::FeedWheel(-30);
+                break;
+            case Kind::Drag:
+                h.Press(from);
+                h.Frame();
+                for (int i = 1; i <= 10; ++i) {
+                    h.Move({from.x, from.y + 40.0f * float(i)});
+                    h.Frame();
+                }
+                h.Release({from.x, from.y + 400});
+                break;
+            case Kind::TapHome:
+                h.ClickUi("HomeButton");
+                break;
+            }
+            h.Seconds(1.5);
+            EXPECT_EQ(test::NavHarness::Scene(), "MapScene") << in.what << " under the " << d.what;
+            if (test::NavHarness::Scene() != "MapScene") continue;
+            EXPECT_NEAR(CameraY(), before, 1e-3f) << in.what << " under the " << d.what;
+            auto& keys = *engine::Camera::main->GetComponent<game::MapKeyboard>();
+            EXPECT_EQ(keys.level(), 0) << in.what << " under the " << d.what << ": no ring";
+            EXPECT_TRUE(dialog->activeInHierarchy()) << in.what << " under the " << d.what;
+        }
+}
+
+TEST(MapKeyboard, TheTabRingCyclesOnlyOverTheDialogInFront) {
+    for (const auto& d : DIALOGS) {
+        test::NavHarness h;
+        engine::GameObject* dialog = OpenDialog(h, d.dialog);
+        ASSERT_NE(dialog, nullptr) << d.what;
+        std::vector<engine::Button*> list = engine::UiSystem::FocusableButtons();
+        ASSERT_FALSE(list.empty()) << d.what;
+        for (engine::Button* b : list)
+            EXPECT_TRUE(IsUnder(b->gameObject(), *dialog))
+                << d.what << ": " << b->gameObject().name << " is behind it";
+        // Forwards round the ring and once more, then backwards: never out of the dialog.
+        for (KeyCode key : {KeyCode::Tab, KeyCode::BackTab})
+            for (size_t i = 0; i <= list.size(); ++i) {
+                Input::FeedKey(key);
+                h.Frame();
+                engine::Button* ringed = engine::UiSystem::FocusedButton();
+                ASSERT_NE(ringed, nullptr) << d.what;
+                EXPECT_TRUE(IsUnder(ringed->gameObject(), *dialog))
+                    << d.what << ": the ring went to " << ringed->gameObject().name;
+            }
+        EXPECT_EQ(test::NavHarness::Scene(), "MapScene") << d.what;
+    }
 }
 
 } // namespace

@@ -80,6 +80,24 @@ TEST(Home, BackKeyAsksBeforeQuitting) {
     EXPECT_TRUE(engine::Application::QuitRequested());
 }
 
+TEST(Home, TheQuitDialogKeepsTheTabRingAndTheBackKey) {
+    test::NavHarness h;
+    h.Load("HomeScene");
+    h.Seconds(1.6);
+    Home* home = engine::GameObject::Find("Home")->GetComponent<Home>();
+    h.BackKey();
+    h.Frame();
+    ASSERT_TRUE(home->PopupAlert->activeSelf());
+    ASSERT_NE(engine::UiSystem::BackKeyInFront(), nullptr);
+    EXPECT_EQ(engine::UiSystem::BackKeyInFront(),
+              home->PopupAlert->GetComponent<engine::BackKeyTarget>())
+        << "the dialog in front is the one the back key and the keys belong to";
+    std::vector<std::string> names;
+    for (engine::Button* b : engine::UiSystem::FocusableButtons())
+        names.push_back(b->gameObject().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ExitOK", "ClosePopup"}));
+}
+
 TEST(Home, ButtonsLeadWhereTheySay) {
     const struct {
         const char* button;

@@ -21,6 +21,9 @@ void BuildQuitDialog(game::Home* home) {
     LabelledButton(box, "ClosePopup", {90, -70}, "No", [ref] {
         if (ref) ref->ClosePopup();
     });
+    // While it asks, the back key stops here and does nothing, and the menu behind it takes no
+    // keys.
+    dialog->AddComponent<engine::BackKeyTarget>();
     dialog->SetActive(false);
     home->PopupAlert = dialog;
 }

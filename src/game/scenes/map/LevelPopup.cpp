@@ -56,6 +56,11 @@ void BuildLevelPopup(game::CameraMovement* cam) {
     // The native ad panel, under the popup's box, made when the popup opens.
     cam->nativeAdManager = AddNativeAdManager(popup, popup, {0.5f, 0}, {0, -90}, {440, 140});
 
+    // The back key closes the popup, as its close button does, and goes no further; while it
+    // is open the map behind it takes no keys, wheel or drags.
+    popup->AddComponent<engine::BackKeyTarget>()->onBack = [ref] {
+        if (ref) ref->UnfreezeMap();
+    };
     popup->transform().localScale = {0, 0, 1};
     popup->SetActive(false);
     cam->PopUp = popup;
