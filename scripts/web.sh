@@ -37,12 +37,13 @@ echo "== web: build/web"
 out=build/web
 rm -rf "$out.tmp" && mkdir -p "$out.tmp/icons"
 cp web/index.html web/page.js web/manifest.webmanifest "$out.tmp/"
+cp assets/privacy.html "$out.tmp/"
 cp build/web-obj/glimmerfizz.js build/web-obj/glimmerfizz.wasm build/web-obj/glimmerfizz.data "$out.tmp/"
 build/release/tools/icon/gf_icon build/web-obj/icons 192 512 >/dev/null
 cp build/web-obj/icons/192/glimmerfizz.png "$out.tmp/icons/icon-192.png"
 cp build/web-obj/icons/512/glimmerfizz.png "$out.tmp/icons/icon-512.png"
 # The service worker's cache is named after the build, so a new build replaces the old copy.
-stamp="$(cd "$out.tmp" && cat index.html page.js glimmerfizz.js glimmerfizz.wasm glimmerfizz.data | sha256sum | cut -c1-16)"
+stamp="$(cd "$out.tmp" && cat index.html page.js privacy.html glimmerfizz.js glimmerfizz.wasm glimmerfizz.data | sha256sum | cut -c1-16)"
 sed "s/@BUILD@/$stamp/" web/sw.js >"$out.tmp/sw.js"
 rm -rf "$out" && mv "$out.tmp" "$out"
 du -sh "$out"

@@ -5,7 +5,7 @@
 const CACHE = 'glimmerfizz-@BUILD@';
 const FILES = ['./', 'index.html', 'page.js', 'glimmerfizz.js', 'glimmerfizz.wasm',
                'glimmerfizz.data', 'manifest.webmanifest', 'icons/icon-192.png',
-               'icons/icon-512.png'];
+               'icons/icon-512.png', 'privacy.html'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -360,6 +360,18 @@ test('phone: when the browser refuses a write mid-game (a full quota) the game g
   await close(session);
 });
 
+test('desktop: the privacy button opens the privacy page shipped with the game', async () => {
+  const session = await open(DESKTOP);
+  await waitFor(session.page, (s) => s.scene === 'HomeScene', 'the home screen');
+  const opened = session.context.waitForEvent('page');
+  await press(session, 'PrivacyButton');
+  const privacy = await opened;
+  await privacy.waitForLoadState();
+  assert.equal(new URL(privacy.url()).pathname, '/privacy.html');
+  assert.match(await privacy.title(), /privacy/i);
+  await close(session);
+});
+
 test('desktop: bad query parameters open the home screen with one console line', async () => {
   const session = await open(DESKTOP, '?level=9999&bogus=1');
   await waitFor(session.page, (s) => s.scene === 'HomeScene', 'the home screen');

@@ -10,6 +10,11 @@ mergeInto(LibraryManager.library, {
 
   gf_page_open_url: function (url) {
     var address = UTF8ToString(url);
+    // The privacy page shipped with the game sits in the module's own files, which the browser
+    // cannot open; the build serves a copy of it beside the page.
+    if (address === 'file:///assets/privacy.html') {
+      address = new URL('privacy.html', document.baseURI).href;
+    }
     // Only web addresses leave the page; anything else is refused with one line.
     if (!/^https?:\/\//i.test(address)) {
       console.warn('Glimmerfizz: not opening ' + JSON.stringify(address));
