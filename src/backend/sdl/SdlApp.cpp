@@ -4,6 +4,7 @@
 #include "backend/sdl/RendererChoice.hpp"
 #include "backend/sdl/SdlAudioDevice.hpp"
 #include "backend/sdl/SdlKeys.hpp"
+#include "backend/sdl/SdlPointer.hpp"
 #include "backend/sdl/SdlRenderDevice.hpp"
 #include "backend/sdl/SdlWindowState.hpp"
 #include "engine/Application.hpp"
@@ -63,7 +64,7 @@ struct Loop {
     bool paused = false;
     // Set when the clock must restart, so time spent away is not played back as one frame.
     bool restartClock = true;
-    std::optional<SDL_FingerID> finger;
+    SdlPointer pointer;
     // The last placement as a plain window, kept while fullscreen for the next start.
     WindowGeometry windowed;
     // When the drawable size last changed; 0 once the settled size has been announced.
@@ -112,21 +113,6 @@ void UpdateScreen(Loop& loop) {
     loop.outputWidth = width;
     loop.outputHeight = height;
     loop.engine.SetScreen(width, height, dpi);
-}
-
-// Mouse events come in window coordinates; on a high-density screen the renderer has more
-// pixels than the window has points.
-engine::Vec2 WindowToOutput(const Loop& loop, int x, int y) {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GetWindowSize(loop.window, &windowWidth, &windowHeight);
-    const float sx = windowWidth > 0 ? float(loop.outputWidth) / float(windowWidth) : 1.0f;
-    const float sy = windowHeight > 0 ? float(loop.outputHeight) / float(windowHeight) : 1.0f;
-    return {float(x) * sx, float(y) * sy};
-}
-
-engine::Vec2 FingerToOutput(const Loop& loop, const SDL_TouchFingerEvent& finger) {
-    return {finger.x * float(loop.outputWidth), finger.y * float(loop.outputHeight)};
 }
 
 void SetPaused(Loop& loop, bool paused) {
@@ -188,47 +174,8 @@ void HandleEvent(Loop& loop, const SDL_Event& event) {
         }
         if (auto key = GameKeyOf(event.key)) engine::Input::FeedKey(*key);
         break;
-    case SDL_MOUSEWHEEL: {
-        float notches = float(event.wheel.y);
-        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        if (notches != 0) engine::Input::FeedWheel(notches);
-        break;
-    }
-    // SDL also turns touches into mouse events; the finger events below already carry them.
-    case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            engine::Input::FeedPointerDown(WindowToOutput(loop, event.button.x, event.button.y));
-        }
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            engine::Input::FeedPointerUp(WindowToOutput(loop, event.button.x, event.button.y));
-        }
-        break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            engine::Input::FeedPointerMove(WindowToOutput(loop, event.motion.x, event.motion.y));
-        }
-        break;
-    // Only the first finger down is the pointer; others are ignored until it lifts.
-    case SDL_FINGERDOWN:
-        if (!loop.finger) {
-            loop.finger = event.tfinger.fingerId;
-            engine::Input::FeedPointerDown(FingerToOutput(loop, event.tfinger));
-        }
-        break;
-    case SDL_FINGERMOTION:
-        if (loop.finger == event.tfinger.fingerId) {
-            engine::Input::FeedPointerMove(FingerToOutput(loop, event.tfinger));
-        }
-        break;
-    case SDL_FINGERUP:
-        if (loop.finger == event.tfinger.fingerId) {
-            loop.finger.reset();
-            engine::Input::FeedPointerUp(FingerToOutput(loop, event.tfinger));
-        }
-        break;
     default:
+        loop.pointer.Feed(event, loop.window, loop.outputWidth, loop.outputHeight);
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include "backend/sdl/SdlApp.hpp"
 #include "backend/sdl/SdlAudioDevice.hpp"
 #include "backend/sdl/SdlKeys.hpp"
+#include "backend/sdl/SdlPointer.hpp"
 #include "backend/sdl/SdlRenderDevice.hpp"
 #include "backend/web/WebPage.hpp"
 #include "engine/Application.hpp"
@@ -61,7 +62,7 @@ struct Page {
     bool paused = false;
     bool restartClock = true;
     bool woken = false;
-    std::optional<SDL_FingerID> finger;
+    SdlPointer pointer;
     Uint64 resizedAtMs = 0;
     double lastSeconds = 0;
     double elapsed = 0;
@@ -100,20 +101,6 @@ void AnnounceSettledSize(Page& page) {
     if (page.options.onSizeSettled) page.options.onSizeSettled(page.outputWidth, page.outputHeight);
 }
 
-// Mouse events come in CSS pixels of the canvas; it has devicePixelRatio times as many.
-engine::Vec2 WindowToOutput(const Page& page, int x, int y) {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GetWindowSize(page.window, &windowWidth, &windowHeight);
-    const float sx = windowWidth > 0 ? float(page.outputWidth) / float(windowWidth) : 1.0f;
-    const float sy = windowHeight > 0 ? float(page.outputHeight) / float(windowHeight) : 1.0f;
-    return {float(x) * sx, float(y) * sy};
-}
-
-engine::Vec2 FingerToOutput(const Page& page, const SDL_TouchFingerEvent& finger) {
-    return {finger.x * float(page.outputWidth), finger.y * float(page.outputHeight)};
-}
-
 // A hidden tab is the background: the level pauses and the sound holds where it is, as when
 // a phone puts the game away. The browser stops animation frames meanwhile, so this is called
 // from the page's own visibility event, not from the frame loop.
@@ -146,43 +133,8 @@ void HandleEvent(Page& page, const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (auto key = GameKeyOf(event.key)) engine::Input::FeedKey(*key);
         break;
-    case SDL_MOUSEWHEEL: {
-        float notches = float(event.wheel.y);
-        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        if (notches != 0) engine::Input::FeedWheel(notches);
-        break;
-    }
-    // Touches also come as mouse events; the finger events below carry them.
-    case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-            engine::Input::FeedPointerDown(WindowToOutput(page, event.button.x, event.button.y));
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-            engine::Input::FeedPointerUp(WindowToOutput(page, event.button.x, event.button.y));
-        break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID)
-            engine::Input::FeedPointerMove(WindowToOutput(page, event.motion.x, event.motion.y));
-        break;
-    // Only the first finger down is the pointer; a second one is ignored until it lifts.
-    case SDL_FINGERDOWN:
-        if (!page.finger) {
-            page.finger = event.tfinger.fingerId;
-            engine::Input::FeedPointerDown(FingerToOutput(page, event.tfinger));
-        }
-        break;
-    case SDL_FINGERMOTION:
-        if (page.finger == event.tfinger.fingerId)
-            engine::Input::FeedPointerMove(FingerToOutput(page, event.tfinger));
-        break;
-    case SDL_FINGERUP:
-        if (page.finger == event.tfinger.fingerId) {
-            page.finger.reset();
-            engine::Input::FeedPointerUp(FingerToOutput(page, event.tfinger));
-        }
-        break;
     default:
+        page.pointer.Feed(event, page.window, page.outputWidth, page.outputHeight);
         break;
     }
 }
