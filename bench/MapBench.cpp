@@ -7,9 +7,9 @@
 #include "engine/Platform.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/UI.hpp"
-#include "game/progress/CameraMovement.hpp"
-#include "game/progress/DataLoader.hpp"
-#include "game/progress/MapCulling.hpp"
+#include "game/map/CameraMovement.hpp"
+#include "game/map/DataLoader.hpp"
+#include "game/map/MapCulling.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/SpriteBank.hpp"
 

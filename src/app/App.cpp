@@ -16,7 +16,7 @@
 #include "game/ads/DesktopIntentBridge.hpp"
 #include "game/ads/HouseAdSdk.hpp"
 #include "game/board/LevelFile.hpp"
-#include "game/progress/CameraMovement.hpp"
+#include "game/map/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/scenes/HouseAdScreens.hpp"

@@ -5,8 +5,8 @@
 #include "engine/SceneManager.hpp"
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
-#include "game/progress/CameraMovement.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/CameraMovement.hpp"
+#include "game/map/DataLoader.hpp"
 #include "game/scenes/Scenes.hpp"
 
 #include <cassert>

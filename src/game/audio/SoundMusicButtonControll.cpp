@@ -4,7 +4,7 @@
 #include "engine/PlayerPrefs.hpp"
 #include "game/audio/MusicController.hpp"
 #include "game/audio/SoundController.hpp"
-#include "game/progress/ButtonActionController.hpp"
+#include "game/navigation/ButtonActionController.hpp"
 #include "game/progress/PrefKeys.hpp"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "game/flow/Timer.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/DataLoader.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PlayerUtils.hpp"
 

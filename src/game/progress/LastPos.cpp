@@ -2,7 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/DataLoader.hpp"
 #include "game/progress/PrefKeys.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Time.hpp"
 #include "game/flow/EffectSpawner.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/DataLoader.hpp"
 
 #include <algorithm>
 #include <cmath>

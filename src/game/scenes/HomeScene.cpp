@@ -2,7 +2,7 @@
 
 #include "engine/Application.hpp"
 #include "engine/Resources.hpp"
-#include "game/progress/Home.hpp"
+#include "game/navigation/Home.hpp"
 #include "game/scenes/Persistent.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"

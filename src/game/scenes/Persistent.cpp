@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.hpp"
 #include "game/ads/AdController.hpp"
-#include "game/progress/ButtonActionController.hpp"
+#include "game/navigation/ButtonActionController.hpp"
 #include "game/scenes/AudioPlayers.hpp"
 #include "game/scenes/SpriteBank.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/scenes/SplashScene.hpp"
 
-#include "game/progress/LoadWaiting.hpp"
+#include "game/navigation/LoadWaiting.hpp"
 #include "game/scenes/Persistent.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"

@@ -11,7 +11,7 @@
 #include "game/flow/Timer.hpp"
 #include "game/flow/WatchAdBooster.hpp"
 #include "game/flow/WinUI.hpp"
-#include "game/progress/Home.hpp"
+#include "game/navigation/Home.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/scenes/HouseAdScreens.hpp"

@@ -11,7 +11,7 @@
 #include "game/ads/NativeAdMultiResolution.hpp"
 #include "game/ads/NativeAdUICanvas.hpp"
 #include "game/flow/Timer.hpp"
-#include "game/progress/CameraMovement.hpp"
+#include "game/map/CameraMovement.hpp"
 #include "game/scenes/NativeAdPanel.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "support/Harness.hpp"

@@ -14,7 +14,7 @@
 #include "game/audio/MusicController.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/audio/SoundMusicButtonControll.hpp"
-#include "game/progress/ButtonActionController.hpp"
+#include "game/navigation/ButtonActionController.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/scenes/AudioPlayers.hpp"
 #include "support/Harness.hpp"

@@ -5,7 +5,7 @@
 #include "engine/PlayerPrefs.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/flow/WinUI.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/DataLoader.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PlayerUtils.hpp"
 #include "game/progress/PrefKeys.hpp"

@@ -6,7 +6,7 @@
 #include "app/StateDump.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
-#include "game/progress/CameraMovement.hpp"
+#include "game/map/CameraMovement.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "support/NavHarness.hpp"
 

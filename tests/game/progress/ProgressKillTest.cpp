@@ -4,7 +4,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/DataLoader.hpp"
 #include "game/progress/PlayerUtils.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "support/Harness.hpp"

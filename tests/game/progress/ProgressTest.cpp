@@ -1,7 +1,7 @@
 // Level records and their stored form: defaults, round trip, first run, damaged text.
 
 #include "engine/PlayerPrefs.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/DataLoader.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PlayerUtils.hpp"
 #include "game/progress/PrefKeys.hpp"

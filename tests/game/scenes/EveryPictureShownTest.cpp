@@ -8,7 +8,7 @@
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
-#include "game/progress/CameraMovement.hpp"
+#include "game/map/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/scenes/SpriteBank.hpp"

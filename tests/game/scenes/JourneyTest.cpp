@@ -3,8 +3,8 @@
 
 #include "engine/PlayerPrefs.hpp"
 #include "game/flow/Timer.hpp"
-#include "game/progress/CameraMovement.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/CameraMovement.hpp"
+#include "game/map/DataLoader.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/rules/GameController.hpp"

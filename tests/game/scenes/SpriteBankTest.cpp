@@ -8,7 +8,7 @@
 #include "engine/Renderer.hpp"
 #include "engine/UI.hpp"
 #include "engine/World.hpp"
-#include "game/progress/CameraMovement.hpp"
+#include "game/map/CameraMovement.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "support/Harness.hpp"
 #include "support/NavHarness.hpp"

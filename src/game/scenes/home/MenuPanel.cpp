@@ -1,6 +1,6 @@
 #include "engine/UI.hpp"
-#include "game/progress/ButtonActionController.hpp"
-#include "game/progress/Home.hpp"
+#include "game/navigation/ButtonActionController.hpp"
+#include "game/navigation/Home.hpp"
 #include "game/scenes/SoundMusicToggles.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"

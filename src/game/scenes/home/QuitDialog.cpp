@@ -1,5 +1,5 @@
 #include "engine/UI.hpp"
-#include "game/progress/Home.hpp"
+#include "game/navigation/Home.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/home/HomeParts.hpp"

@@ -1,6 +1,6 @@
 #include "engine/Physics2D.hpp"
 #include "engine/Renderer.hpp"
-#include "game/progress/Map.hpp"
+#include "game/map/Map.hpp"
 #include "game/scenes/MapScene.hpp"
 #include "game/scenes/map/MapParts.hpp"
 

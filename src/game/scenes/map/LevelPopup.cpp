@@ -1,6 +1,6 @@
 #include "engine/UI.hpp"
-#include "game/progress/CameraMovement.hpp"
-#include "game/progress/LevelPopupEvent.hpp"
+#include "game/map/CameraMovement.hpp"
+#include "game/map/LevelPopupEvent.hpp"
 #include "game/scenes/NativeAdPanel.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"

@@ -1,5 +1,5 @@
 #include "engine/UI.hpp"
-#include "game/progress/ButtonActionController.hpp"
+#include "game/navigation/ButtonActionController.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/map/MapParts.hpp"

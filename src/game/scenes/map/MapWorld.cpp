@@ -1,7 +1,7 @@
 #include "engine/Animation.hpp"
 #include "engine/Renderer.hpp"
-#include "game/progress/DataLoader.hpp"
-#include "game/progress/MapCulling.hpp"
+#include "game/map/DataLoader.hpp"
+#include "game/map/MapCulling.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/map/MapParts.hpp"
 

@@ -1,5 +1,5 @@
 #include "engine/UI.hpp"
-#include "game/progress/CameraMovement.hpp"
+#include "game/map/CameraMovement.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/map/MapParts.hpp"

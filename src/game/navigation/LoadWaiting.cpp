@@ -1,4 +1,4 @@
-#include "game/progress/LoadWaiting.hpp"
+#include "game/navigation/LoadWaiting.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/Renderer.hpp"

@@ -1,4 +1,4 @@
-#include "game/progress/LevelPopupEvent.hpp"
+#include "game/map/LevelPopupEvent.hpp"
 
 #include "engine/Log.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/progress/Map.hpp"
+#include "game/map/Map.hpp"
 
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"
@@ -7,8 +7,8 @@
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
 #include "game/audio/SoundController.hpp"
-#include "game/progress/CameraMovement.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/CameraMovement.hpp"
+#include "game/map/DataLoader.hpp"
 #include "game/progress/PrefKeys.hpp"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/progress/CameraMovement.hpp"
+#include "game/map/CameraMovement.hpp"
 #include "game/ads/NativeAdManager.hpp"
 
 #include "engine/Application.hpp"
@@ -14,8 +14,8 @@
 #include "game/audio/MusicController.hpp"
 #include "game/audio/SoundController.hpp"
 #include "game/board/LevelFile.hpp"
-#include "game/progress/ButtonActionController.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/DataLoader.hpp"
+#include "game/navigation/ButtonActionController.hpp"
 #include "game/progress/LastPos.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"

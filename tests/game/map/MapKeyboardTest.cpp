@@ -1,12 +1,12 @@
 // Choosing a level on the map from the keyboard: the ring walks the open levels by one and by
 // rows, the map scrolls after it, and Enter opens the ringed level's popup.
 
-#include "game/progress/MapKeyboard.hpp"
+#include "game/map/MapKeyboard.hpp"
 #include "engine/Input.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/UI.hpp"
-#include "game/progress/CameraMovement.hpp"
+#include "game/map/CameraMovement.hpp"
 #include "game/progress/PlayerUtils.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "support/NavHarness.hpp"

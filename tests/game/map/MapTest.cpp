@@ -1,7 +1,7 @@
 // The level map: first visit, button layout and looks, taps and drags, the popup, the back
 // key, the star marker's move after a win and the rate-us prompt.
 
-#include "game/progress/Map.hpp"
+#include "game/map/Map.hpp"
 #include "engine/Animation.hpp"
 #include "engine/Physics2D.hpp"
 #include "engine/PlayerPrefs.hpp"
@@ -9,9 +9,9 @@
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "game/audio/SoundController.hpp"
-#include "game/progress/ButtonActionController.hpp"
-#include "game/progress/CameraMovement.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/CameraMovement.hpp"
+#include "game/map/DataLoader.hpp"
+#include "game/navigation/ButtonActionController.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PlayerUtils.hpp"
 #include "game/progress/PrefKeys.hpp"

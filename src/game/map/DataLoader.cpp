@@ -1,4 +1,4 @@
-#include "game/progress/DataLoader.hpp"
+#include "game/map/DataLoader.hpp"
 
 #include "engine/Animation.hpp"
 #include "engine/Log.hpp"
@@ -7,9 +7,9 @@
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "game/board/Ulti.hpp"
-#include "game/progress/CameraMovement.hpp"
-#include "game/progress/Map.hpp"
-#include "game/progress/MapCulling.hpp"
+#include "game/map/CameraMovement.hpp"
+#include "game/map/Map.hpp"
+#include "game/map/MapCulling.hpp"
 #include "game/progress/PlayerUtils.hpp"
 #include "game/progress/PrefKeys.hpp"
 

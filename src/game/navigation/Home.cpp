@@ -1,4 +1,4 @@
-#include "game/progress/Home.hpp"
+#include "game/navigation/Home.hpp"
 
 #include "engine/Application.hpp"
 #include "engine/Input.hpp"

@@ -1,4 +1,4 @@
-#include "game/progress/ButtonActionController.hpp"
+#include "game/navigation/ButtonActionController.hpp"
 
 #include "engine/GameObject.hpp"
 #include "engine/PlayerPrefs.hpp"
@@ -7,7 +7,7 @@
 #include "engine/UI.hpp"
 #include "game/ads/AdController.hpp"
 #include "game/audio/SoundController.hpp"
-#include "game/progress/CameraMovement.hpp"
+#include "game/map/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 

@@ -1,11 +1,11 @@
-#include "game/progress/MapKeyboard.hpp"
+#include "game/map/MapKeyboard.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
-#include "game/progress/CameraMovement.hpp"
-#include "game/progress/DataLoader.hpp"
+#include "game/map/CameraMovement.hpp"
+#include "game/map/DataLoader.hpp"
 
 #include <algorithm>
 #include <cmath>

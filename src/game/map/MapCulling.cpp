@@ -1,7 +1,7 @@
-#include "game/progress/MapCulling.hpp"
+#include "game/map/MapCulling.hpp"
 
 #include "engine/Renderer.hpp"
-#include "game/progress/CameraMovement.hpp"
+#include "game/map/CameraMovement.hpp"
 
 namespace game {
 
