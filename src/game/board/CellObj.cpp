@@ -3,12 +3,12 @@
 #include "engine/Animation.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Renderer.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelObj.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/sound/SoundController.hpp"
 
 namespace game {
 

@@ -4,8 +4,6 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/board/Ulti.hpp"
@@ -15,6 +13,8 @@
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/sound/MusicController.hpp"
+#include "game/sound/SoundController.hpp"
 
 #include <cmath>
 

@@ -5,7 +5,6 @@
 #include "engine/Time.hpp"
 #include "game/ads/AdController.hpp"
 #include "game/ads/NativeAdManager.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/BoosterInstruction.hpp"
 #include "game/flow/EffectSpawner.hpp"
@@ -15,6 +14,7 @@
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/sound/SoundController.hpp"
 
 #include <algorithm>
 #include <cstdio>

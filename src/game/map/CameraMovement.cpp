@@ -11,14 +11,14 @@
 #include "engine/Tween.hpp"
 #include "engine/UI.hpp"
 #include "game/ads/AdController.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/map/DataLoader.hpp"
 #include "game/navigation/ButtonActionController.hpp"
 #include "game/progress/LastPos.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
+#include "game/sound/MusicController.hpp"
+#include "game/sound/SoundController.hpp"
 
 #include <algorithm>
 #include <cstdio>

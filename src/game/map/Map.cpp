@@ -6,10 +6,10 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/map/CameraMovement.hpp"
 #include "game/map/DataLoader.hpp"
 #include "game/progress/PrefKeys.hpp"
+#include "game/sound/SoundController.hpp"
 
 #include <cmath>
 #include <cstdio>

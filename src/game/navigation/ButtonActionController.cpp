@@ -6,10 +6,10 @@
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "game/ads/AdController.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/map/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
+#include "game/sound/SoundController.hpp"
 
 namespace game {
 

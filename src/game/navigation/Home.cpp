@@ -7,9 +7,9 @@
 #include "engine/Tween.hpp"
 #include "engine/UI.hpp"
 #include "game/ads/AdController.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/progress/PLayerInfo.hpp"
+#include "game/sound/MusicController.hpp"
+#include "game/sound/SoundController.hpp"
 
 namespace game {
 

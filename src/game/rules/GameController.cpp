@@ -7,8 +7,6 @@
 #include "engine/Renderer.hpp"
 #include "game/ads/AdController.hpp"
 #include "game/ads/NativeShare.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/board/BoardModel.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
@@ -20,6 +18,8 @@
 #include "game/flow/WatchAdBooster.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/SpawnController.hpp"
+#include "game/sound/MusicController.hpp"
+#include "game/sound/SoundController.hpp"
 
 #include <algorithm>
 #include <utility>

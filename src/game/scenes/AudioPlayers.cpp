@@ -3,9 +3,9 @@
 #include "engine/AudioSource.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/SceneManager.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
+#include "game/sound/MusicController.hpp"
 #include "game/sound/SoundBank.hpp"
+#include "game/sound/SoundController.hpp"
 
 namespace scenes {
 

@@ -5,8 +5,6 @@
 #include "game/ads/AdSdk.hpp"
 #include "game/ads/IntentBridge.hpp"
 #include "game/ads/NativeAdMultiResolution.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/board/Supporter.hpp"
@@ -24,6 +22,8 @@
 #include "game/scenes/ShowcaseScene.hpp"
 #include "game/scenes/SplashScene.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/sound/MusicController.hpp"
+#include "game/sound/SoundController.hpp"
 
 namespace scenes {
 

@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/Math.hpp"
-#include "game/audio/SoundMusicButtonControll.hpp"
+#include "game/sound/SoundMusicButtonControll.hpp"
 
 namespace scenes {
 

@@ -8,7 +8,6 @@
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/map/CameraMovement.hpp"
 #include "game/map/DataLoader.hpp"
 #include "game/navigation/ButtonActionController.hpp"
@@ -16,6 +15,7 @@
 #include "game/progress/PlayerUtils.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/sound/SoundController.hpp"
 #include "support/NavHarness.hpp"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 #include "engine/GameObject.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/World.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/rules/StarMove.hpp"
+#include "game/sound/SoundController.hpp"
 #include "support/PlayHarness.hpp"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/SilentAudioDevice.hpp"
 #include "engine/UI.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PrefKeys.hpp"
+#include "game/sound/MusicController.hpp"
+#include "game/sound/SoundController.hpp"
 #include "support/PlayHarness.hpp"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/SceneManager.hpp"
 #include "engine/UI.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/scenes/SpriteBank.hpp"
+#include "game/sound/MusicController.hpp"
+#include "game/sound/SoundController.hpp"
 #include "support/NavHarness.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "engine/UI.hpp"
 #include "game/ads/NativeShare.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/home/HomeParts.hpp"
+#include "game/sound/SoundController.hpp"
 
 namespace scenes::home {
 

@@ -1,5 +1,5 @@
-#include "game/audio/SoundController.hpp"
 #include "game/scenes/play/PlayParts.hpp"
+#include "game/sound/SoundController.hpp"
 
 #include "engine/UI.hpp"
 #include "game/flow/Timer.hpp"

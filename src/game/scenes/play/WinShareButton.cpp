@@ -1,5 +1,5 @@
-#include "game/audio/SoundController.hpp"
 #include "game/scenes/play/PlayParts.hpp"
+#include "game/sound/SoundController.hpp"
 
 #include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"

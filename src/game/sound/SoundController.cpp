@@ -1,4 +1,4 @@
-#include "game/audio/SoundController.hpp"
+#include "game/sound/SoundController.hpp"
 
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"

@@ -1,11 +1,11 @@
-#include "game/audio/SoundMusicButtonControll.hpp"
+#include "game/sound/SoundMusicButtonControll.hpp"
 
 #include "engine/Application.hpp"
 #include "engine/PlayerPrefs.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
 #include "game/navigation/ButtonActionController.hpp"
 #include "game/progress/PrefKeys.hpp"
+#include "game/sound/MusicController.hpp"
+#include "game/sound/SoundController.hpp"
 
 namespace game {
 

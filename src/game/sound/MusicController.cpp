@@ -1,4 +1,4 @@
-#include "game/audio/MusicController.hpp"
+#include "game/sound/MusicController.hpp"
 
 #include "engine/GameObject.hpp"
 #include "engine/Log.hpp"

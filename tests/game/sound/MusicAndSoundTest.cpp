@@ -11,12 +11,12 @@
 #include "engine/Transform.hpp"
 #include "engine/UI.hpp"
 #include "engine/World.hpp"
-#include "game/audio/MusicController.hpp"
-#include "game/audio/SoundController.hpp"
-#include "game/audio/SoundMusicButtonControll.hpp"
 #include "game/navigation/ButtonActionController.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/scenes/AudioPlayers.hpp"
+#include "game/sound/MusicController.hpp"
+#include "game/sound/SoundController.hpp"
+#include "game/sound/SoundMusicButtonControll.hpp"
 #include "support/Harness.hpp"
 
 #include <gtest/gtest.h>
