@@ -5,9 +5,9 @@
 #include "engine/AudioMixer.hpp"
 #include "engine/Log.hpp"
 #include "game/sound/EffectSource.hpp"
-#include "game/sound/Effects.hpp"
 #include "game/sound/MusicStream.hpp"
 #include "game/sound/SoundBank.hpp"
+#include "game/sound/SoundEffects.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 
 #include "CampaignCurve.hpp"
 #include "FillSimulator.hpp"
-#include "LevelFile.hpp"
 #include "LevelRandom.hpp"
+#include "LevelText.hpp"
 
 #include "game/board/LevelFile.hpp"
 

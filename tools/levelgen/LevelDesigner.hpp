@@ -3,8 +3,8 @@
 #include "CampaignCurve.hpp"
 #include "CampaignTuning.hpp"
 #include "LevelBoard.hpp"
-#include "LevelFile.hpp"
 #include "LevelRandom.hpp"
+#include "LevelText.hpp"
 
 #include <filesystem>
 #include <optional>

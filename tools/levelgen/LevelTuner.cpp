@@ -1,7 +1,7 @@
 #include "LevelTuner.hpp"
 
 #include "LevelDesigner.hpp"
-#include "LevelFile.hpp"
+#include "LevelText.hpp"
 
 #include "engine/FileWriter.hpp"
 #include "game/board/LevelFile.hpp"

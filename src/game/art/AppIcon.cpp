@@ -2,7 +2,7 @@
 
 #include "game/art/Canvas.hpp"
 #include "game/art/Jewels.hpp"
-#include "game/art/Ui.hpp"
+#include "game/art/UiPictures.hpp"
 
 #include <algorithm>
 

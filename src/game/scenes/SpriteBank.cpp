@@ -6,14 +6,14 @@
 #include "engine/SpriteDetail.hpp"
 #include "engine/Time.hpp"
 #include "game/art/Backgrounds.hpp"
+#include "game/art/BoardEffects.hpp"
 #include "game/art/Boosters.hpp"
 #include "game/art/Cells.hpp"
 #include "game/art/Characters.hpp"
-#include "game/art/Effects.hpp"
 #include "game/art/Frame.hpp"
 #include "game/art/Jewels.hpp"
 #include "game/art/LevelMap.hpp"
-#include "game/art/Ui.hpp"
+#include "game/art/UiPictures.hpp"
 #include "game/progress/PLayerInfo.hpp"
 
 #include <algorithm>

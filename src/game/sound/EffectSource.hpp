@@ -4,7 +4,7 @@
 // one effect at a time, so only one effect's working buffers exist at once.
 
 #include "engine/Audio.hpp"
-#include "game/sound/Effects.hpp"
+#include "game/sound/SoundEffects.hpp"
 
 #include <condition_variable>
 #include <memory>

@@ -4,7 +4,7 @@
 // streamed clips.
 
 #include "engine/Audio.hpp"
-#include "game/sound/Effects.hpp"
+#include "game/sound/SoundEffects.hpp"
 
 #include <array>
 #include <span>

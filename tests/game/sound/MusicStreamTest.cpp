@@ -3,7 +3,7 @@
 
 #include "game/sound/MusicStream.hpp"
 #include "game/scenes/AudioPlayers.hpp"
-#include "game/sound/Effects.hpp"
+#include "game/sound/SoundEffects.hpp"
 #include "game/sound/SoundMeasure.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/art/Effects.hpp"
+#include "game/art/BoardEffects.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/art/Ui.hpp"
+#include "game/art/UiPictures.hpp"
 
 #include "game/art/Drawing.hpp"
 #include "game/art/Jewels.hpp"

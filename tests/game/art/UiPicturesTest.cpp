@@ -1,4 +1,4 @@
-#include "game/art/Ui.hpp"
+#include "game/art/UiPictures.hpp"
 
 #include <gtest/gtest.h>
 

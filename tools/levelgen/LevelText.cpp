@@ -1,4 +1,4 @@
-#include "LevelFile.hpp"
+#include "LevelText.hpp"
 
 #include <cstddef>
 

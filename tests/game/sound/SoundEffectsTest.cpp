@@ -1,7 +1,7 @@
 // The eleven effects: audible, never clipping, starting at once, short, different from each
 // other, and the same samples on every render.
 
-#include "game/sound/Effects.hpp"
+#include "game/sound/SoundEffects.hpp"
 #include "game/sound/SoundMeasure.hpp"
 
 #include <gtest/gtest.h>

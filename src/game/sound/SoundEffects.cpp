@@ -1,4 +1,4 @@
-#include "game/sound/Effects.hpp"
+#include "game/sound/SoundEffects.hpp"
 
 #include "game/sound/Synth.hpp"
 
