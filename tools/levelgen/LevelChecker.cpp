@@ -31,7 +31,7 @@ std::vector<std::string> LevelChecker::CheckText(const std::string& name, const 
     if (!file.error.empty()) {
         return {file.error};
     }
-    return CheckBoard(LevelFile::BoardFromMap(file.map), name == "classic");
+    return CheckBoard(LevelText::BoardFromMap(file.map), name == "classic");
 }
 
 std::vector<std::string> LevelChecker::CheckBoard(const LevelBoard& board, bool classic) {

@@ -188,12 +188,12 @@ LevelDesign LevelDesigner::Classic() {
 std::string LevelDesigner::FileText(const std::string& fileName) {
     if (fileName == "classic") {
         const LevelDesign design = Classic();
-        return LevelFile::Format(design.board, design.boss);
+        return LevelText::Format(design.board, design.boss);
     }
     const int levelNumber = CampaignCurve::LevelNumber(fileName);
     assert(levelNumber > 0 && "LevelDesigner::FileText: names are \"1\"..\"720\" or \"classic\"");
     const LevelDesign design = Design(levelNumber);
-    return LevelFile::Format(design.board, design.boss);
+    return LevelText::Format(design.board, design.boss);
 }
 
 bool LevelDesigner::WriteAll(const std::filesystem::path& directory, std::ostream& log) {

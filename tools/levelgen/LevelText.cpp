@@ -4,7 +4,7 @@
 
 namespace levelgen {
 
-LevelBoard LevelFile::BoardFromMap(const game::Grid<int>& map) {
+LevelBoard LevelText::BoardFromMap(const game::Grid<int>& map) {
     LevelBoard board;
     for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
         for (int y = 0; y < LevelBoard::ROWS; ++y) {
@@ -14,7 +14,7 @@ LevelBoard LevelFile::BoardFromMap(const game::Grid<int>& map) {
     return board;
 }
 
-std::string LevelFile::Format(const LevelBoard& board, const std::optional<BossData>& boss) {
+std::string LevelText::Format(const LevelBoard& board, const std::optional<BossData>& boss) {
     std::string text;
     for (int y = LevelBoard::TOP_ROW; y >= 0; --y) {
         for (int x = 0; x < LevelBoard::COLUMNS; ++x) {

@@ -18,7 +18,7 @@ struct BossData {
 
 // The text form of a level file. Reading one is the game's reader (game/board/LevelFile.hpp);
 // this side writes them and turns the code grid the reader gives into a board.
-class LevelFile {
+class LevelText {
 public:
     // The board of a code grid indexed [x][y], row 0 at the bottom, as the game's reader gives it.
     static LevelBoard BoardFromMap(const game::Grid<int>& map);

@@ -94,7 +94,7 @@ bool LevelTuner::WriteFiles(const std::vector<int>& levels, std::ostream& log) c
     };
     for (const int level : levels) {
         const LevelDesign design = LevelDesigner::Design(level, states_.at(level).knobs);
-        if (!write(std::to_string(level), LevelFile::Format(design.board, design.boss)))
+        if (!write(std::to_string(level), LevelText::Format(design.board, design.boss)))
             return false;
     }
     return write("classic", LevelDesigner::FileText("classic"));
