@@ -1,5 +1,6 @@
 #include "app/StateDump.hpp"
 
+#include "app/ScreenLayout.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
@@ -15,7 +16,6 @@
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/rules/GameController.hpp"
-#include "game/screen/ScreenLayout.hpp"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "FuzzSupport.hpp"
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
-#include "game/progress/LastPos.hpp"
+#include "game/map/LastPos.hpp"
 #include "game/progress/PrefKeys.hpp"
 
 #include <cassert>

@@ -2,12 +2,12 @@
 // its quit dialog, and the map with its level popup keep every button and panel inside the
 // window, and the backdrop covers the whole view.
 
+#include "app/ScreenLayout.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Input.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/UI.hpp"
 #include "engine/World.hpp"
-#include "game/screen/ScreenLayout.hpp"
 #include "support/NavHarness.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Screen fitting: the fitting components on the screen shapes players have, and the play
 // screen laid out on phones, tablets and a landscape window with nothing cut off or covered.
 
+#include "app/ScreenLayout.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
@@ -16,7 +17,6 @@
 #include "game/screen/DpCanvasScaler.hpp"
 #include "game/screen/MultiResolution.hpp"
 #include "game/screen/Resolution.hpp"
-#include "game/screen/ScreenLayout.hpp"
 #include "game/screen/SetBackground.hpp"
 #include "support/PlayHarness.hpp"
 

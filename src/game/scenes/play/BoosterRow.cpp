@@ -1,13 +1,13 @@
 #include "game/scenes/play/PlayParts.hpp"
 #include "game/sound/SoundController.hpp"
 
+#include "app/ScreenLayout.hpp"
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "game/flow/BoosterInstruction.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/scenes/UiKit.hpp"
-#include "game/screen/ScreenLayout.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/progress/LastPos.hpp"
+#include "game/map/LastPos.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"

@@ -1,4 +1,4 @@
-#include "game/screen/ScreenLayout.hpp"
+#include "app/ScreenLayout.hpp"
 
 #include "engine/GameObject.hpp"
 #include "engine/Renderer.hpp"

@@ -2,7 +2,7 @@
 // anything else reads as the default, is said once and is replaced, and the map then opens at
 // its top with the marker above level 1.
 
-#include "game/progress/LastPos.hpp"
+#include "game/map/LastPos.hpp"
 #include "app/StateDump.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Renderer.hpp"
