@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <map>
 
-namespace game {
+namespace app {
 
 namespace {
 
@@ -48,15 +48,15 @@ void AddSprites(engine::GameObject* root, Bounds& world) {
 
 // The key a UI object is listed under, or "" when it is not a button or a fitted part.
 std::string KeyOf(const engine::GameObject& obj) {
-    if (obj.GetComponent<MultiResolution>()) {
+    if (obj.GetComponent<game::MultiResolution>()) {
         if (obj.name == "Bar") return "topBar";
         if (obj.name == "BoosterRow") return "boosterRow";
         return obj.name;
     }
-    if (obj.GetComponent<engine::Button>() || obj.GetComponent<NativeAdMultiResolution>())
+    if (obj.GetComponent<engine::Button>() || obj.GetComponent<game::NativeAdMultiResolution>())
         return obj.name;
     // A dialog's panel is a plain "Box": it is listed under the dialog's name.
-    if (obj.GetComponent<Resolution>()) {
+    if (obj.GetComponent<game::Resolution>()) {
         const engine::Transform* parent = obj.transform().parent();
         return obj.name == "Box" && parent ? parent->gameObject().name : obj.name;
     }
@@ -77,7 +77,7 @@ void Walk(engine::GameObject& obj, std::vector<ScreenLayout::Entry>& out) {
 } // namespace
 
 engine::Rect ScreenLayout::BoardRect() {
-    GribManager* grid = GribManager::cell;
+    game::GribManager* grid = game::GribManager::cell;
     engine::Camera* cam = engine::Camera::main;
     if (!grid || !cam) return {};
     Bounds world;
@@ -137,4 +137,4 @@ std::string ScreenLayout::Json(const std::vector<Entry>& entries) {
     return out + "}";
 }
 
-} // namespace game
+} // namespace app

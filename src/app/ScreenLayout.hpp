@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace game {
+namespace app {
 
 class ScreenLayout {
 public:
@@ -25,4 +25,4 @@ public:
     static std::string Json(const std::vector<Entry>& entries);
 };
 
-} // namespace game
+} // namespace app

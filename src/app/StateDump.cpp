@@ -163,7 +163,7 @@ std::string StateJson(double time) {
     // Every screen ends with where its parts are, as the play screen does.
     out += ", \"window\": [" + std::to_string(engine::Screen::width) + ", " +
            std::to_string(engine::Screen::height) +
-           "], \"layout\": " + game::ScreenLayout::Json(game::ScreenLayout::Collect());
+           "], \"layout\": " + app::ScreenLayout::Json(app::ScreenLayout::Collect());
     return out + "}";
 }
 

@@ -28,7 +28,7 @@ std::string Name(Size s) {
 
 // Every listed part lies inside the window; returns how many were listed.
 size_t ExpectInside(Size s) {
-    auto layout = game::ScreenLayout::Collect();
+    auto layout = app::ScreenLayout::Collect();
     for (const auto& [key, r] : layout)
         EXPECT_TRUE(r.w > 0 && r.h > 0 && r.x >= -0.5f && r.y >= -0.5f &&
                     r.x + r.w <= float(s.w) + 0.5f && r.y + r.h <= float(s.h) + 0.5f)

@@ -207,7 +207,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-const engine::Rect* Find(const std::vector<game::ScreenLayout::Entry>& layout,
+const engine::Rect* Find(const std::vector<app::ScreenLayout::Entry>& layout,
                          const std::string& key) {
     for (const auto& e : layout)
         if (e.first == key) return &e.second;
@@ -215,7 +215,7 @@ const engine::Rect* Find(const std::vector<game::ScreenLayout::Entry>& layout,
 }
 
 // Every listed part lies inside the window; the board is clear of both bars.
-void ExpectFits(const std::vector<game::ScreenLayout::Entry>& layout, Size s) {
+void ExpectFits(const std::vector<app::ScreenLayout::Entry>& layout, Size s) {
     for (const auto& [key, rect] : layout)
         EXPECT_TRUE(Inside(rect, s)) << key << " at [" << rect.x << ", " << rect.y << ", " << rect.w
                                      << ", " << rect.h << "]";
@@ -234,7 +234,7 @@ engine::Rect ScreenRectOf(GameObject* obj) {
 
 // The rows keep their parts together at every width: each extra's badges are round and sit
 // on its icon, and the pause button stays in the middle of the top bar.
-void ExpectRowsHoldTogether(const std::vector<game::ScreenLayout::Entry>& layout) {
+void ExpectRowsHoldTogether(const std::vector<app::ScreenLayout::Entry>& layout) {
     for (const char* name : {"MultiColorBooster", "RowBooster", "ExtraTimeBooster"}) {
         SCOPED_TRACE(name);
         GameObject* button = GameObject::Find(name);
@@ -281,7 +281,7 @@ void ExpectHintInTheRow(test::PlayHarness& h, Size s) {
     ASSERT_NE(hints, nullptr);
     hints->gameObject().SetActive(true);
     h.Frame();
-    auto layout = game::ScreenLayout::Collect();
+    auto layout = app::ScreenLayout::Collect();
     const engine::Rect* board = Find(layout, "board");
     const engine::Rect* row = Find(layout, "boosterRow");
     ASSERT_TRUE(board && row && hints->instructionText);
@@ -306,7 +306,7 @@ void ExpectSquaresSquare(test::PlayHarness& h, float& referenceRatio) {
     Vec2 a = h.WorldToScreenTopLeft(h.SquareWorld(0, 0));
     Vec2 b = h.WorldToScreenTopLeft(h.SquareWorld(6, 8));
     EXPECT_NEAR((b.x - a.x) / 6, (a.y - b.y) / 8, 0.01f) << "a square's width and height";
-    const engine::Rect board = game::ScreenLayout::BoardRect();
+    const engine::Rect board = app::ScreenLayout::BoardRect();
     ASSERT_GT(board.h, 0);
     if (referenceRatio == 0) referenceRatio = board.w / board.h;
     EXPECT_NEAR(board.w / board.h, referenceRatio, 0.002f) << "the frame is stretched";
@@ -331,7 +331,7 @@ TEST(ScreenFit, PlayScreenFitsEveryShape) {
         test::PlayHarness h(test::FilledLevel(1));
         h.engine().SetScreen(s.w, s.h);
         h.OpenPlayable();
-        auto layout = game::ScreenLayout::Collect();
+        auto layout = app::ScreenLayout::Collect();
         const engine::Rect* board = Find(layout, "board");
         const engine::Rect* top = Find(layout, "topBar");
         const engine::Rect* row = Find(layout, "boosterRow");
@@ -362,7 +362,7 @@ TEST(ScreenFit, PlayScreenFitsEveryShape) {
             SCOPED_TRACE(dialog->name);
             dialog->SetActive(true);
             h.Frame();
-            auto shown = game::ScreenLayout::Collect();
+            auto shown = app::ScreenLayout::Collect();
             ExpectFits(shown, s);
             ExpectLabelsInside(s);
             dialog->SetActive(false);
@@ -378,7 +378,7 @@ TEST(ScreenFit, ResizedWindowRefitsAtOnce) {
         SCOPED_TRACE(Name(s));
         h.engine().SetScreen(s.w, s.h);
         h.Frame();
-        auto layout = game::ScreenLayout::Collect();
+        auto layout = app::ScreenLayout::Collect();
         ExpectFits(layout, s);
         const engine::Rect* board = Find(layout, "board");
         const engine::Rect* top = Find(layout, "topBar");

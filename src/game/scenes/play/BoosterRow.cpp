@@ -1,7 +1,6 @@
 #include "game/scenes/play/PlayParts.hpp"
 #include "game/sound/SoundController.hpp"
 
-#include "app/ScreenLayout.hpp"
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "game/flow/BoosterInstruction.hpp"
