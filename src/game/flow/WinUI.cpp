@@ -4,9 +4,9 @@
 #include "engine/Log.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "game/flow/Timer.hpp"
-#include "game/map/DataLoader.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PlayerUtils.hpp"
+#include "game/progress/ProgressList.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -68,8 +68,8 @@ void WinUI::SaveData() {
         engine::Log("Win in classic mode: no level record to save");
         return;
     }
-    std::vector<Player>& list = DataLoader::Progress();
-    if (list.empty()) DataLoader::LoadProgress();
+    std::vector<Player>& list = ProgressList::Progress();
+    if (list.empty()) ProgressList::LoadProgress();
     int n = p->Level;
     if (n < 1 || n > int(list.size())) return;
     if (&list[size_t(n - 1)] != p) list[size_t(n - 1)] = *p;

@@ -1,12 +1,13 @@
 #pragma once
-// The level map's loader: it keeps the progress list of all 720 levels (loaded when the map
-// opens and kept across scenes), builds one button per level, and after a won level moves the
-// star marker on to the next one and opens its popup.
+// The level map's loader: when the map opens it loads the progress list of all 720 levels
+// (ProgressList, kept across scenes), builds one button per level, and after a won level moves
+// the star marker on to the next one and opens its popup.
 
 #include "engine/Component.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Sprite.hpp"
 #include "game/progress/Player.hpp"
+#include "game/progress/ProgressList.hpp"
 
 #include <array>
 #include <string>
@@ -20,11 +21,10 @@ namespace game {
 
 class MapCulling;
 
-class DataLoader : public engine::Component {
+// The progress list and its loading come from ProgressList: DataLoader::MyData is that list.
+class DataLoader : public engine::Component, public ProgressList {
 public:
     static inline constinit DataLoader* Data = nullptr;
-    // Level i + 1 is record i; empty until the first load.
-    static inline constinit std::vector<Player>* MyData = nullptr;
     // Level buttons accept taps.
     static inline constinit bool enableclick = false;
     static constexpr const char* KEY_DATA = "DATA";
@@ -50,13 +50,6 @@ public:
     engine::Ref<engine::GameObject> StarPoint;
     // Switches off the buttons far from the view.
     engine::Ref<MapCulling> culling;
-
-    // Stores the default progress once, on the very first start.
-    static void FirstRun();
-    // (Re)builds the progress list from the store.
-    static std::vector<Player>& LoadProgress();
-    static std::vector<Player>& Progress();
-    static const std::string& datadefaut();
 
     void Awake() override;
     void Start() override;

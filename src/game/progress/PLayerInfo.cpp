@@ -3,7 +3,7 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/Time.hpp"
 #include "game/flow/EffectSpawner.hpp"
-#include "game/map/DataLoader.hpp"
+#include "game/progress/ProgressList.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -38,10 +38,10 @@ void PLayerInfo::OnDestroy() {
 }
 
 void PLayerInfo::PlayLevel(int level) {
-    std::vector<Player>& list = DataLoader::Progress();
+    std::vector<Player>& list = ProgressList::Progress();
     if (list.empty()) {
-        DataLoader::FirstRun();
-        DataLoader::LoadProgress();
+        ProgressList::FirstRun();
+        ProgressList::LoadProgress();
     }
     MODE = 1;
     MapPlayer = &list[size_t(std::clamp(level, 1, int(list.size())) - 1)];
