@@ -158,17 +158,15 @@ BENCHMARK(BM_FillWorstBoards)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // that keeps failing is bounded by MAX_FILL_ATTEMPTS of these.
 void BM_FillAttemptOnTheGrids(benchmark::State& state) {
     PlayBoard board(5);
-    Grid<bool> filled{}, open{};
-    for (auto& column : filled)
-        column.fill(true);
-    for (auto& column : open)
-        column.fill(true);
+    BoardModel cells;
+    for (auto& column : cells.squares)
+        for (BoardSquare& square : column)
+            square.cellType = PLAIN_CELL;
+    const Grid<bool> filled = cells.FillSquares();
     for (auto _ : state) {
-        Grid<int> types;
-        for (auto& column : types)
-            column.fill(-1);
-        JewelSpawner::DrawFill(types, filled);
-        benchmark::DoNotOptimize(Supporter::HasMove(types, open));
+        BoardModel model = cells;
+        benchmark::DoNotOptimize(
+            model.Fill(filled, 1, [] { return engine::Random::Range(0, LEVEL_COLOURS); }));
     }
 }
 BENCHMARK(BM_FillAttemptOnTheGrids)->Unit(benchmark::kMicrosecond);

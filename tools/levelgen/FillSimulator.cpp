@@ -8,35 +8,38 @@ namespace levelgen {
 FillSimulator::FillSimulator(const LevelBoard& board, int colourCount) : colours(colourCount) {
     assert(colours >= 1 && "FillSimulator needs at least one colour");
     for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
-        const std::size_t column = static_cast<std::size_t>(x);
-        startRows[column] = board.TopLockRow(x);
         for (int y = 0; y < LevelBoard::ROWS; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y);
-            filled[column][row] = board.HasCell(x, y) && y >= startRows[column];
             cellsModel.At(x, y).cellType = board.Type(x, y);
             cellsModel.At(x, y).effect = board.Effect(x, y);
         }
     }
+    // Squares under a standing lock get nothing; gravity fills them once the lock breaks.
+    filled = cellsModel.FillSquares();
     for (auto& column : jewels) {
         column.fill(EMPTY);
     }
 }
 
 int FillSimulator::FillsUntilMove(LevelRandom& random, int maxAttempts) {
-    for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
-        Fill(random);
-        if (HasMove()) {
-            return attempt;
+    if (maxAttempts < 1) {
+        return maxAttempts + 1;
+    }
+    // The game's own fill: whole fills drawn until one holds a move.
+    game::BoardModel model = cellsModel;
+    const game::BoardModel::FillResult result =
+        model.Fill(filled, maxAttempts, [&] { return random.Below(colours); });
+    for (int x = 0; x < LevelBoard::COLUMNS; ++x) {
+        for (int y = 0; y < LevelBoard::ROWS; ++y) {
+            jewels[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = model.At(x, y).jewel;
         }
     }
-    return maxAttempts + 1;
+    return result.hasMove ? result.attempts : maxAttempts + 1;
 }
 
 void FillSimulator::Fill(LevelRandom& random) {
     for (auto& column : jewels) {
         column.fill(EMPTY);
     }
-    // Squares under a standing lock get nothing; gravity fills them once the lock breaks.
     game::BoardModel::DrawFill(jewels, filled, [&] { return random.Below(colours); });
 }
 

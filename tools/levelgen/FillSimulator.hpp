@@ -34,9 +34,8 @@ public:
 
 private:
     int colours;
-    std::array<int, LevelBoard::COLUMNS> startRows{};
     game::Grid<int> jewels{};
-    // The squares the fill draws: cells from each column's first filled row up.
+    // The squares the fill draws: cells from each column's topmost lock up.
     game::Grid<bool> filled{};
     // The board's cells without jewels, as the move finder reads them.
     game::BoardModel cellsModel;

@@ -17,6 +17,40 @@ bool BoardModel::MakesLine(int px, int py, int jx, int jy, int t) const {
            RunLength(px, py, jx, jy, 0, 1, t) + RunLength(px, py, jx, jy, 0, -1, t) >= 2;
 }
 
+std::vector<std::array<int, 2>> BoardModel::LineMembers(int px, int py, int jx, int jy,
+                                                        int t) const {
+    std::vector<std::array<int, 2>> members;
+    const int left = RunLength(px, py, jx, jy, -1, 0, t),
+              right = RunLength(px, py, jx, jy, 1, 0, t);
+    if (left + right >= 2)
+        for (int x = px - left; x <= px + right; ++x)
+            if (x != px) members.push_back({x, py});
+    const int up = RunLength(px, py, jx, jy, 0, 1, t), down = RunLength(px, py, jx, jy, 0, -1, t);
+    if (up + down >= 2)
+        for (int y = py + up; y >= py - down; --y)
+            if (y != py) members.push_back({px, y});
+    return members;
+}
+
+bool BoardModel::HasLine() const {
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = 0; y < BOARD_H; ++y)
+            if (LineType(x, y) != NO_JEWEL && MakesLine(x, y, x, y, At(x, y).jewel)) return true;
+    return false;
+}
+
+Grid<bool> BoardModel::FillSquares() const {
+    Grid<bool> filled{};
+    for (int x = 0; x < BOARD_W; ++x) {
+        int start = 0;
+        for (int y = 0; y < BOARD_H; ++y)
+            if (HasCell(x, y) && At(x, y).effect == LOCK) start = y;
+        for (int y = start; y < BOARD_H; ++y)
+            filled[size_t(x)][size_t(y)] = HasCell(x, y);
+    }
+    return filled;
+}
+
 std::optional<BoardModel::Move> BoardModel::PartnerOf(int x, int y, int jx, int jy, int t) const {
     const int cand[4][2] = {{x, y + 1}, {x, y - 1}, {x + 1, y}, {x - 1, y}};
     for (const auto& c : cand) {

@@ -6,7 +6,9 @@
 
 #include "game/board/Board.hpp"
 
+#include <array>
 #include <optional>
+#include <vector>
 
 namespace game {
 
@@ -126,11 +128,72 @@ public:
                     types[size_t(x)][size_t(y)] = DrawColour(types, x, y, draw);
     }
 
+    // The squares a fill draws: every cell from its column's topmost lock up (from row 0 in a
+    // column without a lock). The squares under a standing lock stay empty.
+    Grid<bool> FillSquares() const;
+
+    // ---- Whole fills. `maxAttempts` bounds the retries: a board on which moves are merely
+    // rare gets that many fills, the last one kept; the caller passes 1 for a board on which
+    // MovePossible says no move can ever exist, since retrying it would never end.
+    struct FillResult {
+        // Whether the fill that stands holds a move.
+        bool hasMove = false;
+        // How many fills were drawn, the one that stands included.
+        int attempts = 0;
+    };
+    // Draws a colour for every square of `filled` that holds no jewel (DrawFill's rule, with
+    // no power) and, while the board then holds no move, throws those colours away and draws
+    // them again. Jewels that stood before, the star among them, stay where they are.
+    template <class Draw>
+    FillResult Fill(const Grid<bool>& filled, int maxAttempts, Draw&& draw) {
+        Grid<int> fixed;
+        for (int x = 0; x < BOARD_W; ++x)
+            for (int y = 0; y < BOARD_H; ++y)
+                fixed[size_t(x)][size_t(y)] = At(x, y).jewel;
+        FillResult result;
+        for (;;) {
+            Grid<int> types = fixed;
+            DrawFill(types, filled, draw);
+            for (int x = 0; x < BOARD_W; ++x)
+                for (int y = 0; y < BOARD_H; ++y)
+                    if (fixed[size_t(x)][size_t(y)] == NO_JEWEL &&
+                        types[size_t(x)][size_t(y)] != NO_JEWEL)
+                        At(x, y) = {types[size_t(x)][size_t(y)], NO_POWER, At(x, y).cellType,
+                                    At(x, y).effect};
+            ++result.attempts;
+            result.hasMove = FindMove().has_value();
+            if (result.hasMove || result.attempts >= maxAttempts) return result;
+            for (int x = 0; x < BOARD_W; ++x)
+                for (int y = 0; y < BOARD_H; ++y)
+                    if (fixed[size_t(x)][size_t(y)] == NO_JEWEL) At(x, y).jewel = NO_JEWEL;
+        }
+    }
+    // The reshuffle of a dead board: every jewel but the star leaves, and the fill squares
+    // (FillSquares) are filled again as Fill fills them.
+    template <class Draw>
+    FillResult Reshuffle(int maxAttempts, Draw&& draw) {
+        for (auto& column : squares)
+            for (BoardSquare& square : column)
+                if (square.jewel != STAR) {
+                    square.jewel = NO_JEWEL;
+                    square.power = NO_POWER;
+                }
+        return Fill(FillSquares(), maxAttempts, draw);
+    }
+    // Whether three jewels of one type stand in a row or a column, as a jewel's landing check
+    // would find them.
+    bool HasLine() const;
+
     // ---- The move finder. Jewels are tried column by column from the left, bottom to top;
     // each one's squares above, below, right and left.
     // Whether a jewel of type t from (jx, jy) stands in a line of three or more on (px, py).
     // The square it leaves never counts for its new lines.
     bool MakesLine(int px, int py, int jx, int jy, int t) const;
+    // The squares such a jewel lines up with on (px, py), (px, py) left out: its row, left to
+    // right, when the row holds three or more, then its column, top to bottom, likewise; empty
+    // when it stands in no line. Any type lines up with its own kind only: multi-colour jewels
+    // with multi-colour jewels, and the star, alone on the board, with nothing.
+    std::vector<std::array<int, 2>> LineMembers(int px, int py, int jx, int jy, int t) const;
     // The first open square beside (x, y) onto which a jewel of type t from (jx, jy) makes a
     // line, or that holds a multi-colour jewel (unless t is the star). The first such square
     // decides even when it is empty: then there is no move and the result is empty.

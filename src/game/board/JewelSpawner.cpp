@@ -18,16 +18,9 @@ int ColourCount() {
     return PLayerInfo::MODE == 1 ? LEVEL_COLOURS : CLASSIC_COLOURS;
 }
 
-// The row from which a column is filled: its topmost lock, or 0.
-int StartRow(int x) {
-    int s = 0;
-    GribManager* gm = GribManager::cell;
-    if (!gm) return 0;
-    for (int y = 0; y < BOARD_H; ++y)
-        if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get();
-            c && c->cell.CellEffect == LOCK)
-            s = y;
-    return s;
+// A random colour of the mode.
+auto ColourDraw() {
+    return [k = ColourCount()] { return engine::Random::Range(0, k); };
 }
 } // namespace
 
@@ -44,54 +37,54 @@ void JewelSpawner::ShowSprite(JewelObj& j, int type) {
         j.render->sprite = JewelSprite[size_t(type)];
 }
 
-namespace {
-// Open cells: a jewel on one can be swapped and can join a line.
-Grid<bool> OpenCells() {
-    Grid<bool> open{};
-    if (GribManager* gm = GribManager::cell)
+BoardModel JewelSpawner::Board() const {
+    BoardModel board;
+    GribManager* gm = GribManager::cell;
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = 0; y < BOARD_H; ++y) {
+            BoardSquare& square = board.At(x, y);
+            if (CellObj* c = gm ? gm->GribCellObj[size_t(x)][size_t(y)].get() : nullptr) {
+                square.cellType = c->cell.CellType;
+                square.effect = c->cell.CellEffect;
+            }
+            if (JewelObj* j = JewelGribScript[size_t(x)][size_t(y)].get()) {
+                square.jewel = j->jewel.JewelType;
+                square.power = j->jewel.JewelPower;
+            }
+        }
+    return board;
+}
+
+void JewelSpawner::FillAndMake(const Grid<int>* map, const char* what) {
+    BoardModel board = Board();
+    const BoardModel before = board;
+    // The squares drawn are the model's fill squares; a map given narrows them to its cells.
+    Grid<bool> filled = board.FillSquares();
+    if (map)
         for (int x = 0; x < BOARD_W; ++x)
             for (int y = 0; y < BOARD_H; ++y)
-                if (CellObj* c = gm->GribCellObj[size_t(x)][size_t(y)].get())
-                    open[size_t(x)][size_t(y)] = c->cell.CellEffect == NO_EFFECT;
-    return open;
-}
-
-// randomjewel's rule on a grid of types.
-int DrawColour(const Grid<int>& types, int x, int y) {
-    const int k = ColourCount();
-    return BoardModel::DrawColour(types, x, y, [k] { return engine::Random::Range(0, k); });
-}
-} // namespace
-
-void JewelSpawner::DrawFill(Grid<int>& types, const Grid<bool>& filled) {
-    const int k = ColourCount();
-    BoardModel::DrawFill(types, filled, [k] { return engine::Random::Range(0, k); });
-}
-
-void JewelSpawner::FillAndMake(Grid<int> types, const Grid<bool>& filled, const char* what) {
-    const Grid<int> fixed = types;
-    const Grid<bool> open = OpenCells();
-    // Without a move finder there is nothing to check a fill against: the first one stands.
-    const bool check = Supporter::sp != nullptr;
-    const bool possible = Supporter::MovePossible(filled, open);
-    for (int attempt = 1;; ++attempt) {
-        types = fixed;
-        DrawFill(types, filled);
-        if (!check || Supporter::HasMove(types, open)) break;
-        if (!possible) {
-            engine::Log(std::string(what) + ": no move is possible on this board; filled once");
-            break;
-        }
-        if (attempt >= MAX_FILL_ATTEMPTS) {
-            engine::Log(std::string(what) + ": no move after " + std::to_string(attempt) +
-                        " attempts; keeping the last board");
-            break;
-        }
-    }
+                filled[size_t(x)][size_t(y)] =
+                    filled[size_t(x)][size_t(y)] && (*map)[size_t(x)][size_t(y)] > 0;
+    Grid<bool> open{};
     for (int x = 0; x < BOARD_W; ++x)
         for (int y = 0; y < BOARD_H; ++y)
-            if (filled[size_t(x)][size_t(y)] && fixed[size_t(x)][size_t(y)] < 0)
-                MakeFillJewel(x, y, types[size_t(x)][size_t(y)]);
+            open[size_t(x)][size_t(y)] = board.Open(x, y);
+    // Without a move finder there is nothing to check a fill against: the first one stands.
+    const bool check = Supporter::sp != nullptr;
+    const bool possible = BoardModel::MovePossible(filled, open);
+    const int bound = check && possible ? MAX_FILL_ATTEMPTS : 1;
+    const BoardModel::FillResult result =
+        map ? board.Fill(filled, bound, ColourDraw()) : board.Reshuffle(bound, ColourDraw());
+    if (check && !result.hasMove)
+        engine::Log(std::string(what) +
+                    (possible ? ": no move after " + std::to_string(result.attempts) +
+                                    " attempts; keeping the last board"
+                              : ": no move is possible on this board; "
+                                "filled once"));
+    for (int x = 0; x < BOARD_W; ++x)
+        for (int y = 0; y < BOARD_H; ++y)
+            if (!before.HasJewel(x, y) && board.HasJewel(x, y))
+                MakeFillJewel(x, y, board.At(x, y).jewel);
     // The move finder keeps the move of the board that stands, as its last search left it.
     if (check) Supporter::sp->isNoMoreMove();
 }
@@ -99,14 +92,7 @@ void JewelSpawner::FillAndMake(Grid<int> types, const Grid<bool>& filled, const 
 void JewelSpawner::JewelMapCreate(const Grid<int>& Map) {
     JewelGrib = {};
     JewelGribScript = {};
-    Grid<int> types;
-    for (auto& column : types)
-        column.fill(-1);
-    Grid<bool> filled{};
-    for (int x = 0; x < BOARD_W; ++x)
-        for (int y = StartRow(x); y < BOARD_H; ++y)
-            filled[size_t(x)][size_t(y)] = Map[size_t(x)][size_t(y)] > 0;
-    FillAndMake(types, filled, "Fill");
+    FillAndMake(&Map, "Fill");
 }
 
 engine::GameObject* JewelSpawner::RJewelInstantiate(int x, int y) {
@@ -134,9 +120,9 @@ int JewelSpawner::randomjewel(int x, int y) {
     for (int sx = 0; sx < BOARD_W; ++sx)
         for (int sy = 0; sy < BOARD_H; ++sy) {
             JewelObj* j = JewelGribScript[size_t(sx)][size_t(sy)].get();
-            types[size_t(sx)][size_t(sy)] = j ? j->jewel.JewelType : -1;
+            types[size_t(sx)][size_t(sy)] = j ? j->jewel.JewelType : BoardModel::NO_JEWEL;
         }
-    return DrawColour(types, x, y);
+    return BoardModel::DrawColour(types, x, y, ColourDraw());
 }
 
 engine::GameObject* JewelSpawner::JewelInstantiate(int x, int y) {
@@ -180,7 +166,7 @@ engine::GameObject* JewelSpawner::SpawnJewelPower(int type, int power, engine::V
     j->jewel.JewelType = type;
     j->jewel.JewelPower = power;
     if (auto* col = j->Collider()) col->SetEnabled(false);
-    if (power == 1 && EffectSpawner::effect) {
+    if (power == BOOM && EffectSpawner::effect) {
         EffectSpawner::effect->Enchant(j->Visual());
         // The sparkle alone reads as a plain jewel: the bomb shows what it will do.
         EffectSpawner::effect->BombMark(j->Visual());
@@ -224,20 +210,9 @@ void JewelSpawner::RemakeGrib() {
 }
 
 engine::Routine JewelSpawner::Respawn() {
-    GribManager* gm = GribManager::cell;
     RemakeGrib();
     // Only the star is left: it keeps its square, and the fill draws around it.
-    Grid<int> types;
-    Grid<bool> filled{};
-    for (int x = 0; x < BOARD_W; ++x)
-        for (int y = 0; y < BOARD_H; ++y) {
-            JewelObj* j = JewelGribScript[size_t(x)][size_t(y)].get();
-            types[size_t(x)][size_t(y)] = j ? j->jewel.JewelType : -1;
-        }
-    for (int x = 0; x < BOARD_W && gm; ++x)
-        for (int y = StartRow(x); y < BOARD_H; ++y)
-            filled[size_t(x)][size_t(y)] = gm->Map[size_t(x)][size_t(y)] > 0;
-    FillAndMake(types, filled, "Reshuffle");
+    FillAndMake(nullptr, "Reshuffle");
     EnableAllJewel();
     co_await engine::WaitForSeconds{0.75f};
     if (Timer* t = Timer::timer) {

@@ -6,6 +6,7 @@
 #include "engine/Routine.hpp"
 #include "engine/Sprite.hpp"
 #include "game/board/Board.hpp"
+#include "game/board/BoardModel.hpp"
 #include "game/board/JewelObj.hpp"
 
 #include <vector>
@@ -51,14 +52,14 @@ public:
     // The reshuffle of a dead board.
     engine::Routine Respawn();
 
-    // Draws fill colours (randomjewel's rule) for every square of `filled` that holds no type
-    // yet in `types` (-1), column by column from the left, each from the bottom up.
-    static void DrawFill(Grid<int>& types, const Grid<bool>& filled);
+    // The board model of the grids as they stand: the cells' layers and obstacles, the jewels.
+    BoardModel Board() const;
 
 private:
-    // Draws fills for the squares of `filled` around the fixed types already in `types` until
-    // one holds a move (or none can), then makes the objects of the drawn squares.
-    void FillAndMake(Grid<int> types, const Grid<bool>& filled, const char* what);
+    // Fills the model's empty fill squares (narrowed to the cells of `map` when given) until the
+    // board holds a move, or reshuffles it when no map is given, then makes the objects of the
+    // drawn squares. Retries draw on the model alone.
+    void FillAndMake(const Grid<int>* map, const char* what);
     engine::GameObject* MakeFillJewel(int x, int y, int type);
     void ShowSprite(JewelObj& j, int type);
 };

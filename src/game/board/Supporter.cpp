@@ -34,44 +34,17 @@ void Supporter::Update() {
 
 void Supporter::Take(Snapshot& board) {
     JewelSpawner* spn = JewelSpawner::spawn;
-    GribManager* gm = GribManager::cell;
+    board.model = spn ? spn->Board() : BoardModel{};
     for (int x = 0; x < BOARD_W; ++x)
-        for (int y = 0; y < BOARD_H; ++y) {
-            JewelObj* j = spn ? spn->JewelGribScript[size_t(x)][size_t(y)].get() : nullptr;
-            CellObj* c = gm ? gm->GribCellObj[size_t(x)][size_t(y)].get() : nullptr;
-            BoardSquare& square = board.model.At(x, y);
-            square = BoardSquare{};
-            if (c) {
-                square.cellType = c->cell.CellType;
-                square.effect = c->cell.CellEffect;
-            }
-            if (j) {
-                square.jewel = j->jewel.JewelType;
-                square.power = j->jewel.JewelPower;
-            }
-            board.jewel[size_t(x)][size_t(y)] = j;
-        }
+        for (int y = 0; y < BOARD_H; ++y)
+            board.jewel[size_t(x)][size_t(y)] =
+                spn ? spn->JewelGribScript[size_t(x)][size_t(y)].get() : nullptr;
 }
 
 JewelObj* Supporter::PartnerJewel(const Snapshot& board, int x, int y, int jx, int jy, int t) {
     std::optional<BoardModel::Move> move = board.model.PartnerOf(x, y, jx, jy, t);
     if (!move) return nullptr;
     return board.jewel[size_t(move->partnerX)][size_t(move->partnerY)];
-}
-
-bool Supporter::HasMove(const Grid<int>& types, const Grid<bool>& open) {
-    BoardModel model;
-    for (int x = 0; x < BOARD_W; ++x)
-        for (int y = 0; y < BOARD_H; ++y) {
-            const int t = types[size_t(x)][size_t(y)];
-            BoardSquare& square = model.At(x, y);
-            // A closed square holding a jewel is a cell with an obstacle; one without is no cell.
-            const bool isOpen = open[size_t(x)][size_t(y)];
-            square.cellType = isOpen || t >= 0 ? PLAIN_CELL : 0;
-            square.effect = isOpen ? NO_EFFECT : ICE;
-            square.jewel = t >= 0 ? t : BoardModel::NO_JEWEL;
-        }
-    return model.FindMove().has_value();
 }
 
 std::vector<engine::Vec2> Supporter::getListPos(int x, int y) {

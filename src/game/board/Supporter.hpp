@@ -40,16 +40,6 @@ public:
     void PlaySuggestionAnim();
     void StopSuggestionAnim();
 
-    // ---- The same search on plain grids, for fills that are tried before any jewel exists
-    // (the board model's move finder).
-    // Whether jewels of these types (-1: no jewel) on these cells (open: a cell without
-    // obstacle) hold a move, as isNoMoreMove would find it.
-    static bool HasMove(const Grid<int>& types, const Grid<bool>& open);
-    // Whether any colouring of the squares that get a jewel could hold a move.
-    static bool MovePossible(const Grid<bool>& filled, const Grid<bool>& open) {
-        return BoardModel::MovePossible(filled, open);
-    }
-
 private:
     // The board as the search reads it, taken once per search: the board model of the grids,
     // and the jewel on each square so that a move found names its jewels.
