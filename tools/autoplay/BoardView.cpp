@@ -23,11 +23,6 @@ int Index(int x, int y) {
     return x * BOARD_H + y;
 }
 
-// A jewel that may stand in a line of colour t.
-bool Joins(const Square& s, int t) {
-    return s.jewel == t && s.effect == NO_EFFECT && t != MULTI_COLOUR && t != STAR;
-}
-
 } // namespace
 
 BoardView BoardView::FromGame() {
@@ -53,29 +48,16 @@ BoardView BoardView::FromGame() {
 }
 
 std::vector<int> BoardView::LineOn(const game::Grid<Square>& after, int x, int y, int t) {
-    auto joins = [&](int cx, int cy) {
-        return game::OnBoard(cx, cy) && Joins(after[size_t(cx)][size_t(cy)], t);
-    };
+    // The game's own question: the lines of a jewel standing on its square.
+    game::BoardModel model;
+    model.squares = after;
     std::vector<int> line;
-    if (!joins(x, y)) return line;
-    // The game's runs, from a jewel standing on its own square.
-    int left = x, right = x, down = y, up = y;
-    auto run = [&](int dx, int dy, int& end) {
-        game::BoardModel::Run(x, y, x, y, dx, dy, joins,
-                              [&](int cx, int cy) { end = dx ? cx : cy; });
-    };
-    run(-1, 0, left);
-    run(1, 0, right);
-    run(0, -1, down);
-    run(0, 1, up);
-    const bool row = right - left >= 2;
-    if (row)
-        for (int cx = left; cx <= right; ++cx)
-            line.push_back(Index(cx, y));
-    // The square itself is in the row already when both lines are made.
-    if (up - down >= 2)
-        for (int cy = down; cy <= up; ++cy)
-            if (cy != y || !row) line.push_back(Index(x, cy));
+    if (model.LineType(x, y) != t) return line;
+    const std::vector<std::array<int, 2>> members = model.LineMembers(x, y, x, y, t);
+    if (members.empty()) return line;
+    line.push_back(Index(x, y));
+    for (const auto& m : members)
+        line.push_back(Index(m[0], m[1]));
     return line;
 }
 
