@@ -209,10 +209,14 @@ void JewelSpawner::RemakeGrib() {
         }
 }
 
-engine::Routine JewelSpawner::Respawn() {
+void JewelSpawner::Reshuffle() {
     RemakeGrib();
     // Only the star is left: it keeps its square, and the fill draws around it.
     FillAndMake(nullptr, "Reshuffle");
+}
+
+engine::Routine JewelSpawner::Respawn() {
+    Reshuffle();
     EnableAllJewel();
     co_await engine::WaitForSeconds{0.75f};
     if (Timer* t = Timer::timer) {

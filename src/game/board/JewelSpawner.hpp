@@ -49,7 +49,10 @@ public:
     void SpawnStar(engine::Vec2 pos);
     // Destroys every jewel but the star.
     void RemakeGrib();
-    // The reshuffle of a dead board.
+    // The reshuffle's redraw, at once: every jewel but the star is destroyed and the board is
+    // filled again around it until it holds a move. Respawn starts with it.
+    void Reshuffle();
+    // The reshuffle of a dead board: the redraw, the jewels appear, the blocker goes.
     engine::Routine Respawn();
 
     // The board model of the grids as they stand: the cells' layers and obstacles, the jewels.
