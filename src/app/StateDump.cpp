@@ -31,7 +31,7 @@ std::string PlayStateJson(double time) {
     std::snprintf(head, sizeof head,
                   "{\"t\": %.3f, \"GameState\": %d, \"GameTime\": %d, \"Score\": %d, "
                   "\"CellNotEmpty\": %d, \"isStar\": %s, \"Map\": [",
-                  time, gc ? gc->GameState : 0, Timer::timer ? Timer::timer->GameTime : 0,
+                  time, gc ? int(gc->GameState) : 0, Timer::timer ? Timer::timer->GameTime : 0,
                   PLayerInfo::Info ? PLayerInfo::Info->Score : 0, gc ? gc->CellNotEmpty : 0,
                   gc && gc->isStar ? "true" : "false");
     std::string out = head;

@@ -144,7 +144,7 @@ game::JewelObj* PlayHarness::PutJewel(int x, int y, int type, int power) {
     obj.reset();
     sp->JewelGribScript[size_t(x)][size_t(y)].reset();
     if (type < 0) return nullptr;
-    if (type == 99) {
+    if (type == game::STAR) {
         sp->SpawnStar({float(x), float(y)});
         // Without its fly-in, and so without the instruction pause that follows it.
         if (sp->StarEffect) sp->StarEffect->SetActive(false);
@@ -168,9 +168,9 @@ void PlayHarness::Paint(const std::vector<std::string>& rows) {
             if (c >= '0' && c <= '6')
                 PutJewel(x, y, c - '0');
             else if (c == 'M')
-                PutJewel(x, y, 8, 8);
+                PutJewel(x, y, game::MULTI_COLOUR, game::MAGIC);
             else if (c == 'S')
-                PutJewel(x, y, 99);
+                PutJewel(x, y, game::STAR);
             else if (c == '-')
                 PutJewel(x, y, -1);
             else if (c == '.')
@@ -190,9 +190,9 @@ std::vector<std::string> PlayHarness::Picture() const {
                 row += ' ';
             else if (!j)
                 row += '-';
-            else if (j->jewel.JewelType == 8)
+            else if (j->jewel.JewelType == game::MULTI_COLOUR)
                 row += 'M';
-            else if (j->jewel.JewelType == 99)
+            else if (j->jewel.JewelType == game::STAR)
                 row += 'S';
             else
                 row += char('0' + j->jewel.JewelType);

@@ -63,10 +63,9 @@ std::vector<int> BoardView::LineOn(const game::Grid<Square>& after, int x, int y
 
 std::vector<SwapOutcome> BoardView::LegalSwaps() const {
     std::vector<SwapOutcome> result;
-    auto movable = [&](int x, int y) {
-        const Square& s = At(x, y);
-        return s.cellType > 0 && s.effect == NO_EFFECT && s.jewel >= 0;
-    };
+    game::BoardModel model;
+    model.squares = squares;
+    auto movable = [&](int x, int y) { return model.Open(x, y) && model.HasJewel(x, y); };
     for (int x = 0; x < BOARD_W; ++x)
         for (int y = 0; y < BOARD_H; ++y) {
             if (!movable(x, y)) continue;
@@ -112,7 +111,8 @@ SwapOutcome BoardView::Evaluate(const Swap& s, const game::Grid<Square>& after,
     auto add = [&](int x, int y) {
         if (!game::OnBoard(x, y)) return;
         const Square& q = after[size_t(x)][size_t(y)];
-        if (q.jewel < 0 || q.jewel == STAR || hit[size_t(Index(x, y))]) return;
+        if (q.jewel == game::BoardModel::NO_JEWEL || q.jewel == STAR || hit[size_t(Index(x, y))])
+            return;
         hit[size_t(Index(x, y))] = true;
         queue.push_back(Index(x, y));
     };

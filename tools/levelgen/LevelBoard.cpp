@@ -23,9 +23,9 @@ bool LevelBoard::IsValidCode(int code) {
 
 int LevelBoard::MakeCode(int type, int effect) {
     assert(type >= 1 && type <= 9 && "MakeCode: a cell type is 1..9");
-    assert((effect == 0 || effect == LOCK || effect == ICE) &&
+    assert((effect == game::NO_EFFECT || effect == LOCK || effect == ICE) &&
            "MakeCode: effect is 0, LOCK or ICE");
-    return effect == 0 ? type : type * 10 + effect;
+    return effect == game::NO_EFFECT ? type : type * 10 + effect;
 }
 
 int LevelBoard::Code(int x, int y) const {

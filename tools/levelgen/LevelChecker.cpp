@@ -44,7 +44,8 @@ std::vector<std::string> LevelChecker::CheckBoard(const LevelBoard& board, bool 
                 problems.push_back("invalid cell code " + std::to_string(code) + " at " +
                                    Square(x, y));
                 codesValid = false;
-            } else if (code > 10 && code / 10 == 1) {
+            } else if (game::CellEffectOfCode(code) != game::NO_EFFECT &&
+                       game::CellTypeOfCode(code) == game::PLAIN_CELL) {
                 // The board counts every code above 1 as a cell to clear, but a plain cell never
                 // loses a layer, so the count never reaches 0 and the star never comes.
                 problems.push_back("code " + std::to_string(code) + " at " + Square(x, y) +

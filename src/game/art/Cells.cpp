@@ -148,7 +148,7 @@ engine::Bitmap CellBase(int cellType, int ppu) {
     Canvas c = Canvas::Centred(ppu);
     const float inset = 0.025f;
     Shape tile = Tile(inset, 0.1f);
-    if (cellType == 1) {
+    if (cellType == game::PLAIN_CELL) {
         c.Fill(tile, Paint::Linear({0, -0.5f}, {0, 0.5f}, Color::Hex(0xC8D4FF, 0.2f),
                                    Color::Hex(0x8C9BD8, 0.13f)));
         c.InnerHighlight(tile, Vec2{0, -1}, 0.04f, Color{1, 1, 1, 0.1f});

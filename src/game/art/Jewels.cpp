@@ -1,6 +1,7 @@
 #include "game/art/Jewels.hpp"
 
 #include "game/art/Drawing.hpp"
+#include "game/board/Board.hpp"
 
 #include <cassert>
 #include <cmath>
@@ -272,16 +273,17 @@ engine::Bitmap StarJewel(int ppu) {
 }
 
 engine::Bitmap PowerMark(int power, int ppu) {
-    assert(power >= 1 && power <= 4 && "PowerMark takes 1 bomb, 2 row, 3 column or 4 time");
+    assert(power >= game::BOOM && power <= game::TIME &&
+           "PowerMark takes 1 bomb, 2 row, 3 column or 4 time");
     Canvas c = Canvas::Centred(ppu);
     switch (power) {
-    case 1:
+    case game::BOOM:
         BombMark(c);
         break;
-    case 2:
+    case game::ROW_LIGHTING:
         LightningMark(c, false);
         break;
-    case 3:
+    case game::COLLUMN_LIGHTING:
         LightningMark(c, true);
         break;
     default:

@@ -73,7 +73,7 @@ void CellObj::RemoveEffect() {
         if (fx) fx->LockCrash(x, y);
         if (sound) sound->LockCrash();
     }
-    cell.CellEffect = 0;
+    cell.CellEffect = NO_EFFECT;
     // The freed jewel may now complete a line with its neighbours.
     if (JewelSpawner* sp = JewelSpawner::spawn)
         if (JewelObj* j = sp->JewelGribScript[size_t(x)][size_t(y)].get()) j->RuleChecker();

@@ -14,7 +14,7 @@ struct Jewel {
     // The square the jewel belongs to: its key in the jewel grids.
     engine::Vec2 JewelPosition;
     // 0 none, else a GameController::Power value.
-    int32_t JewelPower = 0;
+    int32_t JewelPower = NO_POWER;
 };
 
 } // namespace game

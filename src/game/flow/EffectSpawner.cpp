@@ -118,7 +118,7 @@ void EffectSpawner::ThunderRow(engine::GameObject* obj, int power) {
     engine::GameObject* under = obj ? obj->Child(0) : nullptr;
     if (!under) return;
     engine::GameObject* mark = Make(5, under);
-    if (mark && power == 3) mark->transform().localRotation = 90;
+    if (mark && power == COLLUMN_LIGHTING) mark->transform().localRotation = 90;
 }
 
 void EffectSpawner::Clock(engine::GameObject* obj) {

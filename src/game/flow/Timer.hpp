@@ -18,7 +18,7 @@ class WatchAdBooster;
 
 class Timer : public engine::Component {
 public:
-    enum GameState { PLAYING = 0, PAUSE = 1, WIN = 2, LOST = 3 };
+    enum GameState : int32_t { PLAYING = 0, PAUSE = 1, WIN = 2, LOST = 3 };
     static constexpr int32_t ClassicBaseScore = 5000;
     static inline constinit Timer* timer = nullptr;
 

@@ -7,6 +7,7 @@
 #include "engine/UI.hpp"
 #include "game/board/CellObj.hpp"
 #include "game/board/JewelObj.hpp"
+#include "game/flow/Timer.hpp"
 
 #include <cstdint>
 #include <string>
@@ -36,9 +37,8 @@ public:
     using enum game::Power;
     enum class BoosterType { None = 0, MultiColor = 1, Raw = 2, ExtraTime = 3 };
 
-    // A Timer::GameState value (PLAYING, PAUSE, WIN, LOST), kept as the number the state dump
-    // writes.
-    int32_t GameState = 0;
+    // The level state; the state dump writes its number.
+    Timer::GameState GameState = Timer::PLAYING;
     int32_t CellNotEmpty = 0;
     engine::Ref<engine::GameObject> Selector;
     engine::Ref<SpawnController> drop;

@@ -207,7 +207,7 @@ TEST(MoveFinder, AReshuffleOfABoardThatCanHoldNoMoveGivesUpAtItsBound) {
 // A level that has ended keeps its board: a dead board found after a win or a loss is not
 // reshuffled, in level mode too.
 TEST(MoveFinder, ADeadBoardIsNotReshuffledOnceTheLevelHasEnded) {
-    for (int state : {Timer::WIN, Timer::LOST}) {
+    for (Timer::GameState state : {Timer::WIN, Timer::LOST}) {
         test::PlayHarness h(test::FilledLevel(1));
         h.OpenPlayable();
         h.Paint(Rows(9, "......."));

@@ -146,7 +146,8 @@ std::string PlaySoakGame(int number) {
             h.MoveSquare(target.x, target.y);
         }
         // The back key pauses now and then, and soon resumes.
-        const bool paused = GameController::action && GameController::action->GameState == 1;
+        const bool paused =
+            GameController::action && GameController::action->GameState == Timer::PAUSE;
         if (chance(paused ? 0.03 : 0.001)) h.BackKey();
         // The popups' buttons, now and then; until then the board stays covered.
         if (chance(0.01) && GameController::action) GameController::action->HideFirstLevelPopup();
@@ -161,7 +162,7 @@ std::string PlaySoakGame(int number) {
         std::fprintf(stderr, "game %d: %s%.1f s, score %d, state %d, time %d, %zu log lines\n",
                      number, where.str().c_str(), h.Elapsed(),
                      PLayerInfo::Info ? PLayerInfo::Info->Score : -1,
-                     GameController::action ? GameController::action->GameState : -1,
+                     GameController::action ? int(GameController::action->GameState) : -1,
                      Timer::timer ? Timer::timer->GameTime : -1, h.log().Lines().size());
     // A scene change leaves only the objects that survive every load.
     h.Load("SoakEmpty");

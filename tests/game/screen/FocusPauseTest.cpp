@@ -16,8 +16,8 @@ using game::Timer;
 TEST(FocusPause, FocusLossOrBackgroundPausesOnlyALevelInPlay) {
     struct Case {
         const char* what;
-        bool viaFocus; // else only an app pause, as a full-screen ad sends
-        int state;     // the level state at that moment
+        bool viaFocus;          // else only an app pause, as a full-screen ad sends
+        Timer::GameState state; // the level state at that moment
         bool expectPause;
     } cases[] = {{"focus lost while playing", true, Timer::PLAYING, true},
                  {"an ad in front while playing", false, Timer::PLAYING, false},
