@@ -25,6 +25,12 @@ const Bitmap* SpriteDetail::Find(uint64_t spriteId) {
     return it == table->sharper.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<const Bitmap> SpriteDetail::FindShared(uint64_t spriteId) {
+    if (!table) return nullptr;
+    auto it = table->sharper.find(spriteId);
+    return it == table->sharper.end() ? nullptr : it->second;
+}
+
 uint64_t SpriteDetail::Generation() {
     return generation;
 }

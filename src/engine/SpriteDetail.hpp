@@ -21,6 +21,8 @@ public:
     static void Forget(uint64_t spriteId);
     // The sharper copy, or null when the sprite has none.
     static const Bitmap* Find(uint64_t spriteId);
+    // The same, shared: a backend keeps it weakly to tell the copy it uploaded from a later one.
+    static std::shared_ptr<const Bitmap> FindShared(uint64_t spriteId);
     // Grows with every Replace and Clear: a backend that sees it change uploads again.
     static uint64_t Generation();
     static void Clear();

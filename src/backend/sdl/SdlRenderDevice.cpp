@@ -247,7 +247,8 @@ void SdlRenderDevice::DropReplacedTextures() {
     if (engine::SpriteDetail::Generation() == detailGeneration_) return;
     detailGeneration_ = engine::SpriteDetail::Generation();
     for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
-        if (engine::SpriteDetail::Find(it->first) == nullptr) {
+        const engine::Bitmap* sharper = engine::SpriteDetail::Find(it->first);
+        if (sharper == nullptr || it->second.sharper.lock().get() == sharper) {
             ++it;
             continue;
         }
@@ -654,7 +655,8 @@ const SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::
     if (auto found = spriteTextures_.find(sprite.id); found != spriteTextures_.end()) {
         return found->second.texture != nullptr ? &found->second : nullptr;
     }
-    const engine::Bitmap* sharper = engine::SpriteDetail::Find(sprite.id);
+    const std::shared_ptr<const engine::Bitmap> sharper =
+        engine::SpriteDetail::FindShared(sprite.id);
     const engine::Bitmap& bitmap = sharper ? *sharper : *sprite.bitmap;
     if (bitmap.PixelsReleased()) {
         // Another window's device uploaded and freed them; this one cannot draw the sprite.
@@ -671,7 +673,7 @@ const SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::
                     std::to_string(bitmap.height) + " texture for sprite " +
                     std::to_string(sprite.id) + " (" + SDL_GetError() + "), it is skipped");
     }
-    SpriteTexture entry{texture, sprite.bitmap, bitmap.width, bitmap.height, false};
+    SpriteTexture entry{texture, sprite.bitmap, sharper, bitmap.width, bitmap.height, false};
     if (texture != nullptr) {
         entry.opaque = true;
         for (size_t i = 3; i < bitmap.pixels.size() && entry.opaque; i += 4)

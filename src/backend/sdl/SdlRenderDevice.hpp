@@ -107,6 +107,7 @@ private:
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const engine::Bitmap> picture;
+        std::weak_ptr<const engine::Bitmap> sharper = {}; // the sharper copy uploaded, if any
         int width = 0;
         int height = 0;
         bool opaque = false; // every texel's alpha is full: copied without blending
@@ -123,7 +124,8 @@ private:
     int CopyScaled(const SpriteTexture& entry, const QuadCopy& q);
     // Draws the rectangles read into quads_, with the texture's pixels (or solid when null).
     void CopyQuads(const SpriteTexture* texture);
-    // Sprites that got sharper copies since the last frame are uploaded again.
+    // Sprites that got sharper copies since the last frame are uploaded again (only those: a
+    // copy uploaded earlier may have had its pixels freed).
     void DropReplacedTextures();
     // Textures of pictures that no sprite holds any more (their scene is gone, the bank let
     // them go) are destroyed: nothing can draw them again.

@@ -2,6 +2,7 @@
 // in the same place and size, and the bank's redraw hands every picture over at once.
 
 #include "backend/headless/OffscreenTarget.hpp"
+#include "backend/sdl/SdlRenderDevice.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/SpriteDetail.hpp"
 #include "game/scenes/SpriteBank.hpp"
@@ -48,6 +49,47 @@ TEST(SharperPictures, BackendDrawsTheSharperCopyInThePicturesPlace) {
     ASSERT_TRUE(target.ReadPixel(10, 10, px));
     EXPECT_EQ(px[2], 0) << "and drawn in the same place, no larger";
     engine::SpriteDetail::Clear();
+}
+
+// A presenting software device frees a picture's pixels once its texture holds them, the sharper
+// copy's too: a later batch of sharper copies (the bank redraws its groups one at a time) must
+// not throw away the textures of the earlier ones, whose pixels are gone.
+TEST(SharperPictures, LaterSharperCopiesLeaveTheEarlierOnesDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(frame, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    ASSERT_NE(renderer, nullptr);
+    {
+        backend::SdlRenderDevice device(renderer, "", true, SDL_PIXELFORMAT_ABGR8888);
+        engine::Sprite first = engine::Sprite::Make(Solid(4, 4, 255, 0, 0), 4);
+        engine::Sprite second = engine::Sprite::Make(Solid(4, 4, 255, 0, 0), 4);
+        engine::DrawContext ctx;
+        ctx.device = &device;
+        auto draw = [&] {
+            device.BeginFrame(engine::Color::Black());
+            ctx.SpriteRect(&first, {0, 0, 32, 32}, engine::Color::White(), 1);
+            ctx.SpriteRect(&second, {32, 0, 32, 32}, engine::Color::White(), 1);
+            device.EndFrame();
+        };
+        auto blueAt = [&](int x) {
+            const auto* row = static_cast<const uint8_t*>(frame->pixels);
+            return row[x * 4 + 2];
+        };
+        draw();
+        engine::SpriteDetail::Replace(first.id,
+                                      std::make_shared<engine::Bitmap>(Solid(8, 8, 0, 0, 255)));
+        draw();
+        engine::SpriteDetail::Replace(second.id,
+                                      std::make_shared<engine::Bitmap>(Solid(8, 8, 0, 0, 255)));
+        draw();
+        EXPECT_EQ(blueAt(16), 255) << "the first sharper copy is still drawn";
+        EXPECT_EQ(blueAt(48), 255) << "and the second one too";
+        EXPECT_TRUE(device.HoldsTexture(first.id));
+    }
+    engine::SpriteDetail::Clear();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
 }
 
 TEST(SharperPictures, BankRedrawsTheShownPicturesSharperNeverCoarser) {
