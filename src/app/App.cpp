@@ -17,6 +17,7 @@
 #include "game/ads/HouseAdSdk.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/map/CameraMovement.hpp"
+#include "game/product/Product.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/scenes/HouseAdScreens.hpp"
@@ -107,6 +108,8 @@ std::string ChooseStart(const Options& o, std::string& error, bool& bossLevel) {
 } // namespace
 
 int Main(int argc, char** argv) {
+    // The engine knows the game by what it is given: name, version, folders and settings.
+    game::Product::Install();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) {
@@ -119,7 +122,7 @@ int Main(int argc, char** argv) {
         return 0;
     }
     if (o.version) {
-        std::cout << "glimmerfizz " << engine::Application::version << "\n";
+        std::cout << "glimmerfizz " << engine::Application::Identity().version << "\n";
         return 0;
     }
     if (!o.exportAudioDir.empty()) {
@@ -247,7 +250,7 @@ int Main(int argc, char** argv) {
             return at;
         };
         // A window keeps the pictures it draws for the next start; a headless run draws its own.
-        engine::PictureCache::Open(InstallPaths::CacheHome(), InstallPaths::PICTURE_FOLDER,
+        engine::PictureCache::Open(InstallPaths::CacheHome(), InstallPaths::PictureFolder(),
                                    InstallPaths::BuildName());
         w.onVideoStarted = beginLoading;
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);

@@ -74,6 +74,10 @@ std::string InstallPaths::CacheHome() {
     return "";
 }
 
+std::string InstallPaths::PictureFolder() {
+    return std::string(engine::Application::Identity().cacheFolder) + "/pictures";
+}
+
 std::string InstallPaths::BuildName() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -84,7 +88,7 @@ std::string InstallPaths::BuildName() {
     if (ec) return "";
     const auto ticks =
         std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-    return engine::PictureCache::BuildName(engine::Application::version, size, ticks);
+    return engine::PictureCache::BuildName(engine::Application::Identity().version, size, ticks);
 }
 
 } // namespace app

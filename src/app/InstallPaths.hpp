@@ -20,8 +20,9 @@ public:
     static std::vector<std::string> FontCandidates(const std::string& exeDir);
     // The player's cache folder: $XDG_CACHE_HOME, else ~/.cache; "" when neither variable is set.
     static std::string CacheHome();
-    // The game's own folders below it, where the pictures the game draws are kept between runs.
-    static constexpr const char* PICTURE_FOLDER = "glimmerfizz/pictures";
+    // The game's own folders below it, where the pictures the game draws are kept between runs:
+    // the identity's cache folder and pictures/ in it.
+    static std::string PictureFolder();
     // A name for the running build of the game, its version and the executable's size and
     // time: another build draws its own pictures. "" when the executable cannot be looked at.
     static std::string BuildName();

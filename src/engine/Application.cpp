@@ -10,52 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-struct SettingDefault {
-    std::string_view key;
-    std::string_view value;
-    // The values a switch takes; empty for a setting that takes any text.
-    std::array<std::string_view, 4> choices{};
-};
-
-// What a switch setting may be: on is "1" or "true", off "0" or "false".
-constexpr std::array<std::string_view, 4> SWITCH{"0", "1", "true", "false"};
-
-constexpr std::array<SettingDefault, 17> SETTING_DEFAULTS{{
-    {"store_host", "https://play.google.com"},
-    // Empty: the privacy page shipped with the game (assets/privacy.html).
-    {"privacy_policy_url", ""},
-    {"more_games_url", "https://play.google.com/store/apps/developer?id=Glimmerfizz"},
-    {"ads_enabled", "1", SWITCH},
-    {"ad_app_id", "house-app"},
-    {"ad_banner_unit", "house-banner"},
-    {"ad_interstitial_unit", "house-interstitial"},
-    {"ad_rewarded_unit", "house-rewarded"},
-    {"ad_native_unit", "house-native"},
-    // The desktop house ads: share of loads filled (0..1), seconds a load takes (drawn
-    // between the two), loads that always fail ("none", "all" or a comma list of banner,
-    // interstitial, rewarded, native), and the one address a tap on an ad opens.
-    {"ad_fill_rate", "1"},
-    {"ad_load_min", "0.3"},
-    {"ad_load_max", "1.5"},
-    {"ad_force_failure", "none"},
-    {"house_ad_url", "https://play.google.com/store/apps/details?id=com.glimmerfizz.game"},
-    // Seconds the house ads keep between two interstitials, and after the session starts
-    // before the first; 0 switches the cap off.
-    {"interstitial_min_seconds", "120"},
-    // Parts the house ads' native ads come without, and parts whose registration they
-    // refuse: "none" or a comma list of image, icon, headline, body, adchoices, cta.
-    {"ad_native_missing", "none"},
-    {"ad_native_refused", "none"},
-}};
-
-std::optional<size_t> SettingIndex(std::string_view key) {
-    for (size_t i = 0; i < SETTING_DEFAULTS.size(); ++i) {
-        if (SETTING_DEFAULTS[i].key == key) {
+// The table's index of a key, or nothing when the table has no such key.
+std::optional<size_t> SettingIndex(std::span<const SettingDefault> table, std::string_view key) {
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].key == key) {
             return i;
         }
     }
@@ -176,19 +140,33 @@ bool IsOpenableUrl(std::string_view url) {
 } // namespace
 
 struct Application::Overrides {
-    std::array<std::optional<std::string>, SETTING_DEFAULTS.size()> values;
+    // One per row of the settings table.
+    std::vector<std::optional<std::string>> values;
 };
+
+void Application::SetIdentity(const AppIdentity& given) {
+    identity = given;
+}
+
+const AppIdentity& Application::Identity() {
+    return identity;
+}
 
 void Application::SetUrlOpener(UrlOpener opener) {
     urlOpener = opener;
 }
 
+void Application::SetUrlStandIn(UrlStandIn standIn) {
+    urlStandIn = standIn;
+}
+
 bool Application::OpenURL(std::string_view url) {
-    if (url == std::string("market://details?id=") + std::string(identifier)) {
-        const std::string page = StoreAppPage();
-        Log("Open URL: no store app for \"" + std::string(url) + "\"; opening " + page);
-        return OpenURL(page);
-    }
+    const std::string standIn = urlStandIn != nullptr ? urlStandIn(url) : std::string();
+    // A stand-in opens as it stands: it has no stand-in of its own.
+    return PassOn(standIn.empty() ? url : std::string_view(standIn));
+}
+
+bool Application::PassOn(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         Log("Open URL: refused \"" + Echo(url) + "\"");
         return false;
@@ -264,6 +242,11 @@ void Application::ResetQuit() {
     quitRequested = false;
 }
 
+void Application::SetSettingsTable(std::span<const SettingDefault> table) {
+    ResetSettings();
+    settingsTable = table;
+}
+
 bool Application::LoadSettings(const std::string& path) {
     ResetSettings();
     TextFile::Result read = TextFile::Read(path, MAX_SETTINGS_BYTES);
@@ -281,6 +264,7 @@ bool Application::LoadSettings(const std::string& path) {
 bool Application::ParseSettings(std::string_view name, std::string_view text) {
     ResetSettings();
     overrides = new Overrides();
+    overrides->values.resize(settingsTable.size());
     bool clean = true;
     size_t start = 0;
     for (int lineNumber = 1; start < text.size(); ++lineNumber) {
@@ -303,14 +287,14 @@ bool Application::ParseSettings(std::string_view name, std::string_view text) {
             clean = false;
             continue;
         }
-        const std::optional<size_t> index = SettingIndex(key);
+        const std::optional<size_t> index = SettingIndex(settingsTable, key);
         if (!index) {
             Log(where + "unknown setting \"" + Echo(key) + "\" ignored");
             clean = false;
             continue;
         }
         const std::string_view value = Trim(line.substr(equals + 1));
-        const SettingDefault& setting = SETTING_DEFAULTS[*index];
+        const SettingDefault& setting = settingsTable[*index];
         if (!setting.choices.front().empty() && !IsChoice(setting, value)) {
             Log(where + std::string(key) + " = \"" + Echo(value) +
                 "\" is not 0, 1, true or false; ignored");
@@ -323,16 +307,16 @@ bool Application::ParseSettings(std::string_view name, std::string_view text) {
 }
 
 std::string Application::Setting(std::string_view key) {
-    const std::optional<size_t> index = SettingIndex(key);
-    assert(index && "Application::Setting: unknown key; add it to SETTING_DEFAULTS in "
-                    "Application.cpp or fix the spelling");
+    const std::optional<size_t> index = SettingIndex(settingsTable, key);
+    assert(index && "Application::Setting: unknown key; fix the spelling, add the key to the "
+                    "game's settings table, or give the table at start (SetSettingsTable)");
     if (!index) {
         return "";
     }
     if (overrides != nullptr && overrides->values[*index]) {
         return *overrides->values[*index];
     }
-    return std::string(SETTING_DEFAULTS[*index].value);
+    return std::string(settingsTable[*index].value);
 }
 
 bool Application::SettingIsOn(std::string_view key) {
@@ -345,8 +329,11 @@ void Application::ResetSettings() {
     overrides = nullptr;
 }
 
-std::string Application::StoreAppPage() {
-    return Setting("store_host") + "/store/apps/details?id=" + std::string(identifier);
+void Application::Forget() {
+    ResetSettings();
+    identity = AppIdentity{};
+    settingsTable = {};
+    urlStandIn = nullptr;
 }
 
 } // namespace engine

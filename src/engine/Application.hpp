@@ -1,24 +1,46 @@
 #pragma once
-// The app's identity, its way out to the web, the quit request, and the settings the game leaves
-// to whoever ships it (store address, privacy policy, ad unit ids, ads on or off).
+// The app's identity and settings as the game gives them at start, its way out to the web, the
+// clipboard and the quit request.
 
+#include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
-#ifndef GF_VERSION
-#error "GF_VERSION comes from project(VERSION) in CMakeLists.txt: build through CMake"
-#endif
-
 namespace engine {
+
+// What a game tells the engine about itself at start. The views point at the game's own
+// constants and so outlive every use.
+struct AppIdentity {
+    // The name the player sees: the window's title, dialogs, shared texts.
+    std::string_view productName;
+    // The package identifier, reverse-DNS ("org.example.game"): store links name the app by it.
+    std::string_view identifier;
+    std::string_view version;
+    // The per-user preference folder is the platform's folder for <organisation>/<application>.
+    std::string_view organisation;
+    std::string_view application;
+    // The game's own folder below the player's cache folder.
+    std::string_view cacheFolder;
+};
+
+// One setting a game leaves to whoever ships it, with its built-in default.
+struct SettingDefault {
+    std::string_view key;
+    std::string_view value;
+    // The values a switch takes (on is "1" or "true"); empty for a setting that takes any text.
+    std::array<std::string_view, 4> choices{};
+};
+
+// What a switch setting may be: on is "1" or "true", off "0" or "false".
+inline constexpr std::array<std::string_view, 4> SWITCH_CHOICES{"0", "1", "true", "false"};
 
 class Application {
 public:
-    // ---- Identity.
-    static constexpr std::string_view productName = "Glimmerfizz";
-    static constexpr std::string_view identifier = "com.glimmerfizz.game";
-    // project(VERSION) in CMakeLists.txt, the one place the version is written.
-    static constexpr std::string_view version = GF_VERSION;
+    // ---- Identity, as the game gave it; every field is empty until then.
+    static void SetIdentity(const AppIdentity& identity);
+    static const AppIdentity& Identity();
 
     // ---- Opening web pages.
     using UrlOpener = bool (*)(std::string_view url);
@@ -27,11 +49,14 @@ public:
     static void SetUrlOpener(UrlOpener opener);
     // Passes on only http:// and https:// addresses with a host and no control characters,
     // percent-encoded first (PercentEncodeUrl), logging "Open URL: <url>" as passed on; refuses
-    // anything else with a log line. False when refused or the opener failed. The store app's
-    // own address for this game, "market://details?id=" + identifier, has no store app to open
-    // it here: the store's web page for the game (StoreAppPage) opens in its place. A file://
-    // address (FileUrl) is passed on only when it names a regular file inside the assets folder.
+    // anything else with a log line. False when refused or the opener failed. An address with
+    // a stand-in (SetUrlStandIn) opens the stand-in in its place. A file:// address (FileUrl) is
+    // passed on only when it names a regular file inside the assets folder.
     static bool OpenURL(std::string_view url);
+    // The address to open in place of one that nothing here can open (a phone's store app
+    // link, say), or "" for none. The game installs it; nullptr (the default) has none.
+    using UrlStandIn = std::string (*)(std::string_view url);
+    static void SetUrlStandIn(UrlStandIn standIn);
     // "file://" and the file's absolute path, percent-encoded where a URL cannot carry the
     // character as it is; a page shipped with the game opens through it.
     static std::string FileUrl(std::string_view path);
@@ -52,30 +77,39 @@ public:
     static bool QuitRequested();
     static void ResetQuit();
 
-    // ---- Settings: "key = value" lines, '#' starts a comment line, blank lines are skipped.
-    // Starts from the built-in defaults, then applies the file. A missing file leaves the defaults
-    // without complaint; a bad line or an unknown key is logged with file:line and skipped.
-    // False when anything was logged.
-    // Only a regular file of at most MAX_SETTINGS_BYTES is read; anything else is logged and
-    // the built-in defaults apply.
+    // ---- Settings: the game's table of keys and defaults, given at start; the table outlives
+    // every use. An empty table (the default) knows no key.
+    static void SetSettingsTable(std::span<const SettingDefault> table);
+    // The settings file: "key = value" lines, '#' starts a comment line, blank lines are
+    // skipped. Starts from the built-in defaults, then applies the file. A missing file leaves the
+    // defaults without complaint; a bad line or an unknown key is logged with file:line and
+    // skipped. False when anything was logged. Only a regular file of at most MAX_SETTINGS_BYTES is
+    // read; anything else is logged and the built-in defaults apply.
     static bool LoadSettings(const std::string& path);
     static constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
     // LoadSettings on a text already read; `name` names it in the log lines.
     static bool ParseSettings(std::string_view name, std::string_view text);
-    // The current value, or the built-in default. Asserts on a key that is not built in.
-    // A switch ("ads_enabled") takes only 0, 1, true or false: any other value is logged with
-    // file:line and the switch keeps its default.
+    // The current value, or the built-in default. Asserts on a key that is not in the table.
+    // A switch takes only 0, 1, true or false: any other value is logged with file:line and the
+    // switch keeps its default.
     static std::string Setting(std::string_view key);
     // Whether a switch setting is on ("1" or "true").
     static bool SettingIsOn(std::string_view key);
+    // Back to the built-in defaults; the table stays.
     static void ResetSettings();
-    // The store's page for this app: store_host + "/store/apps/details?id=" + identifier.
-    static std::string StoreAppPage();
+    // Forgets what the game gave: identity, settings table and stand-in (a fresh process).
+    static void Forget();
 
 private:
     struct Overrides;
 
+    // OpenURL after the stand-in: checks, encodes, logs and hands the address to the opener.
+    static bool PassOn(std::string_view url);
+
+    static inline constinit AppIdentity identity{};
+    static inline constinit std::span<const SettingDefault> settingsTable{};
     static inline constinit UrlOpener urlOpener = nullptr;
+    static inline constinit UrlStandIn urlStandIn = nullptr;
     static inline constinit ClipboardWriter clipboardWriter = nullptr;
     static inline constinit bool quitRequested = false;
     // Values read from the settings file; nullptr while every setting has its default.

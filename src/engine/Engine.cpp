@@ -49,7 +49,7 @@ void Engine::ResetProcessState() {
     Resources::ClearInline();
     Resources::SetRoot("");
     Application::ResetQuit();
-    Application::ResetSettings();
+    Application::Forget();
     Application::SetUrlOpener(nullptr);
     Application::SetClipboardWriter(nullptr);
     MainThread::Clear();

@@ -204,7 +204,7 @@ bool Store(const fs::path& folder, std::string_view key, const Bitmap& bitmap) {
 
 void PictureCache::Open(const std::string& home, const std::string& own, const std::string& build) {
     assert(fs::path(own).is_relative() && own.find("..") == std::string::npos &&
-           "PictureCache::Open: own is a path below home, such as \"glimmerfizz/pictures\"");
+           "PictureCache::Open: own is a path below home, such as \"mygame/pictures\"");
     State& s = Shared();
     fs::path refused;
     {

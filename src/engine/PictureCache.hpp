@@ -18,7 +18,7 @@ namespace engine {
 class PictureCache {
 public:
     // Keeps pictures in home/own/<build>/. home is the player's (a link there is theirs to make);
-    // own (a relative path such as "glimmerfizz/pictures") and the build's folder are the game's:
+    // own (a relative path such as "mygame/pictures") and the build's folder are the game's:
     // when any of them is a symbolic link the cache stays closed this run, with one log line, so
     // nothing is ever written or removed through it. An empty home or build keeps nothing (as
     // before Open). Called on the main thread.

@@ -162,6 +162,22 @@ TEST(App, AReadOnlyStoreIsReportedOnceAtStart) {
     EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << "said once";
 }
 
+// Without --prefs a game in a window keeps the player's progress where it always has: the
+// per-user data folder's Glimmerfizz/Glimmerfizz/prefs.sqlite.
+TEST(App, TheProgressIsKeptInThePlayersOwnFolder) {
+    Assets assets;
+    test::TempDir data, cache;
+    RunResult r = RunGame(assets.Args() + " --level 7 --frames 30",
+                          "XDG_DATA_HOME=" + Quote(data.path().string()) +
+                              " XDG_CACHE_HOME=" + Quote(cache.path().string()) + " ");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(data.path()))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().lexically_relative(data.path()).string());
+    EXPECT_EQ(files, (std::vector<std::string>{"Glimmerfizz/Glimmerfizz/prefs.sqlite"}));
+}
+
 // The picture cache's folders below the cache home are the game's: one that is a symbolic link
 // (to the player's documents, say) is neither cleaned nor written into, and the game plays on
 // without kept pictures.

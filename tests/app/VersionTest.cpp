@@ -11,7 +11,7 @@
 namespace {
 
 TEST(Version, VersionAndAppStreamDataFollowTheProjectVersion) {
-    EXPECT_EQ(engine::Application::version, GF_PROJECT_VERSION);
+    EXPECT_EQ(engine::Application::Identity().version, GF_PROJECT_VERSION);
     const test::RunResult run = test::RunCommand(test::Quote(GF_GAME_EXE) + " --version");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, std::string("glimmerfizz ") + GF_PROJECT_VERSION + "\n");

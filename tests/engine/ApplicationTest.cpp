@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,14 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A game of the tests' own: the engine works from whatever table and identity it is given.
+constexpr std::array<SettingDefault, 4> TEST_SETTINGS{{
+    {"home_page", "https://home.example"},
+    {"help_page", ""},
+    {"sound_on", "1", SWITCH_CHOICES},
+    {"unit", "house-unit"},
+}};
 
 constinit std::vector<std::string>* openedUrls = nullptr;
 constinit bool openerResult = true;
@@ -29,6 +38,8 @@ protected:
     void SetUp() override {
         openedUrls = &opened_;
         openerResult = true;
+        Application::Forget();
+        Application::SetSettingsTable(TEST_SETTINGS);
         Application::SetUrlOpener(&RecordingOpener);
     }
     void TearDown() override {
@@ -64,10 +75,10 @@ TEST_F(ApplicationTest, OnlyPlainWebAddressesAreOpened) {
         bool passed;
     };
     const Case cases[] = {
-        {"https://play.google.com/store/apps/details?id=com.glimmerfizz.game",
-         "Open URL: https://play.google.com/store/apps/details?id=com.glimmerfizz.game", true},
-        {"http://glimmerfizz.example/a#b", "Open URL: http://glimmerfizz.example/a#b", true},
-        {"HTTPS://glimmerfizz.example", "Open URL: HTTPS://glimmerfizz.example", true},
+        {"https://store.example/store/apps/details?id=org.example.game",
+         "Open URL: https://store.example/store/apps/details?id=org.example.game", true},
+        {"http://game.example/a#b", "Open URL: http://game.example/a#b", true},
+        {"HTTPS://game.example", "Open URL: HTTPS://game.example", true},
         {"file:///etc/passwd", R"(Open URL: refused "file:///etc/passwd")", false},
         {"javascript:alert(1)", "Open URL: refused \"javascript:alert(1)\"", false},
         {"market://details?id=x", R"(Open URL: refused "market://details?id=x")", false},
@@ -149,61 +160,88 @@ TEST_F(ApplicationTest, APageShippedWithTheGameOpensFromTheAssetsFolderAndNothin
     Resources::SetRoot("");
 }
 
-TEST_F(ApplicationTest, TheGamesOwnStoreAddressOpensTheStoresWebPage) {
-    LogCapture log;
-    EXPECT_TRUE(Application::OpenURL("market://details?id=com.glimmerfizz.game"));
-    const std::string page = "https://play.google.com/store/apps/details?id=com.glimmerfizz.game";
-    EXPECT_EQ(opened_, std::vector<std::string>({page}));
-    EXPECT_TRUE(log.Contains("Open URL: " + page));
-    // The page follows the settings' store address.
-    const std::string path = WriteSettings("store_host = https://store.example\n");
-    ASSERT_TRUE(Application::LoadSettings(path));
-    opened_.clear();
-    EXPECT_TRUE(Application::OpenURL("market://details?id=com.glimmerfizz.game"));
-    EXPECT_EQ(opened_, std::vector<std::string>(
-                           {"https://store.example/store/apps/details?id=com.glimmerfizz.game"}));
-    // Any other store address is refused, as before.
-    opened_.clear();
-    EXPECT_FALSE(Application::OpenURL("market://details?id=com.glimmerfizz.game&x=1"));
-    EXPECT_TRUE(opened_.empty());
+namespace {
+
+// The tests' game knows one address nothing here opens, and one stand-in that is itself such
+// an address.
+std::string TestStandIn(std::string_view url) {
+    if (url == "market://details?id=org.example.game") return "https://store.example/game";
+    if (url == "https://loop.example/") return "market://details?id=org.example.game";
+    return "";
 }
 
-TEST_F(ApplicationTest, BuiltInSettingsAndStorePage) {
-    struct Case {
-        std::string_view key;
-        std::string_view value;
+} // namespace
+
+TEST_F(ApplicationTest, AnAddressWithAStandInOpensTheStandInAsItStands) {
+    EXPECT_FALSE(Application::OpenURL("market://details?id=org.example.game"));
+    Application::SetUrlStandIn(&TestStandIn);
+    const struct {
+        std::string_view url;
+        bool passed;
+        std::string_view opened;
+    } cases[] = {
+        {"market://details?id=org.example.game", true, "https://store.example/game"},
+        // No stand-in: the address itself, checked as any other.
+        {"https://other.example/x y", true, "https://other.example/x%20y"},
+        {"market://details?id=org.example.other", false, ""},
+        // A stand-in gets no stand-in of its own, so it is refused and nothing loops.
+        {"https://loop.example/", false, ""},
     };
-    const Case cases[] = {
-        {"store_host", "https://play.google.com"},
-        {"privacy_policy_url", ""}, // the page shipped with the game
-        {"more_games_url", "https://play.google.com/store/apps/developer?id=Glimmerfizz"},
-        {"ads_enabled", "1"},
-        {"ad_app_id", "house-app"},
-        {"ad_banner_unit", "house-banner"},
-        {"ad_interstitial_unit", "house-interstitial"},
-        {"ad_rewarded_unit", "house-rewarded"},
-        {"ad_native_unit", "house-native"},
-    };
-    LogCapture log;
-    EXPECT_TRUE(Application::LoadSettings("/nonexistent/glimmerfizz/settings.txt"));
-    for (const Case& c : cases) {
-        EXPECT_EQ(Application::Setting(c.key), c.value) << c.key;
+    for (const auto& c : cases) {
+        opened_.clear();
+        LogCapture log;
+        EXPECT_EQ(Application::OpenURL(c.url), c.passed) << c.url;
+        EXPECT_EQ(opened_, c.passed ? std::vector<std::string>({std::string(c.opened)})
+                                    : std::vector<std::string>())
+            << c.url;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.url;
     }
+    Application::Forget();
+    EXPECT_FALSE(Application::OpenURL("market://details?id=org.example.game"));
+}
+
+TEST_F(ApplicationTest, TheIdentityIsWhatTheGameGaveUntilForgotten) {
+    EXPECT_TRUE(Application::Identity().productName.empty());
+    EXPECT_TRUE(Application::Identity().identifier.empty());
+    const AppIdentity given{"Example Game", "org.example.game", "2.3.4", "Example",
+                            "Game",         "example-game"};
+    Application::SetIdentity(given);
+    const AppIdentity& got = Application::Identity();
+    EXPECT_EQ(got.productName, "Example Game");
+    EXPECT_EQ(got.identifier, "org.example.game");
+    EXPECT_EQ(got.version, "2.3.4");
+    EXPECT_EQ(got.organisation, "Example");
+    EXPECT_EQ(got.application, "Game");
+    EXPECT_EQ(got.cacheFolder, "example-game");
+    Application::Forget();
+    EXPECT_TRUE(Application::Identity().productName.empty());
+    EXPECT_TRUE(Application::Identity().version.empty());
+}
+
+TEST_F(ApplicationTest, BuiltInSettingsComeFromTheGamesTable) {
+    LogCapture log;
+    EXPECT_TRUE(Application::LoadSettings("/nonexistent/game/settings.txt"));
+    for (const SettingDefault& setting : TEST_SETTINGS)
+        EXPECT_EQ(Application::Setting(setting.key), setting.value) << setting.key;
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ(Application::StoreAppPage(),
-              "https://play.google.com/store/apps/details?id=com.glimmerfizz.game");
+    // A table given later replaces the first, and what was read goes with it.
+    ASSERT_TRUE(Application::ParseSettings("cfg", "unit = mine\n"));
+    EXPECT_EQ(Application::Setting("unit"), "mine");
+    constexpr std::array<SettingDefault, 1> other{{{"unit", "other-unit"}}};
+    Application::SetSettingsTable(other);
+    EXPECT_EQ(Application::Setting("unit"), "other-unit");
 }
 
 TEST_F(ApplicationTest, SettingsFileOverridesAndReportsBadLines) {
     const std::string path = WriteSettings("# shipped settings\n"
                                            "\n"
-                                           "store_host = https://store.example\r\n"
+                                           "home_page = https://store.example\r\n"
                                            "this line has no equals sign\n"
-                                           "  ads_enabled=0  \n"
+                                           "  sound_on=0  \n"
                                            "ad_colour = blue\n"
                                            " = orphan value\n"
-                                           "privacy_policy_url = https://x.example/p#top\n"
-                                           "ad_app_id =\n");
+                                           "help_page = https://x.example/p#top\n"
+                                           "unit =\n");
     LogCapture log;
     EXPECT_FALSE(Application::LoadSettings(path));
     EXPECT_EQ(log.Lines(),
@@ -213,22 +251,19 @@ TEST_F(ApplicationTest, SettingsFileOverridesAndReportsBadLines) {
                    "Application: " + path + ":6: unknown setting \"ad_colour\" ignored",
                    "Application: " + path +
                        ":7: bad line \"= orphan value\", expected \"key = value\""}));
-    EXPECT_EQ(Application::Setting("store_host"), "https://store.example");
-    EXPECT_EQ(Application::Setting("ads_enabled"), "0");
-    EXPECT_EQ(Application::Setting("privacy_policy_url"), "https://x.example/p#top");
-    EXPECT_EQ(Application::Setting("ad_app_id"), "");
-    EXPECT_EQ(Application::Setting("ad_banner_unit"), "house-banner");
-    EXPECT_EQ(Application::StoreAppPage(),
-              "https://store.example/store/apps/details?id=com.glimmerfizz.game");
+    EXPECT_EQ(Application::Setting("home_page"), "https://store.example");
+    EXPECT_EQ(Application::Setting("sound_on"), "0");
+    EXPECT_EQ(Application::Setting("help_page"), "https://x.example/p#top");
+    EXPECT_EQ(Application::Setting("unit"), "");
 
     // A later load starts again from the defaults.
-    EXPECT_TRUE(Application::LoadSettings(WriteSettings("ads_enabled = 1\n")));
-    EXPECT_EQ(Application::Setting("store_host"), "https://play.google.com");
+    EXPECT_TRUE(Application::LoadSettings(WriteSettings("sound_on = 1\n")));
+    EXPECT_EQ(Application::Setting("home_page"), "https://home.example");
     Application::ResetSettings();
-    EXPECT_EQ(Application::Setting("ads_enabled"), "1");
+    EXPECT_EQ(Application::Setting("sound_on"), "1");
 }
 
-TEST_F(ApplicationTest, TheAdsSwitchTakesOnlyZeroOneTrueOrFalse) {
+TEST_F(ApplicationTest, ASwitchTakesOnlyZeroOneTrueOrFalse) {
     const struct {
         const char* value;
         bool on;
@@ -239,13 +274,13 @@ TEST_F(ApplicationTest, TheAdsSwitchTakesOnlyZeroOneTrueOrFalse) {
                  {"2", true, true},       {"1 # on", true, true}, {"\x1b[31m", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        const std::string path = WriteSettings(std::string("ads_enabled = ") + c.value + "\n");
+        const std::string path = WriteSettings(std::string("sound_on = ") + c.value + "\n");
         LogCapture log;
         EXPECT_EQ(Application::LoadSettings(path), !c.refused);
-        EXPECT_EQ(Application::SettingIsOn("ads_enabled"), c.on);
+        EXPECT_EQ(Application::SettingIsOn("sound_on"), c.on);
         if (c.refused) {
             EXPECT_EQ(log.Lines(), std::vector<std::string>(
-                                       {"Application: " + path + ":1: ads_enabled = \"" +
+                                       {"Application: " + path + ":1: sound_on = \"" +
                                         Echo(c.value) + "\" is not 0, 1, true or false; ignored"}));
         } else {
             EXPECT_TRUE(log.Lines().empty());
@@ -266,6 +301,10 @@ TEST_F(ApplicationTest, QuitIsRequestedUntilReset) {
 #if GTEST_HAS_DEATH_TEST && !defined(NDEBUG)
 TEST(ApplicationDeathTest, UnknownSettingIsAProgrammerError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(Application::Setting("ads_enabeld"), "unknown key");
+    Application::SetSettingsTable(TEST_SETTINGS);
+    EXPECT_DEATH(Application::Setting("sound_onn"), "unknown key");
+    // A game that gave no table has no key at all.
+    Application::Forget();
+    EXPECT_DEATH(Application::Setting("sound_on"), "SetSettingsTable");
 }
 #endif

@@ -5,6 +5,7 @@
 #include "FuzzSupport.hpp"
 #include "engine/Application.hpp"
 #include "game/ads/HouseAdSdk.hpp"
+#include "game/product/Product.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -13,6 +14,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    game::Product::Install();
     return 0;
 }
 

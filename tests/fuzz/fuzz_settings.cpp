@@ -1,11 +1,13 @@
 // The settings parser: any text leaves every setting readable.
 #include "FuzzSupport.hpp"
 #include "engine/Application.hpp"
+#include "game/product/Product.hpp"
 
 #include <cassert>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    game::Product::Install();
     return 0;
 }
 
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string value = engine::Application::Setting(key);
         assert(value.find('\n') == std::string::npos);
     }
-    engine::Application::StoreAppPage();
+    game::Product::StoreAppPage();
     engine::Application::ResetSettings();
     return 0;
 }

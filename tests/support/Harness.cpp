@@ -7,6 +7,7 @@
 #include "engine/Renderer.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
+#include "game/product/Product.hpp"
 #include "game/progress/PlayerUtils.hpp"
 
 #include <atomic>
@@ -25,7 +26,8 @@ Harness::Harness(uint64_t seed, double step) : step_(step) {
     engine::Resources::SetRoot("");
     engine::Random::InitState(seed);
     engine::Application::ResetQuit();
-    engine::Application::ResetSettings();
+    // The game as a run of it gives itself to the engine, with the built-in settings.
+    game::Product::Install();
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetScreen(480, 800, 160);
 }

@@ -12,6 +12,7 @@
 #include "game/board/LevelFile.hpp"
 #include "game/flow/EffectSpawner.hpp"
 #include "game/flow/Timer.hpp"
+#include "game/product/Product.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/rules/StarMove.hpp"
@@ -70,6 +71,7 @@ void DismissPopups(game::GameController& gc) {
 
 void LevelPlayer::Prepare(const std::string& assetsRoot) {
     engine::SetLogSink(DropLine, nullptr);
+    game::Product::Install();
     engine::Resources::SetRoot(assetsRoot);
 }
 

@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -276,7 +277,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         return 1;
     }
     if (options.onVideoStarted) options.onVideoStarted();
-    const std::string title(engine::Application::productName);
+    const std::string title(engine::Application::Identity().productName);
     WindowGeometry place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED),
                          std::max(1, options.width), std::max(1, options.height), false};
     // A stored placement that cannot be read is replaced once the window is open, so it is
@@ -404,8 +405,13 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
 }
 
 std::string DefaultPrefsPath() {
-    const std::string name(engine::Application::productName);
-    char* folder = SDL_GetPrefPath(name.c_str(), name.c_str());
+    const engine::AppIdentity& identity = engine::Application::Identity();
+    assert(!identity.organisation.empty() &&
+           "DefaultPrefsPath: the game has not given its identity; call "
+           "engine::Application::SetIdentity at start");
+    const std::string organisation(identity.organisation);
+    const std::string application(identity.application);
+    char* folder = SDL_GetPrefPath(organisation.c_str(), application.c_str());
     if (folder == nullptr) {
         engine::Log(std::string("Prefs: no per-user preference folder (") + SDL_GetError() + ")");
         return {};

@@ -212,7 +212,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         return 1;
     }
     if (options.onVideoStarted) options.onVideoStarted();
-    const std::string title(engine::Application::productName);
+    const std::string title(engine::Application::Identity().productName);
     // The page's style sizes the canvas to the viewport; SDL follows it at the screen's density.
     SDL_Window* window = SDL_CreateWindow(title.c_str(), 0, 0, std::max(1, options.width),
                                           std::max(1, options.height),

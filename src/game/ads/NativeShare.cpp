@@ -4,15 +4,16 @@
 #include "engine/Log.hpp"
 #include "game/ads/AdController.hpp"
 #include "game/ads/IntentBridge.hpp"
+#include "game/product/Product.hpp"
 
 namespace game {
 
 ShareTexts ShareTexts::FromApplication() {
     ShareTexts t;
-    std::string product(engine::Application::productName);
+    std::string product(engine::Application::Identity().productName);
     t.subject = product;
     t.shareText = "Play with me with new free game " + product;
-    t.Sharelink = engine::Application::StoreAppPage();
+    t.Sharelink = Product::StoreAppPage();
     t.gameLink = "Download the game on play store at  " + t.Sharelink;
     return t;
 }

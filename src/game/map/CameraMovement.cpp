@@ -80,7 +80,7 @@ void CameraMovement::Start() {
         if (auto* music = MusicObject->GetComponent<MusicController>()) music->PlayHomeMusic();
     CompletedLevel = engine::PlayerPrefs::GetInt(keys::LEVEL_COMPLETE, 0);
     Invoke([this] { ShowRateUsMenu(); }, 2.0f);
-    RateUrl = "market://details?id=" + std::string(engine::Application::identifier);
+    RateUrl = "market://details?id=" + std::string(engine::Application::Identity().identifier);
 }
 
 void CameraMovement::Update() {

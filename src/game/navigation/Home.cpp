@@ -24,7 +24,7 @@ void Home::Awake() {
 }
 
 void Home::Start() {
-    DialogTitle = std::string(engine::Application::productName);
+    DialogTitle = std::string(engine::Application::Identity().productName);
     if (Titletext) Titletext->text = DialogTitle;
     if (MessageText) MessageText->text = DialogMsg;
     if (AdController* ads = AdController::controller; ads && ads->admobOn) ads->HideAdmobBanner();

@@ -13,6 +13,7 @@
 #include "game/map/CameraMovement.hpp"
 #include "game/map/DataLoader.hpp"
 #include "game/navigation/ButtonActionController.hpp"
+#include "game/product/Product.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PlayerUtils.hpp"
 #include "game/rules/GameController.hpp"
@@ -37,6 +38,8 @@ void RegisterAll(engine::Engine& engine) {
 
 void ResetProcessState() {
     engine::Engine::ResetProcessState();
+    // What the game gives the engine at start, as a fresh run has it.
+    game::Product::Install();
     SpriteBank::Reset();
     // The single-instance handles: each instance clears its own when destroyed, so these are
     // empty already unless a test built one outside an engine.

@@ -12,8 +12,9 @@ namespace scenes {
 void RegisterAll(engine::Engine& engine);
 // Everything the engine and the game keep for the whole process (the engine's state, the
 // pictures, the progress list, the level being played, the map's hand-overs, the installed ad
-// SDK and share bridge, every single-instance handle) back to how a fresh process starts, so
-// that what ran before cannot change what runs next. Only while no engine exists. The sounds
+// SDK and share bridge, every single-instance handle) back to how a run of the game starts,
+// with the product given to the engine (Product::Install), so that what ran before cannot
+// change what runs next. Only while no engine exists. The sounds
 // and the default progress text stay: they are made once and read the same whenever asked.
 void ResetProcessState();
 // The sprite groups the scene of that name shows (SpriteBank::Groups; the kit alone for a
