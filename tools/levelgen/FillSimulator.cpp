@@ -24,7 +24,7 @@ int FillSimulator::FillsUntilMove(LevelRandom& random, int maxAttempts) {
     if (maxAttempts < 1) {
         return maxAttempts + 1;
     }
-    // The game's own fill: whole fills drawn until one holds a move.
+    // The game's own fill: whole fills drawn until one holds a move and no ready line.
     game::BoardModel model = cellsModel;
     const game::BoardModel::FillResult result =
         model.Fill(filled, maxAttempts, [&] { return random.Below(colours); });
@@ -33,7 +33,7 @@ int FillSimulator::FillsUntilMove(LevelRandom& random, int maxAttempts) {
             jewels[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = model.At(x, y).jewel;
         }
     }
-    return result.hasMove ? result.attempts : maxAttempts + 1;
+    return result.hasMove && !result.hasLine ? result.attempts : maxAttempts + 1;
 }
 
 void FillSimulator::Fill(LevelRandom& random) {
