@@ -5,16 +5,13 @@
 
 #include "game/board/BoardModel.hpp"
 
-#include <array>
-
 namespace levelgen {
 
 // Replays the game's level-start fill on a board with the game's own fill and move finder
-// (game::BoardModel): each column from its topmost lock upward, colours re-drawn against ready
-// lines of three to the left and below, the whole fill redone until a swap makes a line.
+// (game::BoardModel::Fill): each column from its topmost lock upward, colours re-drawn against
+// ready lines of three to the left and below, the whole fill redone until a swap makes a line.
 class FillSimulator {
 public:
-    static constexpr int EMPTY = -1;
     static constexpr int LEVEL_COLOURS = game::LEVEL_COLOURS;
     static constexpr int CLASSIC_COLOURS = game::CLASSIC_COLOURS;
 
@@ -22,20 +19,11 @@ public:
     FillSimulator(const LevelBoard& board, int colours);
 
     // Fills until a move exists and no line stands, as the game does, and returns the number
-    // of fills used; gives up after
-    // maxAttempts fills and then returns maxAttempts + 1.
-    int FillsUntilMove(LevelRandom& random, int maxAttempts);
-    // One fill of the whole board, throwing away the previous one.
-    void Fill(LevelRandom& random);
-    // True when some jewel can be swapped onto a neighbouring square to make a line: the game's
-    // own move finder (game::BoardModel) asked about the filled board.
-    bool HasMove() const;
-    // The colour on a square, EMPTY without a jewel.
-    int JewelAt(int x, int y) const;
+    // of fills used; gives up after maxAttempts fills and then returns maxAttempts + 1.
+    int FillsUntilMove(LevelRandom& random, int maxAttempts) const;
 
 private:
     int colours;
-    game::Grid<int> jewels{};
     // The squares the fill draws: cells from each column's topmost lock up.
     game::Grid<bool> filled{};
     // The board's cells without jewels, as the move finder reads them.
