@@ -7,11 +7,11 @@
 #include "engine/Platform.hpp"
 #include "engine/PlayerPrefs.hpp"
 #include "engine/UI.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/map/CameraMovement.hpp"
 #include "game/map/DataLoader.hpp"
 #include "game/map/MapCulling.hpp"
 #include "game/scenes/Scenes.hpp"
-#include "game/scenes/SpriteBank.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +58,7 @@ void OpenStore() {
     engine::PlayerPrefs::Close();
     engine::PlayerPrefs::OpenInMemory();
     // The map's pictures are drawn once per process, before any measured scene load.
-    scenes::SpriteBank::Show(scenes::SpriteBank::MAP);
+    art::SpriteBank::Show(art::SpriteBank::MAP);
 }
 
 // Wall time of the scene build plus every frame up to and including the one that builds
@@ -158,7 +158,7 @@ void BM_MapSceneMemory(benchmark::State& state) {
         size_t after = mallinfo2().uordblks;
         sceneMb = double(after - before) / (1024.0 * 1024.0);
     }
-    const scenes::SpriteBank& bank = scenes::SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     size_t pixels = 0;
     auto add = [&pixels](const engine::Sprite& s) { pixels += size_t(s.Width() * s.Height()); };
     for (const auto& s : bank.mapSprites)

@@ -2,7 +2,7 @@
 // at the detail a 480 x 800 window needs (and at the base detail the pictures once always had),
 // with the pixels of the group and the kit.
 
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using scenes::SpriteBank;
+using art::SpriteBank;
 using Clock = std::chrono::steady_clock;
 
 size_t PixelBytes(const SpriteBank& bank) {

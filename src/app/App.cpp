@@ -15,6 +15,7 @@
 #include "engine/Resources.hpp"
 #include "game/ads/DesktopIntentBridge.hpp"
 #include "game/ads/HouseAdSdk.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/board/LevelFile.hpp"
 #include "game/map/CameraMovement.hpp"
 #include "game/product/Product.hpp"
@@ -25,7 +26,6 @@
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/ShareNotice.hpp"
 #include "game/scenes/SplashScene.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/screen/PictureDetail.hpp"
 #include "game/sound/SoundBank.hpp"
 #include "game/sound/Wav.hpp"
@@ -168,6 +168,12 @@ int Main(int argc, char** argv) {
         }
     } uninstall;
 
+    // The pictures outlive the engine, whose objects hold them, and go with this function, so
+    // no bake is left running or holding memory when the process ends.
+    struct ReleasePictures {
+        ~ReleasePictures() { art::SpriteBank::Reset(); }
+    } releasePictures;
+
     engine::Engine engine;
     scenes::RegisterAll(engine);
     std::string startError;
@@ -180,8 +186,8 @@ int Main(int argc, char** argv) {
     }
     // The pictures take longest to make: draw them while the window opens.
     auto beginLoading = [&] {
-        scenes::SpriteBank::BeginBaking(scenes::PicturesOf(first), bossLevel,
-                                        game::PictureDetail::For(o.width, o.height));
+        art::SpriteBank::BeginBaking(scenes::PicturesOf(first), bossLevel,
+                                     game::PictureDetail::For(o.width, o.height));
         sound::SoundBank::BeginRendering();
     };
     auto onReady = [&] {
@@ -203,7 +209,7 @@ int Main(int argc, char** argv) {
     long framesRun = 0;
     auto afterFrame = [&](double t) {
         // Sharper pictures drawn for a grown window go on screen as soon as they are ready.
-        scenes::SpriteBank::FinishRebake();
+        art::SpriteBank::FinishRebake();
         // --frames in a window: quit after that many presented frames.
         if (!o.headless && o.screenshotPath.empty() && o.frames > 0 && ++framesRun >= o.frames)
             engine::Application::Quit();
@@ -238,13 +244,13 @@ int Main(int argc, char** argv) {
         w.fontDir = fontDir;
         w.rememberPlacement = !o.sizeGiven;
         w.onSizeSettled = [](int width, int height) {
-            scenes::SpriteBank::Rebake(game::PictureDetail::For(width, height));
+            art::SpriteBank::Rebake(game::PictureDetail::For(width, height));
         };
         // A stored cap outside what --fps accepts is ignored rather than obeyed.
         const int stored = engine::PlayerPrefs::GetInt(game::keys::MAX_FPS, 0);
         w.maxFps = o.fps ? *o.fps : (stored >= 10 && stored <= 1000 ? stored : 0);
         w.wantsFrameAt = [&] {
-            if (scenes::SpriteBank::Rebaking()) return 0.0;
+            if (art::SpriteBank::Rebaking()) return 0.0;
             double at = script.NextTime();
             if (dump.is_open() && nextDump < o.at.size()) at = std::min(at, o.at[nextDump]);
             return at;

@@ -2,9 +2,9 @@
 
 #include "engine/Application.hpp"
 #include "engine/Resources.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/navigation/Home.hpp"
 #include "game/scenes/Persistent.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/home/HomeParts.hpp"
 #include "game/screen/Resolution.hpp"
@@ -14,7 +14,7 @@ namespace scenes {
 using engine::GameObject;
 
 void BuildHomeScene() {
-    const SpriteBank& bank = SpriteBank::Show(SpriteBank::MENU);
+    const art::SpriteBank& bank = art::SpriteBank::Show(art::SpriteBank::MENU);
     using namespace ui;
     BuildPersistentControllers();
 

@@ -3,7 +3,7 @@
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
 #include "game/art/HouseAds.hpp"
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/screen/Resolution.hpp"
 
@@ -75,7 +75,7 @@ public:
 // A full-screen card: the dimmed screen, the card with picture, texts and close button.
 GameObject* FullScreenCard(GameObject* overlay, const char* name, const game::HouseAdCard& card,
                            std::function<void()> onClose) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* root = GameObject::Create(name, overlay);
     root->AddComponent<engine::RectTransform>()->Stretch();
     ui::MakeDimmer("Dim", root, 0.8f);
@@ -167,7 +167,7 @@ game::HouseAdCard HouseAdScreens::DrawnCard(int index, bool panel) {
     // a native panel: drawn with about one pixel per screen pixel there, as the window's
     // detail says.
     const float shown = panel ? 150.0f : 380.0f;
-    const float px = shown / 240 * 2 * SpriteBank::Detail().ui;
+    const float px = shown / 240 * 2 * art::SpriteBank::Detail().ui;
     c.image = engine::Sprite::Make(
         art::HouseAdPicture(theme, int(std::lround(240 * px)), int(std::lround(150 * px))), px);
     held.form = c.image;
@@ -206,7 +206,7 @@ GameObject* HouseAdScreens::Overlay() {
 
 void HouseAdScreens::ShowBanner(const game::HouseAdCard& card, std::function<void()> onClick) {
     HideBanner();
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* strip = ui::MakeButton("HouseBanner", Overlay(), {0.5f, 0}, {0, 20}, {480, 40},
                                  card.strip, std::move(onClick));
     GameObject* b = &strip->gameObject();

@@ -2,12 +2,12 @@
 
 #include "engine/Renderer.hpp"
 #include "engine/UI.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/map/CameraMovement.hpp"
 #include "game/map/DataLoader.hpp"
 #include "game/map/MapCulling.hpp"
 #include "game/map/MapKeyboard.hpp"
 #include "game/scenes/Persistent.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/map/MapParts.hpp"
 
@@ -17,7 +17,7 @@ using engine::GameObject;
 using namespace map;
 
 void BuildMapScene() {
-    const SpriteBank& bank = SpriteBank::Show(SpriteBank::MAP);
+    const art::SpriteBank& bank = art::SpriteBank::Show(art::SpriteBank::MAP);
     BuildPersistentControllers();
 
     // The scroll view first: it moves the camera before the camera's own step each frame.

@@ -4,7 +4,7 @@
 #include "game/ads/NativeAdManager.hpp"
 #include "game/ads/NativeAdMultiResolution.hpp"
 #include "game/ads/NativeAdUICanvas.hpp"
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 
 namespace scenes {
@@ -12,7 +12,7 @@ namespace scenes {
 using engine::GameObject;
 
 GameObject* MakeNativeAdPanel() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* root = GameObject::Create("NativeAdPanel");
     root->AddComponent<engine::RectTransform>()->sizeDelta = {440, 140};
     auto* panel = root->AddComponent<game::NativeAdUICanvas>();

@@ -2,9 +2,9 @@
 
 #include "engine/GameObject.hpp"
 #include "game/ads/AdController.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/navigation/ButtonActionController.hpp"
 #include "game/scenes/AudioPlayers.hpp"
-#include "game/scenes/SpriteBank.hpp"
 
 namespace scenes {
 
@@ -14,7 +14,7 @@ void BuildPersistentControllers() {
     BuildAudioPlayers();
     auto* nav =
         GameObject::Create("ButtonActionController")->AddComponent<game::ButtonActionController>();
-    nav->ButtonSprite = SpriteBank::Get().toggleIcons;
+    nav->ButtonSprite = art::SpriteBank::Get().toggleIcons;
     GameObject::Create("AdController")->AddComponent<game::AdController>();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Physics2D.hpp"
 #include "engine/Renderer.hpp"
 #include "game/ads/AdController.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/board/Supporter.hpp"
@@ -15,7 +16,6 @@
 #include "game/rules/KeyboardPlay.hpp"
 #include "game/rules/SpawnController.hpp"
 #include "game/scenes/Persistent.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/play/PlayParts.hpp"
 #include "game/screen/AutoStretchSprite.hpp"
@@ -36,7 +36,7 @@ using namespace play;
 
 namespace {
 
-engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
+engine::Template FramePiece(const art::FrameSprite& piece, int order = ORDER_FRAME) {
     return [piece, order] {
         auto* obj = GameObject::Create("Frame");
         AddSprite(obj, piece.sprite, order);
@@ -48,7 +48,7 @@ engine::Template FramePiece(const FrameSprite& piece, int order = ORDER_FRAME) {
 } // namespace
 
 void BuildPlayScene() {
-    const SpriteBank& bank = SpriteBank::Show(SpriteBank::PLAY);
+    const art::SpriteBank& bank = art::SpriteBank::Show(art::SpriteBank::PLAY);
     // Navigation, music, sound and ads; each survives scene loads, later copies remove
     // themselves.
     BuildPersistentControllers();
@@ -68,7 +68,7 @@ void BuildPlayScene() {
     AddSprite(background, engine::Sprite{}, ORDER_BACKGROUND);
     auto* chooser = background->AddComponent<game::SetBackground>();
     for (size_t i = 0; i < chooser->Background.size(); ++i)
-        chooser->Background[i] = [i] { return SpriteBank::Get().Background(int(i)); };
+        chooser->Background[i] = [i] { return art::SpriteBank::Get().Background(int(i)); };
     background->AddComponent<game::AutoStretchSprite>()->ExecuteOnUpdate = true;
 
     auto* board = GameObject::Create("Board");

@@ -5,6 +5,7 @@
 #include "game/ads/AdSdk.hpp"
 #include "game/ads/IntentBridge.hpp"
 #include "game/ads/NativeAdMultiResolution.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/board/Supporter.hpp"
@@ -22,7 +23,6 @@
 #include "game/scenes/PlayScene.hpp"
 #include "game/scenes/ShowcaseScene.hpp"
 #include "game/scenes/SplashScene.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/sound/MusicController.hpp"
 #include "game/sound/SoundController.hpp"
 
@@ -40,7 +40,7 @@ void ResetProcessState() {
     engine::Engine::ResetProcessState();
     // What the game gives the engine at start, as a fresh run has it.
     game::Product::Install();
-    SpriteBank::Reset();
+    art::SpriteBank::Reset();
     // The single-instance handles: each instance clears its own when destroyed, so these are
     // empty already unless a test built one outside an engine.
     game::GameController::action = nullptr;
@@ -75,10 +75,10 @@ void ResetProcessState() {
 }
 
 unsigned PicturesOf(std::string_view scene) {
-    if (scene == SPLASH_SCENE || scene == "HomeScene") return SpriteBank::MENU;
-    if (scene == "MapScene") return SpriteBank::MAP;
-    if (scene == "PlayScene" || scene == "Showcase") return SpriteBank::PLAY;
-    return SpriteBank::KIT;
+    if (scene == SPLASH_SCENE || scene == "HomeScene") return art::SpriteBank::MENU;
+    if (scene == "MapScene") return art::SpriteBank::MAP;
+    if (scene == "PlayScene" || scene == "Showcase") return art::SpriteBank::PLAY;
+    return art::SpriteBank::KIT;
 }
 
 } // namespace scenes

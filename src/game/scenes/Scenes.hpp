@@ -17,7 +17,7 @@ void RegisterAll(engine::Engine& engine);
 // change what runs next. Only while no engine exists. The sounds
 // and the default progress text stay: they are made once and read the same whenever asked.
 void ResetProcessState();
-// The sprite groups the scene of that name shows (SpriteBank::Groups; the kit alone for a
+// The sprite groups the scene of that name shows (art::SpriteBank::Groups; the kit alone for a
 // name that is no scene), for drawing the first scene's pictures before it loads.
 unsigned PicturesOf(std::string_view scene);
 

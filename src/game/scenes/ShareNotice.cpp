@@ -3,7 +3,7 @@
 #include "engine/Time.hpp"
 
 #include "engine/UI.hpp"
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/screen/Resolution.hpp"
 #include <algorithm>
@@ -33,7 +33,7 @@ public:
 void ShowNotice(const std::string& text) {
     // The last notice, if it still exists, gives way to the new one.
     if (engine::GameObject* old = engine::GameObject::Find("ShareNotice")) engine::Destroy(old);
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* canvas = ui::MakeCanvas("ShareNotice", 60);
     engine::DontDestroyOnLoad(canvas);
     auto* group = canvas->AddComponent<engine::CanvasGroup>();

@@ -4,7 +4,7 @@
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
 #include "engine/Tween.hpp"
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 
 #include <cmath>
@@ -39,7 +39,7 @@ engine::Vec2 ShowcasePosition(int index) {
 }
 
 void BuildShowcaseScene() {
-    const SpriteBank& bank = SpriteBank::Show(SpriteBank::PLAY);
+    const art::SpriteBank& bank = art::SpriteBank::Show(art::SpriteBank::PLAY);
     auto* background = engine::GameObject::Create("Background");
     auto* bg = background->AddComponent<engine::SpriteRenderer>();
     bg->sprite = bank.Background(1);

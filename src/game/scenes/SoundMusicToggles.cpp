@@ -2,7 +2,7 @@
 
 #include "engine/Application.hpp"
 #include "engine/UI.hpp"
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 
 #include <functional>
@@ -18,7 +18,7 @@ constexpr engine::Vec2 ICON_SIZE{64, 64};
 engine::Image* IconButton(engine::GameObject* parent, const char* name, engine::Vec2 at,
                           const engine::Sprite& icon, std::function<void()> onClick) {
     engine::Button* b = ui::MakeButton(name, parent, {0.5f, 0.5f}, at, BUTTON_SIZE,
-                                       SpriteBank::Get().button, std::move(onClick));
+                                       art::SpriteBank::Get().button, std::move(onClick));
     auto* glyph = ui::MakeBox("Icon", &b->gameObject(), {0.5f, 0.5f}, {0, 0}, ICON_SIZE);
     engine::Image* image = ui::AddImage(glyph, icon);
     image->raycastTarget = false;
@@ -30,7 +30,7 @@ engine::Image* IconButton(engine::GameObject* parent, const char* name, engine::
 game::SoundMusicButtonControll* BuildSoundMusicToggles(engine::GameObject* host,
                                                        engine::GameObject* parent,
                                                        engine::Vec2 musicAt, engine::Vec2 soundAt) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* toggles = host->AddComponent<game::SoundMusicButtonControll>();
     toggles->MoreGamesUrl = engine::Application::Setting("more_games_url");
     // Until the controller starts they show "on"; it puts the stored state on them.

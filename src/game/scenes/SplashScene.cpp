@@ -1,8 +1,8 @@
 #include "game/scenes/SplashScene.hpp"
 
+#include "game/art/SpriteBank.hpp"
 #include "game/navigation/LoadWaiting.hpp"
 #include "game/scenes/Persistent.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/screen/Resolution.hpp"
 
@@ -11,7 +11,7 @@ namespace scenes {
 using engine::GameObject;
 
 void BuildSplashScene() {
-    const SpriteBank& bank = SpriteBank::Show(SpriteBank::MENU);
+    const art::SpriteBank& bank = art::SpriteBank::Show(art::SpriteBank::MENU);
     using namespace ui;
     BuildPersistentControllers();
 

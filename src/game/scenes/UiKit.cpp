@@ -1,7 +1,7 @@
 #include "game/scenes/UiKit.hpp"
 
 #include "engine/Renderer.hpp"
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/screen/AutoStretchSprite.hpp"
 #include "game/screen/CameraFit.hpp"
 #include "game/screen/Resolution.hpp"
@@ -70,14 +70,14 @@ GameObject* MakeDialog(const std::string& name, int sortingOrder, Vec2 size, flo
     root->AddComponent<engine::RectTransform>()->Stretch();
     MakeDimmer("Dim", root, dim);
     auto* box = MakeBox("Box", root, {0.5f, 0.5f}, {0, 0}, size);
-    AddImage(box, SpriteBank::Get().panel);
+    AddImage(box, art::SpriteBank::Get().panel);
     // Dialogs shrink on screens narrower than 3:5.
     box->AddComponent<game::Resolution>();
     return box;
 }
 
 engine::Image* MakeFillBar(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* frame = MakeBox(name, parent, {0.5f, 0.5f}, position, size);
     AddImage(frame, bank.barFrame);
     auto* fill = AddImage(MakeBox("Fill", frame, {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 7}),
@@ -96,7 +96,7 @@ void MakeMenuBackdrop() {
     auto* background = GameObject::Create("Background", camObj);
     background->transform().localPosition = {0, 0, 60};
     auto* bg = background->AddComponent<engine::SpriteRenderer>();
-    bg->sprite = SpriteBank::Get().Background(0);
+    bg->sprite = art::SpriteBank::Get().Background(0);
     bg->sortingOrder = -100;
     background->AddComponent<game::AutoStretchSprite>()->ExecuteOnUpdate = true;
 }
@@ -122,7 +122,7 @@ engine::Text* Caption(GameObject* parent, Vec2 pos, Vec2 size, const std::string
 engine::Button* LabelledButton(GameObject* parent, const char* name, Vec2 pos,
                                const std::string& text, std::function<void()> onClick,
                                float width) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* b =
         MakeButton(name, parent, {0.5f, 0.5f}, pos, {width, 58}, bank.button, std::move(onClick));
     Caption(&b->gameObject(), {0, 0}, {width, 58}, text, 22, 0xFFFFFF);

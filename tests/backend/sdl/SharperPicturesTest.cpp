@@ -5,7 +5,7 @@
 #include "backend/sdl/SdlRenderDevice.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/SpriteDetail.hpp"
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 
 #include <gtest/gtest.h>
 
@@ -93,14 +93,14 @@ TEST(SharperPictures, LaterSharperCopiesLeaveTheEarlierOnesDrawn) {
 }
 
 TEST(SharperPictures, BankRedrawsTheShownPicturesSharperNeverCoarser) {
-    const scenes::SpriteBank& bank =
-        scenes::SpriteBank::Show(scenes::SpriteBank::PLAY | scenes::SpriteBank::MENU);
-    const game::PictureDetail before = scenes::SpriteBank::Detail();
+    const art::SpriteBank& bank =
+        art::SpriteBank::Show(art::SpriteBank::PLAY | art::SpriteBank::MENU);
+    const game::PictureDetail before = art::SpriteBank::Detail();
     game::PictureDetail grown = before;
     grown.board += 0.5f;
     grown.ui += 0.5f;
-    scenes::SpriteBank::Rebake(grown);
-    ASSERT_TRUE(scenes::SpriteBank::FinishRebake(true));
+    art::SpriteBank::Rebake(grown);
+    ASSERT_TRUE(art::SpriteBank::FinishRebake(true));
     const struct {
         const engine::Sprite* sprite;
         float from, to;
@@ -117,8 +117,8 @@ TEST(SharperPictures, BankRedrawsTheShownPicturesSharperNeverCoarser) {
         EXPECT_NEAR(float(sharper->width), float(c.sprite->Width()) * k, 1.5f);
         EXPECT_NEAR(float(sharper->height), float(c.sprite->Height()) * k, 1.5f);
     }
-    scenes::SpriteBank::Rebake(before);
-    EXPECT_FALSE(scenes::SpriteBank::FinishRebake(true)) << "a smaller size redraws nothing";
+    art::SpriteBank::Rebake(before);
+    EXPECT_FALSE(art::SpriteBank::FinishRebake(true)) << "a smaller size redraws nothing";
     engine::SpriteDetail::Clear();
 }
 

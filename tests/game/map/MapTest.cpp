@@ -8,13 +8,13 @@
 #include "engine/Renderer.hpp"
 #include "engine/Time.hpp"
 #include "engine/UI.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/map/CameraMovement.hpp"
 #include "game/map/DataLoader.hpp"
 #include "game/navigation/ButtonActionController.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PlayerUtils.hpp"
 #include "game/progress/PrefKeys.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/sound/SoundController.hpp"
 #include "support/NavHarness.hpp"
 
@@ -85,7 +85,7 @@ TEST(Map, FirstVisitOnAFreshStore) {
     engine::GameObject* first = test::NavHarness::LevelButton(1);
     engine::GameObject* second = test::NavHarness::LevelButton(2);
     ASSERT_TRUE(first && second);
-    const auto& faces = scenes::SpriteBank::Get().mapSprites;
+    const auto& faces = art::SpriteBank::Get().mapSprites;
     EXPECT_EQ(SpriteId(first, 0), faces[1].id);
     for (int slot = 2; slot <= 4; ++slot)
         EXPECT_EQ(SpriteId(first, slot), faces[4].id);
@@ -128,7 +128,7 @@ TEST(Map, FacesAndStarsFollowTheRecords) {
     test::NavHarness h;
     StoreProgress({3, 2, 1, 0});
     h.OpenMapReady();
-    const auto& s = scenes::SpriteBank::Get().mapSprites;
+    const auto& s = art::SpriteBank::Get().mapSprites;
     const struct {
         int level;
         uint64_t face, a, b, c;

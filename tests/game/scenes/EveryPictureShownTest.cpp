@@ -4,6 +4,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/World.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/board/JewelObj.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/EffectSpawner.hpp"
@@ -11,7 +12,6 @@
 #include "game/map/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "support/NavHarness.hpp"
 #include "support/PlayHarness.hpp"
 
@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+using art::SpriteBank;
 using game::GameController;
 using game::JewelObj;
-using scenes::SpriteBank;
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "backend/headless/OffscreenTarget.hpp"
 #include "engine/Renderer.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/ShowcaseScene.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "support/Harness.hpp"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ TEST(Showcase, EveryPieceIsDrawnWhereItWasPlaced) {
     scenes::RegisterAll(h.engine());
     h.Load("Showcase");
     h.Frame();
-    const scenes::SpriteBank& bank = scenes::SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     std::vector<Rgb> seen;
     for (int i = 0; i < 9; ++i) {
         const engine::Sprite& s =

@@ -6,9 +6,9 @@
 #include "engine/PlayerPrefs.hpp"
 #include "engine/SceneManager.hpp"
 #include "engine/UI.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/progress/PrefKeys.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/sound/MusicController.hpp"
 #include "game/sound/SoundController.hpp"
 #include "support/NavHarness.hpp"
@@ -24,7 +24,7 @@ int Face(const char* button) {
     engine::GameObject* obj = engine::GameObject::Find(button);
     if (!obj || !obj->Child(0)) return -1;
     const auto* icon = obj->Child(0)->GetComponent<engine::Image>();
-    const auto& faces = scenes::SpriteBank::Get().toggleIcons;
+    const auto& faces = art::SpriteBank::Get().toggleIcons;
     for (size_t i = 0; i < faces.size(); ++i)
         if (icon && icon->sprite.id == faces[i].id) return int(i);
     return -1;

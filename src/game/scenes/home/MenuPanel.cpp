@@ -1,8 +1,8 @@
 #include "engine/UI.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/navigation/ButtonActionController.hpp"
 #include "game/navigation/Home.hpp"
 #include "game/scenes/SoundMusicToggles.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/home/HomeParts.hpp"
 #include "game/screen/Resolution.hpp"
@@ -15,7 +15,7 @@ GameObject* BuildMenuPanel(GameObject* canvas, game::Home* home) {
     using namespace ui;
     using game::ButtonActionController;
     auto* panel = MakeBox("MenuPanel", canvas, {0.5f, 0.5f}, {MENU_START_X, -120}, {380, 400});
-    AddImage(panel, SpriteBank::Get().panel);
+    AddImage(panel, art::SpriteBank::Get().panel);
     panel->AddComponent<game::Resolution>();
 
     LabelledButton(

@@ -1,6 +1,6 @@
 #include "engine/UI.hpp"
 #include "game/ads/NativeShare.hpp"
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/home/HomeParts.hpp"
 #include "game/sound/SoundController.hpp"
@@ -20,7 +20,7 @@ void BuildShareButton(engine::GameObject* canvas) {
         },
         260);
     auto* icon = ui::MakeBox("Icon", &button->gameObject(), {0, 0.5f}, {36, 2}, {40, 40});
-    ui::AddImage(icon, SpriteBank::Get().iconShare)->raycastTarget = false;
+    ui::AddImage(icon, art::SpriteBank::Get().iconShare)->raycastTarget = false;
 }
 
 } // namespace scenes::home

@@ -1,8 +1,8 @@
 #include "engine/UI.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/map/CameraMovement.hpp"
 #include "game/map/LevelPopupEvent.hpp"
 #include "game/scenes/NativeAdPanel.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/map/MapParts.hpp"
 #include "game/screen/Resolution.hpp"
@@ -12,7 +12,7 @@ namespace scenes::map {
 using engine::GameObject;
 
 void BuildLevelPopup(game::CameraMovement* cam) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     using namespace ui;
     auto* canvas = MakeCanvas("PopupUI", 4);
     // Children in the order the camera reads them: 1-3 stars, 5 best score, 7 level number.

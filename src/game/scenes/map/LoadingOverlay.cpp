@@ -1,6 +1,6 @@
 #include "engine/UI.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/map/DataLoader.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/map/MapParts.hpp"
 

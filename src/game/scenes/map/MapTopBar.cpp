@@ -1,13 +1,13 @@
 #include "engine/UI.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/navigation/ButtonActionController.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/scenes/map/MapParts.hpp"
 
 namespace scenes::map {
 
 void BuildMapTopBar() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     using namespace ui;
     auto* canvas = MakeCanvas("MapTopUI", 2);
     auto* home = MakeButton("HomeButton", canvas, {0, 1}, {44, -44}, {64, 64}, bank.button,

@@ -1,8 +1,8 @@
 #include "engine/Animation.hpp"
 #include "engine/Renderer.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/map/DataLoader.hpp"
 #include "game/map/MapCulling.hpp"
-#include "game/scenes/SpriteBank.hpp"
 #include "game/scenes/map/MapParts.hpp"
 
 #include <cmath>
@@ -23,12 +23,12 @@ engine::SpriteRenderer* AddSprite(GameObject* obj, const engine::Sprite& s, int 
 } // namespace
 
 void BuildMapWorld(game::MapCulling* culling) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* backdrops = GameObject::Create("Backdrops");
-    const float h = SpriteBank::MAP_BACKDROP_HEIGHT;
+    const float h = art::SpriteBank::MAP_BACKDROP_HEIGHT;
     for (size_t i = 0; i < bank.mapBackdrops.size(); ++i) {
         auto* piece = GameObject::Create("Backdrop", backdrops);
-        float top = SpriteBank::MAP_TOP - h * float(i);
+        float top = art::SpriteBank::MAP_TOP - h * float(i);
         piece->transform().localPosition = {0, top - h / 2, 0};
         // A sliver taller than its place, so neighbours overlap and no seam shows between.
         piece->transform().localScale = {1, 1.01f, 1};
@@ -56,7 +56,7 @@ GameObject* BuildStarMarker() {
     marker->transform().localPosition = {-2, 3.5f, -0.2f};
     auto* star = GameObject::Create("Star", marker);
     star->transform().localPosition = {0, 0.619f, 0};
-    AddSprite(star, SpriteBank::Get().starMarker, ORDER_MARKER);
+    AddSprite(star, art::SpriteBank::Get().starMarker, ORDER_MARKER);
     auto* anim = star->AddComponent<engine::Animation>();
     // A gentle bob and breath above the chosen level, for as long as it stands there and the
     // player is looking for it: left alone, the map goes still.

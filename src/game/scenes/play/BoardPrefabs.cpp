@@ -93,7 +93,7 @@ GameObject* MakeJewelWith(const char* name, const engine::Sprite& sprite, int ty
 } // namespace
 
 GameObject* MakeCell() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* root = GameObject::Create("Cell");
     AddSprite(root, bank.cellSprites[0], ORDER_CELL);
     auto* overlay = GameObject::Create("Overlay", root);
@@ -113,17 +113,17 @@ GameObject* MakeCell() {
 }
 
 GameObject* MakeColourJewel() {
-    return MakeJewelWith("Jewel", SpriteBank::Get().jewels[0], 0);
+    return MakeJewelWith("Jewel", art::SpriteBank::Get().jewels[0], 0);
 }
 
 GameObject* MakeMultiColourJewel() {
-    auto* obj = MakeJewelWith("JewelColor", SpriteBank::Get().multiColour, game::MULTI_COLOUR);
+    auto* obj = MakeJewelWith("JewelColor", art::SpriteBank::Get().multiColour, game::MULTI_COLOUR);
     obj->GetComponent<game::JewelObj>()->jewel.JewelPower = game::GameController::MAGIC;
     return obj;
 }
 
 GameObject* MakeStar() {
-    return MakeJewelWith("JewelStar", SpriteBank::Get().star, game::STAR);
+    return MakeJewelWith("JewelStar", art::SpriteBank::Get().star, game::STAR);
 }
 
 } // namespace scenes

@@ -134,7 +134,7 @@ public:
 GameObject* ExtraButton(GameObject* row, const char* name, float x, float size,
                         const engine::Sprite& face, BoosterBadge::Kind kind,
                         std::function<void()> onClick) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* b =
         ui::MakeButton(name, row, {0.5f, 0.5f}, {x, 0}, {size, size}, face, std::move(onClick));
     GameObject* obj = &b->gameObject();
@@ -168,7 +168,7 @@ GameObject* ExtraButton(GameObject* row, const char* name, float x, float size,
 } // namespace
 
 void BuildBoosterRow(game::Timer* timer, game::GameController* gc) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     GameObject* row = timer->TopUIParent ? timer->TopUIParent->FindChild("BoosterRow") : nullptr;
     if (!row) return;
     engine::Ref<game::GameController> ctl = gc;

@@ -43,9 +43,9 @@ public:
         auto* r = GetComponent<engine::SpriteRenderer>();
         if (!id || !r) return;
         r->sprite =
-            SpriteBank::Get().Boss().bosses[game::BossIdentity::LookIndex(id->BossNumber, 5)];
+            art::SpriteBank::Get().Boss().bosses[game::BossIdentity::LookIndex(id->BossNumber, 5)];
         // A boss throws the screen crack later on.
-        SpriteBank::Get().PrepareCrackedGlass();
+        art::SpriteBank::Get().PrepareCrackedGlass();
     }
 };
 
@@ -55,14 +55,14 @@ class CrackLook : public engine::Component {
 public:
     void OnEnable() override {
         auto* image = GetComponent<engine::Image>();
-        if (image && !image->sprite) image->sprite = SpriteBank::Get().CrackedGlass();
+        if (image && !image->sprite) image->sprite = art::SpriteBank::Get().CrackedGlass();
     }
 };
 
 } // namespace
 
 void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* root = GameObject::Create("Characters");
 
     // The boss, above the board on boss levels.
@@ -102,7 +102,7 @@ void BuildCharacters(game::EffectSpawner* fx, game::CameraFit* fit) {
         auto* b = g.GetComponent<game::BossIdentity>();
         if (r && b) {
             size_t n = game::BossIdentity::LookIndex(b->BossNumber, 5);
-            const SpriteBank::BossArt& art = SpriteBank::Get().Boss();
+            const art::SpriteBank::BossArt& art = art::SpriteBank::Get().Boss();
             r->sprite = t < 0.3f ? art.bossesHurt[n] : art.bosses[n];
         }
         g.transform().localPosition = {-1.6f + 0.08f * std::sin(t * 60), 5.9f, 0};

@@ -19,7 +19,7 @@ class BubbleLook : public engine::Component {
 public:
     void OnEnable() override {
         auto* image = GetComponent<engine::Image>();
-        if (image && !image->sprite) image->sprite = SpriteBank::Get().Boss().bubble;
+        if (image && !image->sprite) image->sprite = art::SpriteBank::Get().Boss().bubble;
     }
 };
 
@@ -27,7 +27,7 @@ public:
 
 // The boss information popup, shown before a boss fight begins.
 void BuildBossInfoPopup(game::EffectSpawner* fx) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* infoCanvas = ui::MakeCanvas("BossInfoUI", 3);
     auto* info = GameObject::Create("BossInfo", infoCanvas);
     info->AddComponent<engine::RectTransform>()->Stretch();

@@ -27,7 +27,7 @@ public:
 };
 
 GameObject* MakeCrashBurst() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* obj = GameObject::Create("JewelCrash");
     auto* r = AddSprite(obj, bank.ring, ORDER_CRASH);
     r->color = engine::Color::White().WithAlpha(0);
@@ -49,7 +49,7 @@ GameObject* MakeCrashBurst() {
 
 // Ice or lock break: shards flying out and fading.
 GameObject* MakeBreak(engine::Color tint) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* obj = GameObject::Create("Break");
     obj->transform().localPosition = {0, 0, -0.5f};
     for (int i = 0; i < 6; ++i) {
@@ -128,7 +128,7 @@ GameObject* MakeMark(const engine::Sprite& sprite) {
 }
 
 GameObject* MakeStarBurst() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* obj = GameObject::Create("StarWin");
     obj->transform().localPosition = {0, 0, -3};
     auto* pic = GameObject::Create("Sprite", obj);
@@ -158,7 +158,7 @@ GameObject* MakeGlassFlash() {
 namespace {
 
 GameObject* MakeSparkle() {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* obj = GameObject::Create("Enchant");
     auto* r = AddSprite(obj, bank.glow, ORDER_JEWEL - 1);
     r->color = engine::Color::Hex(0xFFF2B0, 0.8f);
@@ -175,25 +175,25 @@ void InstallEffectPrefabs(game::EffectSpawner* fx) {
     fx->EffectPrefabs[0] = MakeCrashBurst;
     fx->EffectPrefabs[2] = MakeSparkle;
     fx->EffectPrefabs[1] = [] {
-        return MakeFading("Boom", SpriteBank::Get().bombBurst, ORDER_EFFECT, 0.5f, 0.4f, 1.1f);
+        return MakeFading("Boom", art::SpriteBank::Get().bombBurst, ORDER_EFFECT, 0.5f, 0.4f, 1.1f);
     };
-    fx->EffectPrefabs[3] = [] { return MakeMark(SpriteBank::Get().powerMarks[1]); };
+    fx->EffectPrefabs[3] = [] { return MakeMark(art::SpriteBank::Get().powerMarks[1]); };
     fx->EffectPrefabs[4] = MakeScorePopup;
-    fx->EffectPrefabs[5] = [] { return MakeMark(SpriteBank::Get().powerMarks[2]); };
+    fx->EffectPrefabs[5] = [] { return MakeMark(art::SpriteBank::Get().powerMarks[2]); };
     fx->EffectPrefabs[6] = [] {
-        return MakeFading("FireArrow", SpriteBank::Get().bolt, ORDER_EFFECT, 0.4f, 1.0f, 4.0f,
+        return MakeFading("FireArrow", art::SpriteBank::Get().bolt, ORDER_EFFECT, 0.4f, 1.0f, 4.0f,
                           engine::Color::Hex(0xFFD27A));
     };
-    fx->EffectPrefabs[7] = [] { return MakeMark(SpriteBank::Get().powerMarks[4]); };
+    fx->EffectPrefabs[7] = [] { return MakeMark(art::SpriteBank::Get().powerMarks[4]); };
     fx->EffectPrefabs[8] = MakeStarBurst;
     fx->EffectPrefabs[11] = [] {
         auto* b = GameObject::Create("MGE");
-        AddSprite(b, SpriteBank::Get().bolt, ORDER_EFFECT + 1);
+        AddSprite(b, art::SpriteBank::Get().bolt, ORDER_EFFECT + 1);
         return b;
     };
     fx->EffectPrefabs[12] = [] {
         auto* s = GameObject::Create("MiniStar");
-        AddSprite(s, SpriteBank::Get().miniStar, ORDER_EFFECT);
+        AddSprite(s, art::SpriteBank::Get().miniStar, ORDER_EFFECT);
         return s;
     };
     fx->EffectPrefabs[9] = [] { return MakeBreak(engine::Color::Hex(0xBFEFFF)); };

@@ -28,7 +28,7 @@ std::string FirstLevelText() {
 }
 
 void BuildFirstLevelPopup(game::GameController* gc) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     using namespace ui;
     auto* canvas = MakeCanvas("PopupUI", 3);
     auto* popup = GameObject::Create("FirstLevelPopup", canvas);

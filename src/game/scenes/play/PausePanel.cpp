@@ -28,7 +28,7 @@ public:
 } // namespace
 
 void BuildPausePanel(game::Timer* timer) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* canvas = ui::MakeCanvas("PauseCanvas", 4);
     auto* fade = ui::MakeDimmer("FadePanel", canvas, 0.6f);
     fade->SetActive(false);

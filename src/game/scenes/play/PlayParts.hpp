@@ -5,7 +5,7 @@
 #include "engine/Animation.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Renderer.hpp"
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 
 #include <memory>
 #include <string>

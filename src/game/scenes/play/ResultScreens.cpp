@@ -16,7 +16,7 @@ using ui::Caption;
 using ui::LabelledButton;
 
 void BuildResults(game::Timer* timer) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* canvas = ui::MakeCanvas("ResultCanvas", 6);
 
     // Banners shown first, then the screens.

@@ -17,7 +17,7 @@ using engine::Vec3;
 
 // The star's fly-in effect and its instruction panel.
 GameObject* BuildStarEffect(GameObject* effects, GameObject* board) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* fx = GameObject::Create("StarEffect", effects);
     fx->transform().localPosition = {0, 6.5f, -3};
     AddSprite(fx, bank.glow, ORDER_EFFECT)->color = engine::Color::Hex(0xFFD54A, 0.8f);

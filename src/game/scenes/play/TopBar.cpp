@@ -15,7 +15,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawner* fx) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     using namespace ui;
     auto* canvas = MakeCanvas("TopUI", 1);
     auto* bar = GameObject::Create("TopUIParent", canvas);

@@ -13,7 +13,7 @@ using engine::GameObject;
 using ui::Caption;
 
 void BuildWatchAdPopup(game::Timer* timer) {
-    const SpriteBank& bank = SpriteBank::Get();
+    const art::SpriteBank& bank = art::SpriteBank::Get();
     auto* canvas = ui::MakeCanvas("WatchAdCanvas", 3);
     auto* popup = GameObject::Create("WatchAdUI", canvas);
     popup->AddComponent<engine::RectTransform>()->Stretch();

@@ -20,7 +20,7 @@ void BuildWinShareButton(game::Timer* timer, game::GameController* gc) {
         },
         170);
     auto* icon = ui::MakeBox("Icon", &share->gameObject(), {0, 0.5f}, {36, 2}, {40, 40});
-    ui::AddImage(icon, SpriteBank::Get().iconShare)->raycastTarget = false;
+    ui::AddImage(icon, art::SpriteBank::Get().iconShare)->raycastTarget = false;
 }
 
 } // namespace scenes::play

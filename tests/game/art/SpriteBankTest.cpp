@@ -2,7 +2,7 @@
 // left behind takes its pictures' bitmaps and textures with it, and pictures kept on disk are
 // read back rather than drawn.
 
-#include "game/scenes/SpriteBank.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "backend/headless/OffscreenTarget.hpp"
 #include "engine/PictureCache.hpp"
 #include "engine/Renderer.hpp"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using scenes::SpriteBank;
+using art::SpriteBank;
 
 // Images and sprite renderers with no picture (plain colour boxes, or a picture gone missing).
 int Unpictured() {

@@ -7,9 +7,10 @@
 #include "game/screen/PictureDetail.hpp"
 
 #include <array>
+#include <memory>
 #include <vector>
 
-namespace scenes {
+namespace art {
 
 struct FrameSprite {
     engine::Sprite sprite;
@@ -60,7 +61,7 @@ struct SpriteBank {
         engine::Sprite bubble;
     };
     // PrepareBossArt starts drawing them in the background (a boss level is coming); Boss()
-    // waits for that, or draws them there and then.
+    // waits for that, or draws them there and then. They stay until the play screen goes.
     void PrepareBossArt() const;
     const BossArt& Boss() const;
     // The screen crack a boss throws: a screen-sized picture, likewise drawn only once a boss
@@ -117,7 +118,8 @@ struct SpriteBank {
     // Whether sharper pictures are being drawn in the background.
     static bool Rebaking();
     // Waits for any drawing under way, lets go of every picture and forgets the detail and the
-    // kept groups: the bank of a fresh process. Only while no engine exists.
+    // kept groups: the bank of a fresh process. Only while no engine exists; the app calls it
+    // as it ends, so nothing is left to the process's exit.
     static void Reset();
 
 private:
@@ -128,13 +130,11 @@ private:
     mutable std::array<Backdrop, 4> backgrounds;
     // The first screen's backdrop, drawn with its groups and held until the next scene.
     engine::Sprite firstBackdrop;
-    mutable engine::Sprite crackedGlass;
-    mutable const BossArt* bossArt = nullptr;
     Groups shown = 0;
     // The detail each group (KIT, MENU, PLAY, MAP by bit) was drawn at.
     std::array<game::PictureDetail, 4> drawnAt{};
 
-    friend struct SpriteBankAccess;
+    friend class PictureBaker;
 };
 
-} // namespace scenes
+} // namespace art
