@@ -9,7 +9,8 @@
   var KEPT_FOLDER = '/persist';
   var canvas = document.getElementById('canvas');
 
-  // ---- The query: ?level=7&seed=5, ?scene=map, ?classic=1, ?prefs=fresh. Anything else, or a
+  // ---- The query: ?level=7&seed=5, ?scene=map, ?classic=1, ?prefs=fresh,
+  // ?interstitial-min-seconds=0 (as the command line's option). Anything else, or a
   // value out of range, opens the home screen and says so once on the console.
   function integer(text, min, max) {
     if (!/^[0-9]{1,9}$/.test(text)) return null;
@@ -28,6 +29,8 @@
       else if (key === 'classic' && (n = integer(value, 1, 100000)) !== null) args.push('--classic', String(n));
       else if (key === 'scene' && (value === 'home' || value === 'map')) args.push('--scene', value);
       else if (key === 'prefs' && value === 'fresh') fresh = true;
+      else if (key === 'interstitial-min-seconds' && (n = integer(value, 0, 86400)) !== null)
+        args.push('--interstitial-min-seconds', String(n));
       else refused.push(key + '=' + value);
     });
     var starts = args.filter(function (a) { return a === '--level' || a === '--classic' || a === '--scene'; });

@@ -154,8 +154,10 @@ int Main(int argc, char** argv) {
     // Desktop ads are our own house ads; sharing copies the invitation to the clipboard. Both
     // outlive the engine, whose objects hold their ad views.
     scenes::HouseAdScreens houseScreens;
-    game::HouseAdSdk houseAds(game::HouseAdSettings::FromApplication(), houseScreens,
-                              o.seed ? *o.seed : std::random_device{}());
+    game::HouseAdSettings adSettings = game::HouseAdSettings::FromApplication();
+    if (o.interstitialMinSeconds)
+        adSettings.interstitialMinSeconds = float(*o.interstitialMinSeconds);
+    game::HouseAdSdk houseAds(adSettings, houseScreens, o.seed ? *o.seed : std::random_device{}());
     game::AdSdk::Install(&houseAds);
     game::DesktopIntentBridge shareBridge(
         [](const std::string& text) { scenes::ShowNotice(text); });

@@ -59,6 +59,9 @@ std::string UsageText() {
            "                       default: the display's refresh rate, or the MaxFps setting)\n"
            "  --hz N|jitter        headless steps of 1/N s (1..1000, default 60), or random\n"
            "                       steps of 4..40 ms\n"
+           "  --interstitial-min-seconds S\n"
+           "                       the house ads' interstitial cap for this run (0..86400;\n"
+           "                       0 = none; default: interstitial_min_seconds in settings.cfg)\n"
            "  --export-audio DIR   write every sound effect and 60 s of each music loop as WAV\n"
            "                       files into DIR, then exit\n"
            "  --version            print the version and exit\n"
@@ -165,6 +168,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             } else {
                 return fail("--hz needs steps per second from 1 to 1000, or \"jitter\"");
             }
+        } else if (a == "--interstitial-min-seconds") {
+            double seconds = 0;
+            if (!value(v) || !ParseSeconds(v, seconds) || seconds > MOST_GAME_SECONDS)
+                return fail("--interstitial-min-seconds needs seconds from 0 to 86400");
+            o.interstitialMinSeconds = seconds;
         } else if (a == "--classic") {
             int stage = 1;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {

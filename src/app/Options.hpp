@@ -32,6 +32,9 @@ struct Options {
     std::optional<int> fps; // --fps N: window frames per second at most
     double hz = 60;         // --hz N: headless steps of 1/N s
     bool hzJitter = false;  // --hz jitter: headless steps of 4..40 ms at random
+    // --interstitial-min-seconds S: the house ads' interstitial cap for this run, in place of
+    // the settings file's interstitial_min_seconds (0 switches the cap off).
+    std::optional<double> interstitialMinSeconds;
 };
 
 struct ParseResult {

@@ -34,6 +34,11 @@ TEST(Options, AcceptsTheDocumentedForms) {
     EXPECT_TRUE(f.options.hzJitter);
     EXPECT_FALSE(ParseOptions({}).options.fps.has_value());
     EXPECT_EQ(ParseOptions({}).options.hz, 60);
+    // The interstitial cap for one run; none given leaves the settings file's.
+    EXPECT_EQ(*ParseOptions({"--interstitial-min-seconds", "0"}).options.interstitialMinSeconds, 0);
+    EXPECT_EQ(*ParseOptions({"--interstitial-min-seconds", "7.5"}).options.interstitialMinSeconds,
+              7.5);
+    EXPECT_FALSE(ParseOptions({}).options.interstitialMinSeconds.has_value());
     // Up to a day of game time.
     auto day = ParseOptions({"--headless", "--at", "86400", "--frames", "5184000"});
     ASSERT_EQ(day.error, "");
@@ -77,6 +82,9 @@ TEST(Options, RefusesBadArgumentsWithAReason) {
         {{"--hz", "0"}, "or \"jitter\""},
         {{"--hz", "fast"}, "or \"jitter\""},
         {{"--hz"}, "or \"jitter\""},
+        {{"--interstitial-min-seconds"}, "seconds from 0 to 86400"},
+        {{"--interstitial-min-seconds", "-1"}, "seconds from 0 to 86400"},
+        {{"--interstitial-min-seconds", "86401"}, "seconds from 0 to 86400"},
         // A day of game time at most.
         {{"--at", "1e9"}, "\"1e9\" is more than a day of game time"},
         {{"--at", "2,86400.5"}, "\"86400.5\" is more than a day of game time"},
