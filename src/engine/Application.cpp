@@ -230,6 +230,14 @@ bool Application::SetClipboardText(std::string_view text) {
     return clipboardWriter(text);
 }
 
+void Application::SetShareSheet(ShareSheet sheet) {
+    shareSheet = sheet;
+}
+
+bool Application::OpenShareSheet(std::string_view subject, std::string_view text) {
+    return shareSheet != nullptr && shareSheet(subject, text);
+}
+
 void Application::Quit() {
     quitRequested = true;
 }

@@ -72,6 +72,15 @@ public:
     // Puts text on the clipboard; false when the platform refused it (the writer logs why).
     static bool SetClipboardText(std::string_view text);
 
+    // ---- The share sheet.
+    using ShareSheet = bool (*)(std::string_view subject, std::string_view text);
+    // A backend whose platform has a share sheet (a phone's browser) installs it; nullptr (the
+    // default) means there is none.
+    static void SetShareSheet(ShareSheet sheet);
+    // Hands the text to the platform's share sheet; false when there is none, so the caller
+    // shares another way (the clipboard).
+    static bool OpenShareSheet(std::string_view subject, std::string_view text);
+
     // ---- Quitting. The backend ends the frame loop once a quit is requested.
     static void Quit();
     static bool QuitRequested();
@@ -111,6 +120,7 @@ private:
     static inline constinit UrlOpener urlOpener = nullptr;
     static inline constinit UrlStandIn urlStandIn = nullptr;
     static inline constinit ClipboardWriter clipboardWriter = nullptr;
+    static inline constinit ShareSheet shareSheet = nullptr;
     static inline constinit bool quitRequested = false;
     // Values read from the settings file; nullptr while every setting has its default.
     static inline constinit Overrides* overrides = nullptr;

@@ -224,7 +224,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         return 1;
     }
     engine::Application::SetUrlOpener(&web::OpenUrl);
-    engine::Application::SetClipboardWriter(&web::Share);
+    engine::Application::SetClipboardWriter(&web::CopyToClipboard);
+    engine::Application::SetShareSheet(&web::ShareSheet);
 
     // Kept for the page's life: the browser calls Step until the tab closes.
     auto* page = new Page();

@@ -4,7 +4,8 @@ extern "C" {
 // Defined in WebPage.js.
 void gf_page_first_frame();
 int gf_page_open_url(const char* url);
-int gf_page_share(const char* text);
+int gf_page_share_sheet(const char* subject, const char* text);
+int gf_page_copy(const char* text);
 int gf_page_fresh_store();
 int gf_storage_works();
 int gf_storage_persist(const char* path, const char* bytes, int length);
@@ -20,8 +21,12 @@ bool OpenUrl(std::string_view url) {
     return gf_page_open_url(std::string(url).c_str()) != 0;
 }
 
-bool Share(std::string_view text) {
-    return gf_page_share(std::string(text).c_str()) != 0;
+bool ShareSheet(std::string_view subject, std::string_view text) {
+    return gf_page_share_sheet(std::string(subject).c_str(), std::string(text).c_str()) != 0;
+}
+
+bool CopyToClipboard(std::string_view text) {
+    return gf_page_copy(std::string(text).c_str()) != 0;
 }
 
 std::string StorePath() {

@@ -11,8 +11,11 @@ namespace backend::web {
 void AnnounceFirstFrame();
 // Opens the address in a new tab; false (logged by the page) when the browser refuses.
 bool OpenUrl(std::string_view url);
-// Hands the text to the browser's share sheet where there is one, else to the clipboard.
-bool Share(std::string_view text);
+// Hands the text (and the subject, as its title) to the browser's share sheet
+// (navigator.share); false when the browser has none.
+bool ShareSheet(std::string_view subject, std::string_view text);
+// Puts the text on the clipboard; false (logged by the page) when the browser offers none.
+bool CopyToClipboard(std::string_view text);
 
 // ---- The preference store's file, kept in the browser's storage (WebStorage.cpp).
 // "/persist/prefs.sqlite", or "" when the page asked for a fresh store (?prefs=fresh): then the

@@ -24,19 +24,42 @@ mergeInto(LibraryManager.library, {
     return opened === null ? 0 : 1;
   },
 
-  gf_page_share: function (text) {
+  // Puts the text on the clipboard; false when the browser offers none.
+  $gfCopyText: function (message) {
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(message).catch(function (e) {
+        console.warn('Glimmerfizz: the clipboard refused the text (' + (e && e.name) + ')');
+      });
+      return true;
+    }
+    console.warn('Glimmerfizz: no clipboard in this browser');
+    return false;
+  },
+
+  // The browser's share sheet, where it has one (phones, some desktops). The sheet answers
+  // later: a refusal other than the player's own cancel copies the text instead.
+  gf_page_share_sheet__deps: ['$gfCopyText'],
+  gf_page_share_sheet: function (subject, text) {
+    if (!navigator.share) return 0;
     var message = UTF8ToString(text);
+    var data = { text: message };
+    var title = UTF8ToString(subject);
+    if (title) data.title = title;
     try {
-      if (navigator.share) {
-        navigator.share({ text: message }).catch(function () {});
-        return 1;
-      }
-      if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(message).catch(function () {});
-        return 1;
-      }
-    } catch (e) {}
-    return 0;
+      navigator.share(data).catch(function (e) {
+        if (e && e.name === 'AbortError') return;
+        console.warn('Glimmerfizz: the share sheet refused (' + (e && e.name) + '); copying instead');
+        gfCopyText(message);
+      });
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  gf_page_copy__deps: ['$gfCopyText'],
+  gf_page_copy: function (text) {
+    return gfCopyText(UTF8ToString(text)) ? 1 : 0;
   },
 
   gf_page_fresh_store: function () {

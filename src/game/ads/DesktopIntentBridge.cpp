@@ -84,10 +84,18 @@ void DesktopIntentBridge::StartActivity(JavaObject o) {
         return;
     }
     std::string text;
-    for (const auto& [name, value] : intent->extras)
+    std::string subject;
+    for (const auto& [name, value] : intent->extras) {
         if (name == GetStatic(INTENT, "EXTRA_TEXT")) text = value;
-    bool copied = engine::Application::SetClipboardText(text);
+        if (name == GetStatic(INTENT, "EXTRA_SUBJECT")) subject = value;
+    }
     intents_.clear();
+    // A browser on a phone has a share sheet of its own: the text goes there, as on Android.
+    if (engine::Application::OpenShareSheet(subject, text)) {
+        engine::Log("Share: handed to the share sheet");
+        return;
+    }
+    bool copied = engine::Application::SetClipboardText(text);
     if (!copied) return;
     engine::Log(std::string("Share: ") + NOTICE);
     if (showNotice_) showNotice_(NOTICE);

@@ -1,7 +1,7 @@
 #pragma once
-// The intent bridge of desktop builds: a small model of android.content.Intent whose
-// startActivity puts the shared text on the clipboard and shows a short notice, since a
-// desktop has no share sheet.
+// The intent bridge of desktop and browser builds: a small model of android.content.Intent
+// whose startActivity hands the shared text to the platform's share sheet where there is one
+// (a browser's), and otherwise puts it on the clipboard and shows a short notice.
 
 #include "game/ads/IntentBridge.hpp"
 

@@ -102,6 +102,43 @@ TEST(Share, TheDesktopBridgeCopiesTheSharedTextAndShowsTheNotice) {
     g_clipboard = nullptr;
 }
 
+namespace {
+std::vector<std::string>* g_sheet = nullptr;
+bool RecordSheet(std::string_view subject, std::string_view text) {
+    g_sheet->push_back(std::string(subject) + " | " + std::string(text));
+    return true;
+}
+} // namespace
+
+// A browser with a share sheet: the invitation (with its subject) and the bare link go there,
+// nothing is copied and no "Copied" notice shows.
+TEST(Share, WithAShareSheetTheBridgeHandsTheTextToItInsteadOfCopying) {
+    engine::LogCapture log;
+    std::vector<std::string> clipboard;
+    std::vector<std::string> sheet;
+    g_clipboard = &clipboard;
+    g_sheet = &sheet;
+    engine::Application::SetClipboardWriter(&RecordClipboard);
+    engine::Application::SetShareSheet(&RecordSheet);
+    std::vector<std::string> notices;
+    DesktopIntentBridge bridge([&](const std::string& text) { notices.push_back(text); });
+    IntentBridge::Install(&bridge);
+
+    NativeShare::ShareTextViaChooser(INVITATION, "Glimmerfizz");
+    NativeShare link;
+    link.Sharelink = LINK;
+    link.Generalshare("");
+    EXPECT_EQ(sheet, (std::vector<std::string>{"Glimmerfizz | " + INVITATION, " | " + LINK}));
+    EXPECT_TRUE(clipboard.empty());
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(log.Contains("Share: handed to the share sheet"));
+
+    engine::Application::SetShareSheet(nullptr);
+    engine::Application::SetClipboardWriter(nullptr);
+    g_clipboard = nullptr;
+    g_sheet = nullptr;
+}
+
 TEST(Share, TheWinScreensShareButtonSharesTheInvitation) {
     test::RecordingIntentBridge bridge;
     test::PlayHarness h(test::FilledLevel(1));
