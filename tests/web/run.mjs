@@ -10,6 +10,8 @@ import { chromium } from 'playwright-core';
 import { startServer } from './serve.mjs';
 import { findChromium, PHONE, DESKTOP, BROWSER_ARGS } from './browser.mjs';
 import { boardGeometry, bestSwap, squareCentre } from './board.mjs';
+import { addJourneyTests } from './journeys.mjs';
+import { openRawPage } from './rawpage.mjs';
 
 const argv = process.argv.slice(2);
 const option = (name) => {
@@ -299,24 +301,21 @@ test('desktop: a level won by the mouse is saved, and after a reload the map sho
 });
 
 test('phone: hiding the tab pauses the level, and the sound runs after a tap', async () => {
-  const session = await open(PHONE, '?level=1&seed=5');
+  // Playwright keeps the tabs it drives visible; this one is the browser's own (rawpage.mjs),
+  // and another tab brought in front of it really hides it.
+  const session = await openRawPage(browser, origin + '/?level=1&seed=5', PHONE);
   await startPlaying(session);
   assert.equal(await session.page.evaluate(() => window.glimmerfizz.audioState()), 'running');
-  // Headless chromium keeps every tab visible (a minimised window or a tab in front does not
-  // hide it): the document says it is hidden and the browser's event is sent, as when the
-  // player switches away.
-  const setHidden = (hidden) => session.page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await setHidden(true);
+  await session.page.hide();
+  assert.equal(await session.page.evaluate(() => document.visibilityState), 'hidden');
   const s = await state(session.page);
   assert.equal(s.GameState, 1, 'the level is paused');
-  await setHidden(false);
+  await session.page.show();
   // Back in front, the pause panel waits for the player: the level stays paused.
-  const back = await waitFor(session.page, (st) => st._frame > s._frame, 'a frame after coming back');
+  const back = await waitFor(session.page, (st) => st._frame > s._frame + 30, 'frames after coming back');
   assert.equal(back.GameState, 1, 'the level waits on its pause panel');
+  assert.equal(back.GameTime, s.GameTime, 'its clock stands');
+  await press(session, 'Resume', (st) => st.GameState === 0);
   await close(session);
 });
 
@@ -378,6 +377,10 @@ test('desktop: bad query parameters open the home screen with one console line',
   assert.equal(session.lines.filter((l) => /query refused/.test(l)).length, 1);
   await close(session);
 });
+
+// ---- Whole journeys (journeys.mjs): classic mode, boosters, house ads, sharing, a hidden tab
+
+addJourneyTests({ test, open, state, waitFor, press, pointer, swap, startPlaying, waitForStillBoard, shot, close, browser, origin });
 
 // ---- Running them
 
