@@ -24,7 +24,7 @@ int FillSimulator::FillsUntilMove(LevelRandom& random, int maxAttempts) const {
     game::BoardModel model = cellsModel;
     const game::BoardModel::FillResult result =
         model.Fill(filled, maxAttempts, [&] { return random.Below(colours); });
-    return result.hasMove && !result.hasLine ? result.attempts : maxAttempts + 1;
+    return result.hasMove ? result.attempts : maxAttempts + 1;
 }
 
 } // namespace levelgen

@@ -18,8 +18,8 @@ public:
     // colours is LEVEL_COLOURS for campaign levels, CLASSIC_COLOURS for the classic board.
     FillSimulator(const LevelBoard& board, int colours);
 
-    // Fills until a move exists and no line stands, as the game does, and returns the number
-    // of fills used; gives up after maxAttempts fills and then returns maxAttempts + 1.
+    // Fills until a move exists, as the game does, and returns the number of fills used; gives up
+    // after maxAttempts fills and then returns maxAttempts + 1.
     int FillsUntilMove(LevelRandom& random, int maxAttempts) const;
 
 private:

@@ -136,17 +136,14 @@ public:
     // rare gets that many fills, the last one kept; the caller passes 1 for a board on which
     // MovePossible says no move can ever exist, since retrying it would never end.
     struct FillResult {
-        // Whether the fill that stands holds a move, and whether it holds a ready line (only
-        // after 101 refused draws of one square).
+        // Whether the fill that stands holds a move.
         bool hasMove = false;
-        bool hasLine = false;
         // How many fills were drawn, the one that stands included.
         int attempts = 0;
     };
     // Draws a colour for every square of `filled` that holds no jewel (DrawFill's rule, with
-    // no power) and, while the board then holds no move or a ready line, throws those colours
-    // away and draws them again. Jewels that stood before, the star among them, stay where
-    // they are.
+    // no power) and, while the board then holds no move, throws those colours away and draws
+    // them again. Jewels that stood before, the star among them, stay where they are.
     template <class Draw>
     FillResult Fill(const Grid<bool>& filled, int maxAttempts, Draw&& draw) {
         Grid<int> fixed;
@@ -165,9 +162,7 @@ public:
                                     At(x, y).effect};
             ++result.attempts;
             result.hasMove = FindMove().has_value();
-            result.hasLine = HasLine();
-            if ((result.hasMove && !result.hasLine) || result.attempts >= maxAttempts)
-                return result;
+            if (result.hasMove || result.attempts >= maxAttempts) return result;
             for (int x = 0; x < BOARD_W; ++x)
                 for (int y = 0; y < BOARD_H; ++y)
                     if (fixed[size_t(x)][size_t(y)] == NO_JEWEL) At(x, y).jewel = NO_JEWEL;

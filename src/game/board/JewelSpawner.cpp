@@ -81,9 +81,6 @@ void JewelSpawner::FillAndMake(const Grid<int>* map, const char* what) {
                                     " attempts; keeping the last board"
                               : ": no move is possible on this board; "
                                 "filled once"));
-    else if (check && result.hasLine)
-        engine::Log(std::string(what) + ": a ready line after " + std::to_string(result.attempts) +
-                    " attempts; keeping the last board");
     for (int x = 0; x < BOARD_W; ++x)
         for (int y = 0; y < BOARD_H; ++y)
             if (!before.HasJewel(x, y) && board.HasJewel(x, y))

@@ -60,7 +60,7 @@ public:
 
 private:
     // Fills the model's empty fill squares (narrowed to the cells of `map` when given) until the
-    // board holds a move and no line, or reshuffles it when no map is given, then makes the objects of the
+    // board holds a move, or reshuffles it when no map is given, then makes the objects of the
     // drawn squares. Retries draw on the model alone.
     void FillAndMake(const Grid<int>* map, const char* what);
     engine::GameObject* MakeFillJewel(int x, int y, int type);

@@ -315,35 +315,3 @@ TEST(BoardModel, PlaysEveryBoardAsTheSceneDoes) {
 }
 
 } // namespace
-
-namespace {
-
-// Only when one square's draws are all refused 101 times does a fill stand with a ready line;
-// it is drawn again like a fill without a move, unless it is the last one allowed.
-TEST(BoardModel, AFillWithAReadyLineIsDrawnAgain) {
-    BoardModel cells;
-    for (int x = 0; x < 4; ++x)
-        cells.At(x, 0).cellType = PLAIN_CELL;
-    // The first fill draws colour 0 everywhere: 1 + 1 + 101 + 101 draws, the last two squares
-    // taking colour 0 after their refusals. The second draws 0, 0, 1, 0: a move, no line.
-    const std::vector<int> second = {0, 0, 1, 0};
-    for (int bound : {1, 2}) {
-        SCOPED_TRACE("bound " + std::to_string(bound));
-        BoardModel model = cells;
-        size_t drawn = 0;
-        const BoardModel::FillResult result = model.Fill(model.FillSquares(), bound, [&] {
-            const size_t i = drawn++;
-            return i < 204 ? 0 : second[(i - 204) % second.size()];
-        });
-        EXPECT_EQ(result.attempts, bound);
-        EXPECT_TRUE(result.hasMove);
-        EXPECT_EQ(result.hasLine, bound == 1);
-        EXPECT_EQ(drawn, bound == 1 ? 204u : 208u);
-        std::vector<int> row;
-        for (int x = 0; x < 4; ++x)
-            row.push_back(model.At(x, 0).jewel);
-        EXPECT_EQ(row, bound == 1 ? std::vector<int>(4, 0) : second);
-    }
-}
-
-} // namespace
