@@ -31,8 +31,6 @@ target_link_libraries(gf_engine PUBLIC "${GF_WEB_DEPS}/lib/libsqlite3.a")
 file(GLOB_RECURSE GF_GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 add_library(gf_game STATIC ${GF_GAME_SOURCES})
 target_link_libraries(gf_game PUBLIC gf_engine)
-set_source_files_properties(src/game/product/Product.cpp PROPERTIES COMPILE_DEFINITIONS
-    "GF_VERSION=\"${PROJECT_VERSION}\"")
 
 # The SDL backend as on the desktop, but for its window loop and its run-time loaded SDL_ttf:
 # the page's versions of those are in backend/web.

@@ -1,6 +1,7 @@
 // The game started as a program: outside files that are not what they claim (a folder, a FIFO,
 // a device, a file that cannot be read) are refused at once, never waited on or read whole.
 
+#include "engine/Application.hpp"
 #include "support/Harness.hpp"
 #include "support/PlayHarness.hpp"
 #include "support/Process.hpp"
@@ -176,6 +177,37 @@ TEST(App, TheProgressIsKeptInThePlayersOwnFolder) {
         if (entry.is_regular_file())
             files.push_back(entry.path().lexically_relative(data.path()).string());
     EXPECT_EQ(files, (std::vector<std::string>{"Glimmerfizz/Glimmerfizz/prefs.sqlite"}));
+}
+
+// On a real X display the window shows the product's name and carries the package identifier
+// as its class, by which desktops find its menu entry and icon. Needs Xvfb and the X utilities.
+TEST(App, TheWindowIsNamedAndClassedAfterTheGamesIdentity) {
+    if (test::RunCommand("command -v xvfb-run xwininfo xprop >/dev/null").exitCode != 0)
+        GTEST_SKIP() << "xvfb-run, xwininfo or xprop is missing";
+    Assets assets;
+    test::TempDir data, cache;
+    // Polls the top-level windows until one has a class, then ends the game.
+    const std::string script =
+        "env -u SDL_VIDEODRIVER -u SDL_VIDEO_X11_WMCLASS -u SDL_VIDEO_WAYLAND_WMCLASS "
+        "SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" +
+        Quote(data.path().string()) + " XDG_CACHE_HOME=" + Quote(cache.path().string()) + " " +
+        Quote(GF_GAME_EXE) + " " + assets.Args() +
+        " --level 7 --frames 3000 >/dev/null 2>&1 & game=$!\n"
+        "for i in $(seq 150); do\n"
+        "  out=$(for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do\n"
+        "    xprop -id \"$w\" WM_CLASS WM_NAME; done | grep -v 'not found')\n"
+        "  case \"$out\" in *WM_CLASS*) break ;; esac\n"
+        "  sleep 0.1\n"
+        "done\n"
+        "kill $game; wait $game\n"
+        "printf '%s\\n' \"$out\"\n";
+    const RunResult r = test::RunCommand(
+        "timeout -s KILL 60 xvfb-run -a -s '-screen 0 800x1000x24' sh -c " + Quote(script));
+    const std::string id(engine::Application::Identity().identifier);
+    const std::string name(engine::Application::Identity().productName);
+    EXPECT_NE(r.output.find("WM_CLASS(STRING) = \"" + id + "\", \"" + id + "\""), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("WM_NAME(STRING) = \"" + name + "\""), std::string::npos) << r.output;
 }
 
 // The picture cache's folders below the cache home are the game's: one that is a symbolic link

@@ -269,6 +269,14 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     // On Android the back key would otherwise close the activity instead of reaching the game.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    // Desktops match a window to its menu entry and icon by the window's class (X11) or app id
+    // (Wayland): the package identifier, which names the menu entry's file. SDL 2.26 reads them
+    // from the environment only, once a window opens; a class the player set there stays.
+    const std::string appId(engine::Application::Identity().identifier);
+    if (!appId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    }
 
     // Audio starts with its device, so a machine without sound still gets a window.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

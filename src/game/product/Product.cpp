@@ -4,8 +4,8 @@
 
 #include <array>
 
-#ifndef GF_VERSION
-#error "GF_VERSION comes from project(VERSION) in CMakeLists.txt: build through CMake"
+#if !defined(GF_VERSION) || !defined(GF_PRODUCT_NAME) || !defined(GF_PRODUCT_ID)
+#error "The name, identifier and version come from CMakeLists.txt: build through CMake"
 #endif
 
 namespace game {
@@ -13,8 +13,9 @@ namespace game {
 namespace {
 
 constexpr engine::AppIdentity IDENTITY{
-    .productName = "Glimmerfizz",
-    .identifier = "com.glimmerfizz.game",
+    // Set beside project(VERSION), where the menu entry and AppStream data take them too.
+    .productName = GF_PRODUCT_NAME,
+    .identifier = GF_PRODUCT_ID,
     .version = GF_VERSION,
     // The preference store's folder (~/.local/share/Glimmerfizz/Glimmerfizz/ on Linux) holds
     // the player's progress, and the picture cache is ~/.cache/glimmerfizz/: never change them.

@@ -13,7 +13,8 @@ namespace game {
 
 class Product {
 public:
-    // The identity the engine reports; the version is project(VERSION) in CMakeLists.txt.
+    // The identity the engine reports. Name, identifier and version are set in CMakeLists.txt,
+    // where the menu entry and the AppStream data take them too.
     static const engine::AppIdentity& Identity();
     // Every setting of the settings file (assets/settings.cfg) with its built-in default.
     static std::span<const engine::SettingDefault> Settings();
