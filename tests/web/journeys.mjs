@@ -186,7 +186,11 @@ export function addJourneyTests(h) {
     window.__copied = [];
     Object.defineProperty(Navigator.prototype, 'share', {
       configurable: true,
-      value: withSheet ? function (data) { window.__shared.push(data); return Promise.resolve(); } : undefined,
+      // A browser opens its share sheet only within a moment of the player's tap.
+      value: withSheet ? function (data) {
+        window.__shared.push(Object.assign({ activated: navigator.userActivation.isActive }, data));
+        return Promise.resolve();
+      } : undefined,
     });
     Object.defineProperty(Navigator.prototype, 'clipboard', {
       configurable: true,
@@ -204,7 +208,7 @@ export function addJourneyTests(h) {
         { shared: window.__shared, copied: window.__copied });
       const { shared, copied } = await got.jsonValue();
       if (withSheet) {
-        assert.deepEqual(shared, [{ title: 'Glimmerfizz', text: INVITATION }]);
+        assert.deepEqual(shared, [{ activated: true, title: 'Glimmerfizz', text: INVITATION }]);
         assert.deepEqual(copied, []);
       } else {
         assert.deepEqual(copied, [INVITATION]);
