@@ -111,6 +111,20 @@
   ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
     window.addEventListener(type, resumeAudio, { capture: true, passive: true });
   });
+  // A hidden tab plays nothing, and its audio clock should cost nothing: the context sleeps until
+  // the tab is back (the game's own mixer holds every track where it was).
+  var sleptWhileHidden = false;
+  document.addEventListener('visibilitychange', function () {
+    var context = audioContext();
+    if (!context) return;
+    if (document.hidden && context.state === 'running') {
+      sleptWhileHidden = true;
+      context.suspend().catch(function () {});
+    } else if (!document.hidden && sleptWhileHidden) {
+      sleptWhileHidden = false;
+      context.resume().catch(function () {});
+    }
+  });
 
   // ---- Gestures belong to the game: no page scroll, zoom or selection.
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });

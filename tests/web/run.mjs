@@ -300,17 +300,26 @@ test('desktop: a level won by the mouse is saved, and after a reload the map sho
   await close(session);
 });
 
-test('phone: hiding the tab pauses the level, and the sound runs after a tap', async () => {
+test('phone: hiding the tab pauses the level and stills the sound, which runs after a tap', async () => {
   // Playwright keeps the tabs it drives visible; this one is the browser's own (rawpage.mjs),
   // and another tab brought in front of it really hides it.
   const session = await openRawPage(browser, origin + '/?level=1&seed=5', PHONE);
   await startPlaying(session);
   assert.equal(await session.page.evaluate(() => window.glimmerfizz.audioState()), 'running');
+  // The audio context answers a moment later; a hidden tab has no animation frames to wait on.
+  const audioBecomes = async (want) => assert.ok(await session.page.evaluate((w) => new Promise((resolve) => {
+    const until = Date.now() + 5000;
+    const look = () => (window.glimmerfizz.audioState() === w ? resolve(true)
+      : Date.now() > until ? resolve(false) : setTimeout(look, 20));
+    look();
+  }), want), `the sound to be ${want}`);
   await session.page.hide();
   assert.equal(await session.page.evaluate(() => document.visibilityState), 'hidden');
   const s = await state(session.page);
   assert.equal(s.GameState, 1, 'the level is paused');
+  await audioBecomes('suspended');
   await session.page.show();
+  await audioBecomes('running');
   // Back in front, the pause panel waits for the player: the level stays paused.
   const back = await waitFor(session.page, (st) => st._frame > s._frame + 30, 'frames after coming back');
   assert.equal(back.GameState, 1, 'the level waits on its pause panel');
