@@ -7,6 +7,7 @@ PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
     libsqlite3-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth x11-utils
 )
 
 missing=()
