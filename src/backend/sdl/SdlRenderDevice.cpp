@@ -25,9 +25,16 @@ namespace {
 // renderer's fixed-point steps are exact over a power of two, so the bands sample every row as
 // the whole quad does.
 constexpr float BAND_PX = 128;
-// The largest picture, in pixels, that a cut copy scales through the scratch texture: a jewel or a
-// cell at 1080 x 1920.
-constexpr int SCRATCH_MAX_PX = 160 * 160;
+// The largest picture, in pixels, that is kept scaled to its size on screen: a jewel or a cell at
+// 1080 x 1920.
+constexpr int SCALED_MAX_PX = 160 * 160;
+// A size a picture was drawn at is kept once it is drawn at it again within this many frames;
+// a kept copy not drawn for the second count of frames makes room for another.
+constexpr uint64_t SCALED_NOTE_FRAMES = 8;
+constexpr uint64_t SCALED_STALE_FRAMES = 60;
+// What the kept copies may take: half as many bytes as the output has pixels (a board of jewels
+// in the few sizes each is drawn at, and the bars' pieces, at 480 x 800), and at most this.
+constexpr size_t SCALED_MAX_BYTES = size_t(1) << 20;
 
 bool SplitsIntoBands(const std::vector<SDL_Vertex>& v, std::span<const int> indices) {
     if (v.size() != 4 || indices.size() != 6) return false;
@@ -237,9 +244,8 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [key, font] : fonts_) {
         if (font != nullptr) ttf_->CloseFont(font);
     }
-    for (auto& [id, entry] : spriteTextures_) {
-        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-    }
+    for (auto& [id, entry] : spriteTextures_)
+        DropTexture(entry);
     if (ttf_ != nullptr) ttf_->Quit();
 }
 
@@ -252,7 +258,7 @@ void SdlRenderDevice::DropReplacedTextures() {
             ++it;
             continue;
         }
-        if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+        DropTexture(it->second);
         it = spriteTextures_.erase(it);
     }
 }
@@ -263,17 +269,21 @@ void SdlRenderDevice::DropDeadTextures() {
             ++it;
             continue;
         }
-        if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+        DropTexture(it->second);
         it = spriteTextures_.erase(it);
     }
 }
 
 void SdlRenderDevice::BeginFrame(engine::Color clear) {
-    ++frame_;
     if (renderer_ == nullptr) return;
     region_.reset();
     DropReplacedTextures();
     DropDeadTextures();
+    if (int w = 0, h = 0; copiesQuads_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+        scaledBudget_ = std::min(size_t(w) * size_t(h) * 2, SCALED_MAX_BYTES);
+        ForgetScaledSizes();
+        MakeRoomForScaled(0);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -289,7 +299,7 @@ void SdlRenderDevice::DrawGeometry(const engine::Sprite* sprite,
            "DrawGeometry takes whole triangles: pass three indices per triangle");
     if (renderer_ == nullptr || indices.empty() || vertices.empty()) return;
 
-    const SpriteTexture* entry = nullptr;
+    SpriteTexture* entry = nullptr;
     if (sprite != nullptr && *sprite) {
         entry = TextureFor(*sprite);
         // The failure was logged when the texture was made; drawing the quad untextured
@@ -428,7 +438,7 @@ bool SdlRenderDevice::ReadCopies(const engine::Sprite* sprite,
                                  std::span<const engine::Vertex> vertices,
                                  std::span<const int> indices) {
     if (!copiesQuads_ || renderer_ == nullptr) return false;
-    const SpriteTexture* entry = nullptr;
+    SpriteTexture* entry = nullptr;
     if (sprite != nullptr && *sprite) {
         entry = TextureFor(*sprite);
         if (entry == nullptr) return false;
@@ -476,6 +486,7 @@ void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
 }
 
 void SdlRenderDevice::EndFrame() {
+    ++frame_;
     if (renderer_ == nullptr) return;
     region_.reset();
     keepText_ = false;
@@ -559,45 +570,70 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
     return saved;
 }
 
-int SdlRenderDevice::CopyScaled(const SpriteTexture& entry, const QuadCopy& q) {
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    SDL_Rect inside{};
-    const bool cut = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE &&
-                     (SDL_IntersectRect(&clip, &q.destination, &inside) == SDL_FALSE ||
-                      !SDL_RectEquals(&inside, &q.destination));
-    // A large picture (a panel, a band of a backdrop) is left to SDL: its scratch texture and
-    // SDL's own scaling surfaces would cost megabytes, and such pictures are rarely cut.
-    const bool small = q.destination.w * q.destination.h <= SCRATCH_MAX_PX;
-    if (!cut || !small) return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
-    if (SDL_IntersectRect(&clip, &q.destination, &inside) == SDL_FALSE) return 0;
-    // SDL cuts a scaled copy by rounding its source to whole texels, so the part left samples
-    // its texels a little off where the whole copy would: a frame redrawn in parts would then
-    // differ from the frame drawn whole. The picture is scaled whole into a scratch texture
-    // instead, as SDL itself scales it before blending, and copied from there 1:1, which cuts
-    // exactly.
+SDL_Texture* SdlRenderDevice::ScaledFor(SpriteTexture& entry, const QuadCopy& q, bool cut) {
     const int w = q.destination.w;
     const int h = q.destination.h;
+    ScaledCopy* seen = nullptr;
+    for (ScaledCopy& copy : entry.scaled) {
+        if (copy.width == w && copy.height == h && SDL_RectEquals(&copy.source, &q.source)) {
+            copy.used = frame_;
+            if (copy.texture != nullptr) return copy.texture;
+            seen = &copy;
+            break;
+        }
+    }
+    // A size seen for the first time is only noted: a picture that grows or shrinks takes a new
+    // size every frame, and keeping each would cost more than it saves.
+    if (seen == nullptr) {
+        entry.scaled.push_back({q.source, w, h, nullptr, frame_});
+        seen = &entry.scaled.back();
+        if (!cut) return nullptr;
+    }
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    if (MakeRoomForScaled(bytes)) {
+        // Making room may have moved the note within the list.
+        seen = &*std::find_if(entry.scaled.begin(), entry.scaled.end(), [&](const ScaledCopy& c) {
+            return c.width == w && c.height == h && SDL_RectEquals(&c.source, &q.source);
+        });
+        // The picture's own format, as SDL's scaled copy takes it through a surface of that
+        // format before blending: the 1:1 blend from here then gives the very same pixels.
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (texture != nullptr && ScaleInto(entry, q, texture)) {
+            seen->texture = texture;
+            scaledBytes_ += bytes;
+            return texture;
+        }
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    if (!cut) return nullptr;
+    // No room: a cut copy is scaled whole into the scratch texture and cut from there.
     if (scratchTexture_ == nullptr || scratchWidth_ < w || scratchHeight_ < h) {
         if (scratchTexture_ != nullptr) SDL_DestroyTexture(scratchTexture_);
         scratchWidth_ = std::max(scratchWidth_, w);
         scratchHeight_ = std::max(scratchHeight_, h);
         scratchTexture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                               scratchWidth_, scratchHeight_);
-        if (scratchTexture_ == nullptr) {
-            scratchWidth_ = scratchHeight_ = 0;
-            return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
-        }
+        if (scratchTexture_ == nullptr) scratchWidth_ = scratchHeight_ = 0;
     }
+    return scratchTexture_ != nullptr && ScaleInto(entry, q, scratchTexture_) ? scratchTexture_
+                                                                              : nullptr;
+}
+
+bool SdlRenderDevice::ScaleInto(SpriteTexture& entry, const QuadCopy& q, SDL_Texture* into) {
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    // The picture's tint and blend are set for the copy being drawn: they are put back after.
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureColorMod(entry.texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(entry.texture, &a);
     SDL_GetTextureBlendMode(entry.texture, &blend);
-    const SDL_Rect whole{0, 0, w, h};
-    int failed = SDL_SetRenderTarget(renderer_, scratchTexture_);
+    const SDL_Rect whole{0, 0, q.destination.w, q.destination.h};
+    int failed = SDL_SetRenderTarget(renderer_, into);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(entry.texture, 255);
@@ -605,18 +641,84 @@ int SdlRenderDevice::CopyScaled(const SpriteTexture& entry, const QuadCopy& q) {
     failed |= SDL_RenderCopy(renderer_, entry.texture, &q.source, &whole);
     failed |= SDL_SetRenderTarget(renderer_, target);
     // Switching targets forgets the clip.
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureColorMod(entry.texture, r, g, b);
     SDL_SetTextureAlphaMod(entry.texture, a);
     SDL_SetTextureBlendMode(entry.texture, blend);
-    SDL_SetTextureColorMod(scratchTexture_, r, g, b);
-    SDL_SetTextureAlphaMod(scratchTexture_, a);
-    SDL_SetTextureBlendMode(scratchTexture_, blend);
-    failed |= SDL_RenderCopy(renderer_, scratchTexture_, &whole, &q.destination);
-    return failed;
+    return failed == 0;
 }
 
-void SdlRenderDevice::CopyQuads(const SpriteTexture* entry) {
+bool SdlRenderDevice::MakeRoomForScaled(size_t bytes) {
+    while (scaledBytes_ + bytes > scaledBudget_) {
+        // Only copies not drawn for a while make room: letting go of one still in use for a new
+        // one would scale both again and again.
+        ScaledCopy* oldest = nullptr;
+        SpriteTexture* owner = nullptr;
+        for (auto& [id, entry] : spriteTextures_)
+            for (ScaledCopy& copy : entry.scaled)
+                if (copy.texture != nullptr && copy.used + SCALED_STALE_FRAMES <= frame_ &&
+                    (oldest == nullptr || copy.used < oldest->used)) {
+                    oldest = &copy;
+                    owner = &entry;
+                }
+        if (oldest == nullptr) return false;
+        scaledBytes_ -= size_t(oldest->width) * size_t(oldest->height) * 4;
+        SDL_DestroyTexture(oldest->texture);
+        *oldest = owner->scaled.back();
+        owner->scaled.pop_back();
+    }
+    return true;
+}
+
+void SdlRenderDevice::ForgetScaledSizes() {
+    for (auto& [id, entry] : spriteTextures_)
+        std::erase_if(entry.scaled, [this](const ScaledCopy& copy) {
+            return copy.texture == nullptr && copy.used + SCALED_NOTE_FRAMES < frame_;
+        });
+}
+
+void SdlRenderDevice::DropTexture(SpriteTexture& entry) {
+    for (const ScaledCopy& copy : entry.scaled) {
+        if (copy.texture == nullptr) continue;
+        scaledBytes_ -= size_t(copy.width) * size_t(copy.height) * 4;
+        SDL_DestroyTexture(copy.texture);
+    }
+    entry.scaled.clear();
+    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+}
+
+int SdlRenderDevice::CopyScaled(SpriteTexture& entry, const QuadCopy& q) {
+    // A large picture (a panel, a band of a backdrop) is left to SDL: a copy of it at its size
+    // on screen would cost megabytes, and such pictures are rarely cut.
+    if (q.destination.w * q.destination.h > SCALED_MAX_PX)
+        return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
+    // SDL scales a picture into a surface of its size on screen and blends that, every time it
+    // is drawn; the scaled picture is kept instead and blended 1:1. A copy cut by the clip cuts
+    // exactly too, where SDL would round its source to whole texels and sample them a little
+    // off, so a frame redrawn in parts matches the frame drawn whole.
+    SDL_Rect clip{};
+    SDL_Rect inside{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool cut = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE &&
+                     (SDL_IntersectRect(&clip, &q.destination, &inside) == SDL_FALSE ||
+                      !SDL_RectEquals(&inside, &q.destination));
+    SDL_Texture* scaled = ScaledFor(entry, q, cut);
+    if (scaled == nullptr)
+        return cut ? 0 : SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(entry.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(entry.texture, &a);
+    SDL_GetTextureBlendMode(entry.texture, &blend);
+    SDL_SetTextureColorMod(scaled, r, g, b);
+    SDL_SetTextureAlphaMod(scaled, a);
+    SDL_SetTextureBlendMode(scaled, blend);
+    const SDL_Rect whole{0, 0, q.destination.w, q.destination.h};
+    return SDL_RenderCopy(renderer_, scaled, &whole, &q.destination);
+}
+
+void SdlRenderDevice::CopyQuads(SpriteTexture* entry) {
     int failed = 0;
     for (const QuadCopy& q : quads_) {
         if (entry == nullptr) {
@@ -649,7 +751,7 @@ void SdlRenderDevice::CopyQuads(const SpriteTexture* entry) {
     }
 }
 
-const SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
+SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::Sprite& sprite) {
     assert(sprite.id != 0 && "Sprite has no id: build it with Sprite::Make so its texture can be "
                              "cached");
     if (auto found = spriteTextures_.find(sprite.id); found != spriteTextures_.end()) {
@@ -662,7 +764,8 @@ const SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::
         // Another window's device uploaded and freed them; this one cannot draw the sprite.
         engine::Log("Render: the pixels of sprite " + std::to_string(sprite.id) +
                     " were freed after another upload, it is skipped");
-        spriteTextures_.emplace(sprite.id, SpriteTexture{nullptr, sprite.bitmap});
+        spriteTextures_.emplace(sprite.id,
+                                SpriteTexture{nullptr, sprite.bitmap, {}, 0, 0, false, {}});
         return nullptr;
     }
     assert(bitmap.pixels.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4 &&
@@ -673,7 +776,7 @@ const SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::
                     std::to_string(bitmap.height) + " texture for sprite " +
                     std::to_string(sprite.id) + " (" + SDL_GetError() + "), it is skipped");
     }
-    SpriteTexture entry{texture, sprite.bitmap, sharper, bitmap.width, bitmap.height, false};
+    SpriteTexture entry{texture, sprite.bitmap, sharper, bitmap.width, bitmap.height, false, {}};
     if (texture != nullptr) {
         entry.opaque = true;
         for (size_t i = 3; i < bitmap.pixels.size() && entry.opaque; i += 4)
@@ -683,7 +786,7 @@ const SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::
         if (releasePixels_) bitmap.ReleasePixels();
     }
     // A failure is remembered too, so it is logged once rather than every frame.
-    const SpriteTexture& kept = spriteTextures_.emplace(sprite.id, entry).first->second;
+    SpriteTexture& kept = spriteTextures_.emplace(sprite.id, entry).first->second;
     return texture != nullptr ? &kept : nullptr;
 }
 

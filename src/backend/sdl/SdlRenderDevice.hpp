@@ -79,6 +79,8 @@ public:
     // Sprite textures alive: one per picture drawn that some sprite still holds.
     size_t CachedSpriteCount() const { return spriteTextures_.size(); }
     bool HoldsTexture(uint64_t spriteId) const { return spriteTextures_.contains(spriteId); }
+    // Bytes of the pictures kept scaled to the sizes the software renderer draws them at.
+    size_t ScaledCopyBytes() const { return scaledBytes_; }
     size_t OpenFontCount() const { return fonts_.size(); }
 
 private:
@@ -103,6 +105,14 @@ private:
         int height = 0;
     };
 
+    // A part of a picture scaled to a size it is drawn at on the software renderer.
+    struct ScaledCopy {
+        SDL_Rect source{};
+        int width = 0;
+        int height = 0;
+        SDL_Texture* texture = nullptr; // null: the size was seen once, nothing kept yet
+        uint64_t used = 0;              // the frame it was last drawn in
+    };
     // One uploaded picture, and the picture itself to tell when no sprite holds it any more.
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;
@@ -111,19 +121,34 @@ private:
         int width = 0;
         int height = 0;
         bool opaque = false; // every texel's alpha is full: copied without blending
+        std::vector<ScaledCopy> scaled;
     };
 
     // The sprite's texture, made on first use; null when it cannot be made (logged once).
-    const SpriteTexture* TextureFor(const engine::Sprite& sprite);
+    SpriteTexture* TextureFor(const engine::Sprite& sprite);
     // Reads the triangles as rectangle copies into quads_, as DrawGeometry would on the software
     // renderer; false when they are drawn as triangles.
     bool ReadCopies(const engine::Sprite* sprite, std::span<const engine::Vertex> vertices,
                     std::span<const int> indices);
     // Copies a picture scaled into q's destination, exactly as drawn whole even where the clip
     // cuts it; returns SDL's error flag.
-    int CopyScaled(const SpriteTexture& entry, const QuadCopy& q);
+    int CopyScaled(SpriteTexture& entry, const QuadCopy& q);
+    // The part q copies of the picture, scaled to q's size, at the top left of the texture
+    // returned: kept from when it is drawn at that size the second time and fits the budget.
+    // Null when it is not kept (SDL scales it as it draws), except for a copy cut by the clip,
+    // which is scaled whole (into the scratch texture when not kept) to be cut exactly; null for
+    // that one only when SDL fails.
+    SDL_Texture* ScaledFor(SpriteTexture& entry, const QuadCopy& q, bool cut);
+    // Scales the part q copies of the picture into the top left of the target texture into.
+    bool ScaleInto(SpriteTexture& entry, const QuadCopy& q, SDL_Texture* into);
+    // Lets copies not drawn for a while go until bytes more fit the budget; false if they do not.
+    bool MakeRoomForScaled(size_t bytes);
+    // Forgets the sizes seen once and not again soon.
+    void ForgetScaledSizes();
+    // Destroys the picture's texture and its scaled copies.
+    void DropTexture(SpriteTexture& entry);
     // Draws the rectangles read into quads_, with the texture's pixels (or solid when null).
-    void CopyQuads(const SpriteTexture* texture);
+    void CopyQuads(SpriteTexture* texture);
     // Sprites that got sharper copies since the last frame are uploaded again (only those: a
     // copy uploaded earlier may have had its pixels freed).
     void DropReplacedTextures();
@@ -160,7 +185,10 @@ private:
     int layerWidth_ = 0;
     int layerHeight_ = 0;
     bool layerFailed_ = false;
-    SDL_Texture* scratchTexture_ = nullptr; // a cut scaled copy is scaled in here first
+    // What the scaled copies of pictures take, and how much they may take.
+    size_t scaledBytes_ = 0;
+    size_t scaledBudget_ = 0;
+    SDL_Texture* scratchTexture_ = nullptr; // a cut copy not kept is scaled in here first
     int scratchWidth_ = 0;
     int scratchHeight_ = 0;
     // The layer has the target's own format: SDL blends into each format with its own
@@ -182,7 +210,7 @@ private:
     std::map<FontKey, uint64_t> fontUsed_; // when each open font was last asked for
     uint64_t fontUses_ = 0;
     std::map<FontKey, FontMetrics> metrics_;
-    uint64_t frame_ = 0;
+    uint64_t frame_ = 0;          // frames ended
     std::list<TextLine> textLru_; // most recently drawn first
     std::unordered_map<std::string, std::list<TextLine>::iterator> textIndex_;
     std::vector<SDL_Vertex> scratch_;

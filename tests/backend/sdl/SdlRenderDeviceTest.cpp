@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,67 @@ TEST(SdlRenderDevice, ACopiedQuadIsTintedByItsVerticesAndLeavesTrianglesBlending
         EXPECT_TRUE(Near(got, c.expected, 2))
             << c.what << ": got " << got[0] << "," << got[1] << "," << got[2];
     }
+}
+
+// The software device keeps a picture scaled to a size it keeps being drawn at, and blends that
+// 1:1 instead of scaling it again. The kept copies must show exactly what SDL's own scaled copy
+// shows (tinted, translucent, in the bands of a tall quad, cut by a clip), and a picture that
+// grows, drawn at a new size every frame, must not fill the memory with sizes never drawn again.
+TEST(SdlRenderDevice, APictureKeptAtItsScaledSizeShowsWhatSdlScaledAndSizesSeenOnceAreNotKept) {
+    constexpr int W = 64, H = 300;
+    OffscreenTarget target(W, H, "");
+    auto& device = dynamic_cast<SdlRenderDevice&>(target.Device());
+    engine::Bitmap bitmap(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = bitmap.At(x, y);
+            p[0] = uint8_t(x * 16);
+            p[1] = uint8_t(y * 16);
+            p[2] = uint8_t(255 - x * 8);
+            p[3] = uint8_t(x < 4 ? 255 : 60 + y * 12); // opaque and translucent parts
+        }
+    const engine::Sprite sprite = engine::Sprite::Make(std::move(bitmap));
+    auto frame = [&](std::optional<Rect> clip) {
+        device.BeginFrame(BACKGROUND);
+        Quad(device, &sprite, {3, 3, 11, 11}, {1, 0.5f, 0.5f, 0.75f});
+        Quad(device, &sprite, {20, 3, 5, 9}, Color::White());
+        // Taller than two bands: drawn band by band, each kept on its own.
+        Quad(device, &sprite, {40, 10, 10, 270}, {1, 1, 1, 0.6f});
+        device.SetClip(clip);
+        Quad(device, &sprite, {3, 20, 13, 13}, Color::White());
+        device.SetClip(std::nullopt);
+        device.EndFrame();
+    };
+    auto pixels = [&] {
+        std::vector<Rgba> all;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                all.push_back(PixelAt(target, x, y));
+        return all;
+    };
+    frame(std::nullopt);
+    const std::vector<Rgba> bySdl = pixels();
+    EXPECT_EQ(device.ScaledCopyBytes(), 0u) << "a size drawn once is only noted";
+    frame(std::nullopt);
+    EXPECT_GT(device.ScaledCopyBytes(), 0u) << "drawn at the same sizes again: kept";
+    EXPECT_TRUE(pixels() == bySdl) << "the kept copies blend as SDL's scaled copies did";
+
+    // Cut by a clip, the part left shows the very pixels of the whole copy.
+    frame(Rect{5, 24, 7, 20});
+    for (int y = 18; y < 36; ++y)
+        for (int x = 0; x < 18; ++x) {
+            const bool inside = x >= 5 && x < 12 && y >= 24;
+            const Rgba want = inside ? bySdl[size_t(y * W + x)] : Rgba{0x10, 0x20, 0x30, 255};
+            EXPECT_EQ(PixelAt(target, x, y), want) << x << "," << y;
+        }
+
+    const size_t kept = device.ScaledCopyBytes();
+    for (int size = 20; size < 40; ++size) {
+        device.BeginFrame(BACKGROUND);
+        Quad(device, &sprite, {0, 40, float(size), float(size)}, Color::White());
+        device.EndFrame();
+    }
+    EXPECT_EQ(device.ScaledCopyBytes(), kept) << "a growing picture's sizes are not kept";
 }
 
 TEST(SdlRenderDevice, TextLandsWhereItIsAlignedAndTheCacheStaysBounded) {
