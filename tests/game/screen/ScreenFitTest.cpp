@@ -367,6 +367,16 @@ TEST(ScreenFit, PlayScreenFitsEveryShape) {
             ExpectLabelsInside(s);
             dialog->SetActive(false);
         }
+
+        // The boss's health bar, shown on boss fights, stays on screen on narrow phones too.
+        ASSERT_NE(game::GameController::action->healthSlider, nullptr);
+        GameObject* health = &game::GameController::action->healthSlider->gameObject();
+        health->SetActive(true);
+        h.Frame();
+        engine::Rect bar = ScreenRectOf(health);
+        EXPECT_TRUE(Inside(bar, s)) << "the boss's health bar at [" << bar.x << ", " << bar.y
+                                    << ", " << bar.w << ", " << bar.h << "]";
+        health->SetActive(false);
     }
 }
 

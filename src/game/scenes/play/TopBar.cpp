@@ -51,6 +51,9 @@ void BuildTopBar(game::Timer* timer, game::GameController* gc, game::EffectSpawn
     // Boss health, shown on boss fights only.
     auto* boss = MakeBox("BossHealth", bar, {0.5f, 1}, {70, -112}, {240, 24});
     AddImage(boss, bank.barFrame);
+    // Off the middle, so on phones narrower than 3:5 it would run off the right edge: it
+    // narrows with them as the top bar does.
+    boss->AddComponent<game::MultiResolution>()->widens = false;
     auto* bossFill =
         AddImage(MakeBox("Fill", boss, {0.5f, 0.5f}, {0, 0}, {232, 16}), bank.energyFill);
     bossFill->fillMethod = engine::Image::FillMethod::Horizontal;
