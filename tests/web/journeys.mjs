@@ -221,7 +221,7 @@ export function addJourneyTests(h) {
 
   // ---- A hidden tab, really hidden
 
-  test('phone: back from a really hidden tab an interstitial shows over the pause panel; closed, the level waits for Resume', async () => {
+  test('phone: back from a really hidden tab an interstitial shows over the pause panel; Escape closes it alone, and the level waits for Resume', async () => {
     const session = await openRawPage(h.browser, h.origin + `/?level=${PLAIN_LEVEL}&seed=5&interstitial-min-seconds=0`, PHONE);
     await startPlaying(session);
     await waitFor(session.page, (s) => s.layout.HouseBanner, 'the ads to have loaded');
@@ -232,7 +232,10 @@ export function addJourneyTests(h) {
     let s = await waitFor(session.page, (st) => st.isIntrShowing && st.layout.Card, 'an interstitial on the return');
     assert.equal(s.GameTime, hidden.GameTime);
     await shot(session.page, 'phone-return-interstitial');
-    s = await press(session, frontClose(s), (st) => !st.layout.Card);
+    // Escape closes the card and nothing else: the pause panel behind it would take it as Resume.
+    for (const type of ['keyDown', 'keyUp'])
+      await session.cdp.send('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+    s = await waitFor(session.page, (st) => !st.layout.Card, 'Escape to close the interstitial');
     assert.equal(s.GameState, 1, 'the pause panel waits');
     s = await frames(session, 60);
     assert.equal(s.GameState, 1);

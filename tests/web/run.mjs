@@ -154,10 +154,11 @@ async function waitForStillBoard(page) {
 async function startPlaying(session) {
   const s = await waitFor(session.page, (st) => st.scene === 'PlayScene' && st.layout &&
     (st.layout.FirstLevelPopup || st.GameTime < 270), 'the play screen, its card or its clock');
-  // An interstitial between screens (our house ads) is closed first, as a player closes it.
-  if (s.isIntrShowing) {
+  // An interstitial between screens (our house ads' full-screen card) is closed first, as a
+  // player closes it. The ad controller's flag outlives the card by 3 s: the card is what counts.
+  if (s.isIntrShowing && s.layout.Card) {
     const closes = Object.keys(s.layout).filter((n) => /^Close(#\d+)?$/.test(n));
-    await press(session, closes[closes.length - 1], (st) => !st.isIntrShowing);
+    await press(session, closes[closes.length - 1], (st) => !st.layout.Card);
   }
   if (s.layout.FirstLevelPopup) await press(session, 'Close', (st) => !st.layout.FirstLevelPopup);
   await waitFor(session.page, (st) => st.GameTime < 270, 'the clock to run');
