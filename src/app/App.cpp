@@ -188,8 +188,14 @@ int Main(int argc, char** argv) {
     }
     // The pictures take longest to make: draw them while the window opens.
     auto beginLoading = [&] {
-        art::SpriteBank::BeginBaking(scenes::PicturesOf(first), bossLevel,
-                                     game::PictureDetail::For(o.width, o.height));
+        const game::PictureDetail detail = game::PictureDetail::For(o.width, o.height);
+        // A window's splash goes up with only its own pictures and draws the rest while its
+        // bar fills. A headless run draws them all at once: its frames do not wait for the
+        // clock, so its splash lasts its 120 frames whatever the machine.
+        if (first == scenes::SPLASH_SCENE && !o.headless && o.screenshotPath.empty())
+            art::SpriteBank::BeginBakingSplash(detail);
+        else
+            art::SpriteBank::BeginBaking(scenes::PicturesOf(first), bossLevel, detail);
         sound::SoundBank::BeginRendering();
     };
     auto onReady = [&] {
@@ -210,8 +216,9 @@ int Main(int argc, char** argv) {
     size_t nextDump = 0;
     long framesRun = 0;
     auto afterFrame = [&](double t) {
-        // Sharper pictures drawn for a grown window go on screen as soon as they are ready.
-        art::SpriteBank::FinishRebake();
+        // Pictures drawn after the first frame, and sharper ones drawn for a grown window, go
+        // on screen as soon as they are ready.
+        art::SpriteBank::AfterFrame();
         // --frames in a window: quit after that many presented frames.
         if (!o.headless && o.screenshotPath.empty() && o.frames > 0 && ++framesRun >= o.frames)
             engine::Application::Quit();
@@ -252,7 +259,7 @@ int Main(int argc, char** argv) {
         const int stored = engine::PlayerPrefs::GetInt(game::keys::MAX_FPS, 0);
         w.maxFps = o.fps ? *o.fps : (stored >= 10 && stored <= 1000 ? stored : 0);
         w.wantsFrameAt = [&] {
-            if (art::SpriteBank::Rebaking()) return 0.0;
+            if (art::SpriteBank::Baking()) return 0.0;
             double at = script.NextTime();
             if (dump.is_open() && nextDump < o.at.size()) at = std::min(at, o.at[nextDump]);
             return at;

@@ -122,48 +122,71 @@ std::vector<engine::Sprite*> List(SpriteBank& s, SpriteBank::Groups groups) {
     return list;
 }
 
-void AddKit(Jobs& jobs, SpriteBank& s, const Detailed& d) {
-    jobs.emplace_back([&s, d] {
-        s.panel = d.Ui(d.Kept("panel", [&] {
-                       return art::Panel(d.UiPx(160), d.UiPx(160), d.UiPx(36));
-                   })).Sliced(d.UiPx(48), d.UiPx(48), d.UiPx(48), d.UiPx(48));
-        s.button = d.Ui(d.Kept("button", [&] {
-                        return art::ButtonFace(d.UiPx(200), d.UiPx(96), 0x3FA7F5);
-                    })).Sliced(d.UiPx(40), d.UiPx(40), d.UiPx(40), d.UiPx(40));
-        s.barFrame = d.Ui(d.Kept("bar-frame", [&] {
-                          return art::BarFrame(d.UiPx(400), d.UiPx(40));
-                      })).Sliced(d.UiPx(20), d.UiPx(20), d.UiPx(20), d.UiPx(20));
-        s.timeFill = d.Ui(
-            d.Kept("time-fill", [&] { return art::BarFill(d.UiPx(400), d.UiPx(40), 0x5BE37D); }));
-    });
-    jobs.emplace_back([&s, d] {
-        for (const bool filled : {true, false}) {
+using Part = PictureBaker::Part;
+
+bool Takes(Part part, bool onSplash) {
+    return part == Part::All || (part == Part::Splash) == onSplash;
+}
+
+// The splash's logo shows the jewels of colours 0, 2 and 4.
+bool OnSplash(size_t logoJewel) {
+    return logoJewel % 2 == 0;
+}
+
+// Small jobs, a picture or two each, so that a bake spread over frames moves on in steps of a
+// few milliseconds.
+void AddKit(Jobs& jobs, SpriteBank& s, const Detailed& d, Part part) {
+    if (Takes(part, false))
+        jobs.emplace_back([&s, d] {
+            s.panel = d.Ui(d.Kept("panel", [&] {
+                           return art::Panel(d.UiPx(160), d.UiPx(160), d.UiPx(36));
+                       })).Sliced(d.UiPx(48), d.UiPx(48), d.UiPx(48), d.UiPx(48));
+            s.button = d.Ui(d.Kept("button", [&] {
+                            return art::ButtonFace(d.UiPx(200), d.UiPx(96), 0x3FA7F5);
+                        })).Sliced(d.UiPx(40), d.UiPx(40), d.UiPx(40), d.UiPx(40));
+        });
+    // The loading bar.
+    if (Takes(part, true))
+        jobs.emplace_back([&s, d] {
+            s.barFrame = d.Ui(d.Kept("bar-frame", [&] {
+                              return art::BarFrame(d.UiPx(400), d.UiPx(40));
+                          })).Sliced(d.UiPx(20), d.UiPx(20), d.UiPx(20), d.UiPx(20));
+            s.timeFill = d.Ui(d.Kept(
+                "time-fill", [&] { return art::BarFill(d.UiPx(400), d.UiPx(40), 0x5BE37D); }));
+        });
+    if (!Takes(part, false)) return;
+    for (const bool filled : {true, false})
+        jobs.emplace_back([&s, d, filled] {
             engine::Sprite& star = filled ? s.starFilled : s.starEmpty;
             star = d.Ui(d.Kept(filled ? "star-filled" : "star-empty",
                                [&] { return art::StarIcon(d.UiPx(96, STARS_SHOWN), filled); }),
                         STARS_SHOWN);
-        }
+        });
+    jobs.emplace_back([&s, d] {
         s.iconClose =
             d.Ui(d.Kept("icon-close", [&] { return art::Icon(art::IconKind::Close, d.UiPx(96)); }));
         s.iconShare =
             d.Ui(d.Kept("icon-share", [&] { return art::Icon(art::IconKind::Share, d.UiPx(96)); }));
-        const art::IconKind kinds[4] = {art::IconKind::Music, art::IconKind::MusicOff,
-                                        art::IconKind::Sound, art::IconKind::SoundOff};
-        for (size_t i = 0; i < 4; ++i)
+    });
+    const art::IconKind kinds[4] = {art::IconKind::Music, art::IconKind::MusicOff,
+                                    art::IconKind::Sound, art::IconKind::SoundOff};
+    for (size_t i = 0; i < 4; ++i)
+        jobs.emplace_back([&s, d, i, kind = kinds[i]] {
             s.toggleIcons[i] =
                 d.Ui(d.Kept("toggle-" + std::to_string(i),
-                            [&] { return art::Icon(kinds[i], d.UiPx(96, TOGGLES_SHOWN)); }),
+                            [&] { return art::Icon(kind, d.UiPx(96, TOGGLES_SHOWN)); }),
                      TOGGLES_SHOWN);
-    });
+        });
 }
 
-void AddMenu(Jobs& jobs, SpriteBank& s, const Detailed& d) {
+void AddMenu(Jobs& jobs, SpriteBank& s, const Detailed& d, Part part) {
     s.logoJewels.resize(5);
-    jobs.emplace_back([&s, d] {
-        for (size_t c = 0; c < s.logoJewels.size(); ++c)
-            s.logoJewels[c] = d.Ui(d.Kept("logo-jewel-" + std::to_string(c),
-                                          [&] { return art::Jewel(int(c), d.UiPx(152)); }));
-    });
+    for (size_t c = 0; c < s.logoJewels.size(); ++c)
+        if (Takes(part, OnSplash(c)))
+            jobs.emplace_back([&s, d, c] {
+                s.logoJewels[c] = d.Ui(d.Kept("logo-jewel-" + std::to_string(c),
+                                              [&] { return art::Jewel(int(c), d.UiPx(152)); }));
+            });
 }
 
 void AddPlay(Jobs& jobs, SpriteBank& s, const Detailed& d) {
@@ -270,9 +293,19 @@ void AddMap(Jobs& jobs, SpriteBank& s, const Detailed& d) {
 
 // The name a bake of these groups is noted under once the picture cache holds all of it;
 // "" for groups whose pictures are always drawn.
-std::string HeldSet(SpriteBank::Groups groups, const Detailed& d) {
+std::string HeldSet(SpriteBank::Groups groups, const Detailed& d, Part part) {
     if ((groups & ~(SpriteBank::KIT | SpriteBank::MENU)) != 0) return "";
-    return "bake-" + std::to_string(groups) + "." + d.tag;
+    const char* parts[] = {"", "-splash", "-after-splash"};
+    return "bake-" + std::to_string(groups) + parts[int(part)] + "." + d.tag;
+}
+
+Jobs JobsOf(SpriteBank& s, SpriteBank::Groups groups, const Detailed& d, Part part) {
+    Jobs jobs;
+    if (groups & SpriteBank::KIT) AddKit(jobs, s, d, part);
+    if (groups & SpriteBank::MENU) AddMenu(jobs, s, d, part);
+    if (groups & SpriteBank::PLAY) AddPlay(jobs, s, d);
+    if (groups & SpriteBank::MAP) AddMap(jobs, s, d);
+    return jobs;
 }
 
 using Pace = engine::JobBatch::Pace;
@@ -326,6 +359,7 @@ void PictureBaker::End() {
     if (!g_baker) return;
     PictureBaker& baker = *g_baker;
     baker.sharper_.reset();
+    baker.rest_.reset();
     // Taking the bank waits for a first bake under way, so no thread outlives it.
     SpriteBank& bank = baker.Bank();
     baker.ReleaseBossArt();
@@ -343,24 +377,25 @@ PictureBaker::~PictureBaker() = default;
 // machine's cores; the game itself stays on one thread.
 std::unique_ptr<engine::JobBatch> PictureBaker::Draw(SpriteBank& s, SpriteBank::Groups groups,
                                                      game::PictureDetail detail, bool withBackdrop,
-                                                     Pace pace) {
-    Jobs jobs;
+                                                     Pace pace, Part part) {
     const Detailed d(detail);
-    if (groups & SpriteBank::KIT) AddKit(jobs, s, d);
-    if (groups & SpriteBank::MENU) AddMenu(jobs, s, d);
-    if (groups & SpriteBank::PLAY) AddPlay(jobs, s, d);
-    if (groups & SpriteBank::MAP) AddMap(jobs, s, d);
-    // The backdrop the first screen shows.
+    Jobs jobs = JobsOf(s, groups, d, part);
+    // The backdrop the first screen shows: the slowest picture of a first bake, so it goes first
+    // and the workers finish together.
     if (withBackdrop)
-        jobs.emplace_back([&s] { s.firstBackdrop = s.Background(game::PLayerInfo::BACKGROUND); });
+        jobs.insert(jobs.begin(),
+                    [&s] { s.firstBackdrop = s.Background(game::PLayerInfo::BACKGROUND); });
     // Kept pictures are read in a fraction of a millisecond each: starting threads for them
     // would cost more than it saves, and slow the window opening meanwhile.
-    std::string set = HeldSet(groups, d);
+    std::string set = HeldSet(groups, d, part);
     const bool held = !set.empty() && engine::PictureCache::Holds(set);
     const int unkept = engine::PictureCache::Unkept();
-    for (SpriteBank::Groups g = 1; g <= SpriteBank::MAP; g <<= 1)
-        if (groups & g) s.drawnAt[Slot(g)] = detail;
-    s.shown |= groups;
+    // The splash's few pictures are not yet their groups.
+    if (part != Part::Splash) {
+        for (SpriteBank::Groups g = 1; g <= SpriteBank::MAP; g <<= 1)
+            if (groups & g) s.drawnAt[Slot(g)] = detail;
+        s.shown |= groups;
+    }
     auto then = [set = held ? std::string() : std::move(set), unkept] {
         if (!set.empty() && engine::PictureCache::Unkept() == unkept)
             engine::PictureCache::NoteHeld(set);
@@ -398,7 +433,7 @@ void PictureBaker::BeginBaking(SpriteBank::Groups groups, bool withBossArt,
     detail_ = detail;
     groups |= SpriteBank::KIT;
     // All kept: the first scene reads them as it loads, with no thread to start.
-    if (const std::string set = HeldSet(groups, Detailed(detail));
+    if (const std::string set = HeldSet(groups, Detailed(detail), Part::All);
         !withBossArt && !set.empty() && engine::PictureCache::Holds(set))
         return;
     first_ = std::make_unique<Pending<SpriteBank>>();
@@ -408,6 +443,8 @@ void PictureBaker::BeginBaking(SpriteBank::Groups groups, bool withBossArt,
 
 const SpriteBank& PictureBaker::Show(SpriteBank::Groups groups) {
     SpriteBank& bank = Bank();
+    // The splash's groups are whole before another screen takes them.
+    FinishAfterSplash();
     groups |= SpriteBank::KIT | keep_;
     // The first scene shows the backdrop drawn with its groups; later ones draw their own.
     if (shows_++ > 0) bank.firstBackdrop = {};
@@ -430,6 +467,7 @@ void PictureBaker::Rebake(game::PictureDetail detail) {
     detail_ = detail;
     // A first bake still under way is finished first, so its groups get redrawn too.
     if (first_) Bank();
+    FinishAfterSplash();
     if (!bank_ || sharper_) return;
     // Groups that are sharp enough stay; the pictures never get coarser than they are (a
     // smaller window draws them scaled down).
@@ -492,6 +530,91 @@ const engine::Sprite& PictureBaker::CrackedGlass() {
         crackPending_.reset();
     }
     return crack_;
+}
+
+void PictureBaker::BeginBakingSplash(game::PictureDetail detail) {
+    if (bank_ || first_) return;
+    detail_ = detail;
+    splashFirst_ = true;
+    const SpriteBank::Groups groups = SpriteBank::KIT | SpriteBank::MENU;
+    SpriteBank scratch;
+    const Detailed d(detail);
+    // The backdrop is one of the splash's jobs.
+    splashJobs_ = JobsOf(scratch, groups, d, Part::Splash).size() + 1;
+    afterSplashJobs_ = JobsOf(scratch, groups, d, Part::AfterSplash).size();
+    // All kept: the splash reads them as it loads, with no thread to start.
+    if (engine::PictureCache::Holds(HeldSet(groups, d, Part::Splash))) return;
+    first_ = std::make_unique<Pending<SpriteBank>>();
+    first_->jobs = Draw(*first_->result, groups, detail, true, pace_, Part::Splash);
+}
+
+const SpriteBank& PictureBaker::ShowSplash() {
+    if (!splashFirst_ || bank_) return Show(SpriteBank::MENU);
+    splashFirst_ = false;
+    const bool drawing = first_ != nullptr;
+    SpriteBank& bank = Bank();
+    if (!drawing)
+        Draw(bank, SpriteBank::KIT | SpriteBank::MENU, Detail(), true, Pace::Here, Part::Splash);
+    ++shows_;
+    afterSplash_ = SpriteBank::KIT | SpriteBank::MENU;
+    splashDetail_ = Detail();
+    return bank;
+}
+
+void PictureBaker::AfterFrame(double budgetSeconds) {
+    // The rest of the splash's groups, once its first frame is up.
+    if (afterSplash_ && !rest_) {
+        rest_ = std::make_unique<Pending<SpriteBank>>();
+        rest_->jobs = Draw(*rest_->result, afterSplash_, Detail(), false, pace_, Part::AfterSplash);
+    }
+    // Between frames one bake moves on at a time, the one a screen waits for first.
+    for (Pending<SpriteBank>* bank : {rest_.get(), sharper_.get()})
+        if (bank && !bank->jobs->Done()) {
+            bank->jobs->Advance(budgetSeconds);
+            break;
+        }
+    if (!(rest_ && !rest_->jobs->Done()) && !(sharper_ && !sharper_->jobs->Done())) {
+        if (bossArtPending_ && !bossArtPending_->jobs->Done())
+            bossArtPending_->jobs->Advance(budgetSeconds);
+        else if (crackPending_ && !crackPending_->jobs->Done())
+            crackPending_->jobs->Advance(budgetSeconds);
+    }
+    if (rest_ && rest_->jobs->Done()) FinishAfterSplash();
+    FinishRebake(false);
+}
+
+void PictureBaker::FinishAfterSplash() {
+    if (!afterSplash_) return;
+    if (!rest_) {
+        rest_ = std::make_unique<Pending<SpriteBank>>();
+        rest_->jobs =
+            Draw(*rest_->result, afterSplash_, Detail(), false, Pace::Here, Part::AfterSplash);
+    }
+    const std::unique_ptr<SpriteBank> fresh = rest_->Take();
+    rest_.reset();
+    // The scenes hold none of these yet: the splash shows only its own.
+    auto into = List(*bank_, afterSplash_);
+    auto from = List(*fresh, afterSplash_);
+    for (size_t i = 0; i < into.size() && i < from.size(); ++i)
+        if (!*into[i]) *into[i] = std::move(*from[i]);
+    // At the splash's detail: a sharper window redraws the whole groups.
+    for (SpriteBank::Groups g = SpriteBank::KIT; g <= SpriteBank::MAP; g <<= 1)
+        if (afterSplash_ & g) bank_->drawnAt[Slot(g)] = splashDetail_;
+    bank_->shown |= afterSplash_;
+    afterSplash_ = 0;
+}
+
+float PictureBaker::Progress() const {
+    if (!afterSplash_) return 1;
+    const float rest = rest_ ? rest_->jobs->Fraction() : 0.0f;
+    const float all = float(splashJobs_ + afterSplashJobs_);
+    return std::min(1.0f, (float(splashJobs_) + rest * float(afterSplashJobs_)) / all);
+}
+
+bool PictureBaker::NeedsFrames() const {
+    auto underWay = [](const auto& pending) { return pending && !pending->jobs->Done(); };
+    if (afterSplash_ || sharper_) return true;
+    return pace_ == Pace::BetweenFrames && (underWay(bossArtPending_) || underWay(crackPending_));
 }
 
 } // namespace art

@@ -33,10 +33,25 @@ public:
     bool FinishRebake(bool wait);
     bool Rebaking() const { return sharper_ != nullptr; }
 
+    void BeginBakingSplash(game::PictureDetail detail);
+    const SpriteBank& ShowSplash();
+    void AfterFrame(double budgetSeconds);
+    float Progress() const;
+    bool NeedsFrames() const;
+    void BakeBetweenFrames(bool between) {
+        pace_ = between ? engine::JobBatch::Pace::BetweenFrames
+                        : (engine::HAS_THREADS ? engine::JobBatch::Pace::OnThreads
+                                               : engine::JobBatch::Pace::BetweenFrames);
+    }
+
     void PrepareBossArt();
     const SpriteBank::BossArt& Boss();
     void PrepareCrackedGlass();
     const engine::Sprite& CrackedGlass();
+
+    // Which pictures of the menus' groups a bake draws: all of them, only those the splash
+    // shows (its first frame waits for them), or the others (drawn while its bar fills).
+    enum class Part { All, Splash, AfterSplash };
 
     // Pictures being drawn in the background, and the jobs drawing them; the jobs go first
     // (waiting for any under way) when it is destroyed, then the pictures.
@@ -55,7 +70,10 @@ private:
     // them. withBackdrop: also the backdrop the first screen shows.
     static std::unique_ptr<engine::JobBatch> Draw(SpriteBank& s, SpriteBank::Groups groups,
                                                   game::PictureDetail detail, bool withBackdrop,
-                                                  engine::JobBatch::Pace pace);
+                                                  engine::JobBatch::Pace pace,
+                                                  Part part = Part::All);
+    // Hands the rest of the splash's groups to the bank, drawing or waiting for them first.
+    void FinishAfterSplash();
     static void Release(SpriteBank& s, SpriteBank::Groups groups);
     void ReleaseBossArt();
 
@@ -65,6 +83,14 @@ private:
     std::unique_ptr<SpriteBank> bank_;
     // The first screen's groups, until the bank takes them.
     std::unique_ptr<Pending<SpriteBank>> first_;
+    // The splash is the first screen: it shows a few of its groups' pictures at first.
+    bool splashFirst_ = false;
+    // Groups of which the splash has its own pictures only, the others being drawn in rest_.
+    SpriteBank::Groups afterSplash_ = 0;
+    std::unique_ptr<Pending<SpriteBank>> rest_;
+    game::PictureDetail splashDetail_{};
+    size_t splashJobs_ = 0;
+    size_t afterSplashJobs_ = 0;
     // A sharper copy of the shown groups drawn for a larger window.
     std::unique_ptr<Pending<SpriteBank>> sharper_;
     std::unique_ptr<Pending<SpriteBank::BossArt>> bossArtPending_;

@@ -64,6 +64,30 @@ void SpriteBank::BeginBaking(Groups groups, bool withBossArt, game::PictureDetai
     PictureBaker::Current().BeginBaking(groups, withBossArt, detail);
 }
 
+void SpriteBank::BeginBakingSplash(game::PictureDetail detail) {
+    PictureBaker::Current().BeginBakingSplash(detail);
+}
+
+const SpriteBank& SpriteBank::ShowSplash() {
+    return PictureBaker::Current().ShowSplash();
+}
+
+void SpriteBank::AfterFrame(double budgetSeconds) {
+    PictureBaker::Current().AfterFrame(budgetSeconds);
+}
+
+float SpriteBank::Progress() {
+    return PictureBaker::Current().Progress();
+}
+
+bool SpriteBank::Baking() {
+    return PictureBaker::Current().NeedsFrames();
+}
+
+void SpriteBank::BakeBetweenFrames(bool between) {
+    PictureBaker::Current().BakeBetweenFrames(between);
+}
+
 game::PictureDetail SpriteBank::Detail() {
     return PictureBaker::Current().Detail();
 }

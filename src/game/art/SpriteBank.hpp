@@ -105,6 +105,26 @@ struct SpriteBank {
     // meanwhile; Show and Get wait for it. withBossArt: the first screen is a boss level, draw
     // its pictures too. detail: what the window needs. Call once, early, from the main thread.
     static void BeginBaking(Groups groups, bool withBossArt, game::PictureDetail detail);
+    // BeginBaking for a start on the splash: only the pictures its first frame shows (the
+    // logo's jewels, the loading bar, its backdrop) are drawn before it, for ShowSplash; the
+    // rest of the menus' groups is drawn after that frame (AfterFrame) while the bar fills.
+    static void BeginBakingSplash(game::PictureDetail detail);
+    // For the splash's build: Show(MENU), or, after BeginBakingSplash, the splash's own
+    // pictures with the rest of its groups to come (Progress).
+    static const SpriteBank& ShowSplash();
+    // After every frame: starts the drawing the splash left for after its first frame; where
+    // bakes are spread over frames (the browser), moves the one a screen waits for first on
+    // by about budgetSeconds (a picture at least); hands a finished sharper redraw over
+    // (FinishRebake).
+    static void AfterFrame(double budgetSeconds = 0.004);
+    // How much of the drawing the next screen waits for is done, 0..1: the share of the menus'
+    // pictures drawn while the splash shows, else 1.
+    static float Progress();
+    // Whether drawing under way needs frames (AfterFrame) to move on or be handed over.
+    static bool Baking();
+    // Bakes in the background spread over frames, as in the browser, on a machine with
+    // threads (for tests); false goes back to the platform's way.
+    static void BakeBetweenFrames(bool between);
     // The detail new pictures are drawn at: the last BeginBaking or Rebake, else what the
     // engine's screen (or a 480 x 800 one) needs.
     static game::PictureDetail Detail();

@@ -7,6 +7,8 @@
 #include "engine/UI.hpp"
 #include "game/progress/PLayerInfo.hpp"
 
+#include <algorithm>
+
 namespace game {
 
 void LoadWaiting::Awake() {
@@ -24,9 +26,15 @@ void LoadWaiting::Start() {
 engine::Routine LoadWaiting::Fill() {
     for (int i = 0;;) {
         // One 120th more each frame, counted rather than summed so the last step is exactly full.
-        if (loadbar) loadbar->SetFillAmount(float(i + 1) / float(STEPS));
+        const float done = workDone ? std::clamp(workDone(), 0.0f, 1.0f) : 1.0f;
+        if (loadbar) loadbar->SetFillAmount(std::min(float(i + 1) / float(STEPS), done));
         co_await engine::WaitForEndOfFrame{};
-        if (++i == STEPS) break;
+        if (i + 1 < STEPS) {
+            ++i;
+        } else if (done >= 1.0f) {
+            // The bar was full on screen.
+            break;
+        }
     }
     engine::SceneManager::LoadScene("HomeScene");
 }

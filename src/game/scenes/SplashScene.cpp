@@ -11,7 +11,7 @@ namespace scenes {
 using engine::GameObject;
 
 void BuildSplashScene() {
-    const art::SpriteBank& bank = art::SpriteBank::Show(art::SpriteBank::MENU);
+    const art::SpriteBank& bank = art::SpriteBank::ShowSplash();
     using namespace ui;
     BuildPersistentControllers();
 
@@ -32,7 +32,10 @@ void BuildSplashScene() {
     Caption(canvas, {0, -195}, {300, 30}, "Loading...", 18, 0xE8E2FF, false);
 
     auto* loader = GameObject::Create("LoadWaiting");
-    loader->AddComponent<game::LoadWaiting>()->loadbar = fill;
+    auto* waiting = loader->AddComponent<game::LoadWaiting>();
+    waiting->loadbar = fill;
+    // Home opens once the menus' pictures are all drawn.
+    waiting->workDone = [] { return art::SpriteBank::Progress(); };
 }
 
 } // namespace scenes

@@ -1,6 +1,6 @@
 // The sprite bank's groups: every screen has all its pictures from its own groups, a screen
-// left behind takes its pictures' bitmaps and textures with it, and pictures kept on disk are
-// read back rather than drawn.
+// left behind takes its pictures' bitmaps and textures with it, pictures kept on disk are
+// read back rather than drawn, and a start on the splash draws the rest after its first frame.
 
 #include "game/art/SpriteBank.hpp"
 #include "backend/headless/OffscreenTarget.hpp"
@@ -9,15 +9,21 @@
 #include "engine/UI.hpp"
 #include "engine/World.hpp"
 #include "game/map/CameraMovement.hpp"
+#include "game/navigation/ButtonActionController.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "game/scenes/SplashScene.hpp"
 #include "support/Harness.hpp"
 #include "support/NavHarness.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -132,4 +138,85 @@ TEST(SpriteBank, ABakeTheCacheHoldsWholeIsReadNotDrawn) {
     EXPECT_EQ(engine::PictureCache::Reads() - reads, int(bank.logoJewels.size()));
     EXPECT_EQ(bank.logoJewels[0].bitmap->pixels, drawnPixels);
     engine::PictureCache::Close();
+}
+
+// A start on the splash draws only what its first frame shows; the rest of the menus' groups
+// follows after that frame, on threads or a few milliseconds a frame, with real progress, and
+// ends as the same pictures a whole bake draws.
+TEST(SpriteBank, TheSplashGoesUpWithItsOwnPicturesAndTheRestFollows) {
+    const game::PictureDetail detail = game::PictureDetail::For(480, 800);
+    // A whole bake, to compare with.
+    SpriteBank::Reset();
+    const SpriteBank& whole = SpriteBank::Show(SpriteBank::MENU);
+    const std::vector<uint8_t> panelPixels = whole.panel.bitmap->pixels;
+    const std::vector<uint8_t> jewelPixels = whole.logoJewels[1].bitmap->pixels;
+    const std::vector<uint8_t> togglePixels = whole.toggleIcons[3].bitmap->pixels;
+
+    for (const bool betweenFrames : {false, true}) {
+        SpriteBank::Reset();
+        SpriteBank::BakeBetweenFrames(betweenFrames);
+        SpriteBank::BeginBakingSplash(detail);
+        const SpriteBank& bank = SpriteBank::ShowSplash();
+        for (size_t c : {0u, 2u, 4u})
+            EXPECT_TRUE(bank.logoJewels[c]) << "the logo's jewel " << c;
+        EXPECT_TRUE(bank.barFrame && bank.timeFill) << "the loading bar";
+        EXPECT_FALSE(bank.logoJewels[1] || bank.logoJewels[3]) << "home's other jewels come later";
+        EXPECT_FALSE(bank.panel || bank.button || bank.toggleIcons[0] || bank.starFilled)
+            << "nor any of the kit the splash does not show";
+        EXPECT_EQ(SpriteBank::Shown(), 0u) << "its groups are not whole yet";
+        EXPECT_TRUE(SpriteBank::Baking());
+        const float start = SpriteBank::Progress();
+        EXPECT_GT(start, 0.0f) << "the splash's own pictures count as done";
+        EXPECT_LT(start, 1.0f);
+
+        // No budget: a picture or two a frame.
+        std::vector<float> seen;
+        for (int frame = 0; frame < 2000 && SpriteBank::Baking(); ++frame) {
+            SpriteBank::AfterFrame(0);
+            seen.push_back(SpriteBank::Progress());
+            if (!betweenFrames) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(seen.empty());
+        EXPECT_FALSE(SpriteBank::Baking());
+        EXPECT_EQ(seen.back(), 1.0f) << "between frames: " << betweenFrames;
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress never goes back";
+        if (betweenFrames) {
+            const auto between = std::count_if(seen.begin(), seen.end(),
+                                               [start](float p) { return p > start && p < 1; });
+            EXPECT_GE(between, 5) << "each frame draws a part, not the whole";
+        }
+        EXPECT_EQ(SpriteBank::Shown(), SpriteBank::KIT | SpriteBank::MENU);
+        ASSERT_TRUE(bank.panel && bank.logoJewels[1] && bank.toggleIcons[3]);
+        EXPECT_EQ(bank.panel.bitmap->pixels, panelPixels);
+        EXPECT_EQ(bank.logoJewels[1].bitmap->pixels, jewelPixels);
+        EXPECT_EQ(bank.toggleIcons[3].bitmap->pixels, togglePixels);
+    }
+    SpriteBank::Reset();
+}
+
+// The whole start in the harness: the splash's bar follows the pictures drawn after its first
+// frame, home opens with every picture it shows, and its toggles have their faces.
+TEST(SpriteBank, AStartOnTheSplashOpensHomeWithEveryPicture) {
+    test::NavHarness h;
+    h.UseAssetsFolder();
+    SpriteBank::BakeBetweenFrames(true);
+    SpriteBank::BeginBakingSplash(game::PictureDetail::For(480, 800));
+    h.Load(scenes::SPLASH_SCENE);
+    int frames = 0;
+    while (frames < 600 && test::NavHarness::Scene() == scenes::SPLASH_SCENE) {
+        h.Frame();
+        SpriteBank::AfterFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 120) << "the pictures take less than the bar's 120 frames";
+    ASSERT_EQ(test::NavHarness::Scene(), "HomeScene");
+    h.Seconds(2);
+    const int unpictured = Unpictured();
+    ASSERT_NE(game::ButtonActionController::Click, nullptr);
+    for (const engine::Sprite& face : game::ButtonActionController::Click->ButtonSprite)
+        EXPECT_TRUE(face) << "the toggles' faces reach the controller that survived the splash";
+    // Home again, every picture drawn long before: the same boxes go without one.
+    h.Load("HomeScene");
+    h.Seconds(2);
+    EXPECT_EQ(unpictured, Unpictured()) << "home opened from the splash lacks a picture";
 }

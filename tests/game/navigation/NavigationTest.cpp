@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace game;
 using engine::PlayerPrefs;
 
@@ -39,6 +41,54 @@ TEST(Splash, TheBarFillsOneStepAFrameThenHomeOpens) {
     EXPECT_EQ(test::NavHarness::Scene(), scenes::SPLASH_SCENE);
     h.Frame();
     EXPECT_EQ(test::NavHarness::Scene(), "HomeScene");
+}
+
+// With work to wait for, the bar shows the smaller of its count and the work done, and home
+// opens on the frame after the bar was full on screen, never before the work is done.
+TEST(Splash, TheBarNeverRunsAheadOfTheWorkAndHomeWaitsForIt) {
+    const struct {
+        const char* name;
+        int workFrames; // the work is done on the routine's call of this number; 0 never
+        float work;     // a constant share done, when workFrames is 0
+        int homeAfter;  // frames until home shows; 0 never within 400
+        int probe;      // a frame to read the bar at, and what it shows then
+        float barAtProbe;
+    } cases[] = {
+        {"done from the start", 1, 0, 120, 60, 61.0f / 120.0f},
+        {"done at call 200", 200, 0, 200, 60, 61.0f / 200.0f},
+        {"done quicker than the bar", 30, 0, 120, 60, 61.0f / 120.0f},
+        {"stuck halfway", 0, 0.5f, 0, 300, 0.5f},
+    };
+    for (const auto& c : cases) {
+        test::NavHarness h;
+        h.Load(scenes::SPLASH_SCENE);
+        auto* waiting = engine::GameObject::Find("LoadWaiting")->GetComponent<LoadWaiting>();
+        int calls = 0;
+        waiting->workDone = [&calls, c] {
+            ++calls;
+            if (c.workFrames == 0) return c.work;
+            return std::min(1.0f, float(calls) / float(c.workFrames));
+        };
+        engine::Ref<engine::Image> bar = waiting->loadbar;
+        int frames = 0;
+        while (frames < 400 && test::NavHarness::Scene() == scenes::SPLASH_SCENE) {
+            h.Frame();
+            ++frames;
+            if (frames == c.probe && bar) {
+                EXPECT_NEAR(bar->fillAmount(), c.barAtProbe, 1e-4f) << c.name;
+            }
+            if (c.homeAfter && frames == c.homeAfter - 1) {
+                ASSERT_TRUE(bar) << c.name;
+                EXPECT_EQ(bar->fillAmount(), 1.0f) << c.name << ": full the frame before home";
+            }
+        }
+        if (c.homeAfter) {
+            EXPECT_EQ(frames, c.homeAfter) << c.name;
+            EXPECT_EQ(test::NavHarness::Scene(), "HomeScene") << c.name;
+        } else {
+            EXPECT_EQ(test::NavHarness::Scene(), scenes::SPLASH_SCENE) << c.name;
+        }
+    }
 }
 
 TEST(Home, TheMenuSlidesInAndTheDialogTakesItsTexts) {
