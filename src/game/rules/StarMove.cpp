@@ -18,6 +18,7 @@ void StarMove::Start() {
 engine::Routine StarMove::Fly() {
     X = 0;
     Y = 0;
+    hasX_ = hasY_ = true;
     co_await engine::WaitForSeconds{1.0f};
     actived = true;
     co_await engine::WaitForSeconds{0.75f};
@@ -38,11 +39,12 @@ void StarMove::Update() {
             engine::Vec3 p = obj->transform().position();
             X = p.x;
             Y = p.y;
+            hasX_ = hasY_ = true;
         }
     }
     engine::Vec3 local = transform().localPosition;
-    if (X != -1 && X != local.x) MoveToX(X);
-    if (Y != -1 && Y != local.y) MoveToY(Y);
+    if (hasX_ && X != local.x) MoveToX(X);
+    if (hasY_ && Y != local.y) MoveToY(Y);
 }
 
 void StarMove::MoveToX(float x) {
@@ -52,6 +54,7 @@ void StarMove::MoveToX(float x) {
     } else {
         lx = x;
         X = -1;
+        hasX_ = false;
     }
 }
 
@@ -62,6 +65,7 @@ void StarMove::MoveToY(float y) {
     } else {
         ly = y;
         Y = -1;
+        hasY_ = false;
     }
 }
 

@@ -10,7 +10,7 @@ namespace game {
 
 class StarMove : public engine::Component {
 public:
-    // Targets compared with the effect's local x and y; -1 = none.
+    // Targets compared with the effect's local x and y; -1 once reached.
     float X = -1;
     float Y = -1;
     bool actived = false;
@@ -29,6 +29,10 @@ public:
     void closeInstruction();
 
 private:
+    // Whether X and Y hold a target: -1 alone cannot say so, as the board's third column
+    // stands at x = -1.
+    bool hasX_ = false;
+    bool hasY_ = false;
     bool starShown = false;
     bool instructionPending = false;
 

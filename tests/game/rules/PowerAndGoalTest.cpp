@@ -221,6 +221,22 @@ TEST(StarGoal, TheInstructionOpensOnlyOnceTheStarShows) {
     EXPECT_TRUE(Gc().JewelStar->Visual()->activeInHierarchy());
 }
 
+// The fly-in ends on the star's own square, whichever column it came in on.
+TEST(StarGoal, TheFlyInEndsOnTheStar) {
+    for (int x = 0; x < 7; ++x) {
+        SCOPED_TRACE(x);
+        test::PlayHarness h(test::FilledLevel(1));
+        h.OpenPlayable();
+        JewelSpawner::spawn->SpawnStar({float(x), 8});
+        auto* move = JewelSpawner::spawn->StarEffect->GetComponent<StarMove>();
+        ASSERT_TRUE(h.RunUntil([&] { return move->Instruction->activeSelf(); }, 3.0));
+        engine::Vec3 star = Gc().JewelStar->transform().position();
+        engine::Vec3 fly = move->transform().position();
+        EXPECT_NEAR(fly.x, star.x, 0.01f);
+        EXPECT_NEAR(fly.y, star.y, 0.01f);
+    }
+}
+
 TEST(StarGoal, TheBackKeyLeavesTheInstructionToItsButton) {
     test::PlayHarness h(test::FilledLevel(1));
     h.OpenPlayable();
