@@ -65,8 +65,9 @@ target_link_options(glimmerfizz PRIVATE
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${GF_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "SHELL:--preload-file ${GF_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
-    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/backend/web/WebPage.js")
-# The page's script and the packed assets are read at link time, so a change to either links again.
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/backend/web/WebPage.js"
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/backend/web/SoftwareCanvas.js")
+# The page's scripts and the packed assets are read at link time, so a change to either links again.
 file(GLOB_RECURSE GF_WEB_PACKED CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_target_properties(glimmerfizz PROPERTIES SUFFIX ".js"
-    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/src/backend/web/WebPage.js;${GF_WEB_PACKED}")
+    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/src/backend/web/WebPage.js;${PROJECT_SOURCE_DIR}/src/backend/web/SoftwareCanvas.js;${GF_WEB_PACKED}")

@@ -3,6 +3,8 @@
 //   ready    a promise, resolved once the first frame is on the canvas
 //   state()  the screen's state, the same object as one --dump-state line, with "window" and
 //            "layout" in CSS pixels of the page
+//   renderer()  what the canvas is drawn with: "webgl", or "software" where WebGL draws on
+//            the CPU (or ?renderer= asks for it)
 'use strict';
 (function () {
   var KEPT_PREFIX = 'glimmerfizz:';
@@ -10,7 +12,8 @@
   var canvas = document.getElementById('canvas');
 
   // ---- The query: ?level=7&seed=5, ?scene=map, ?classic=1, ?prefs=fresh,
-  // ?interstitial-min-seconds=0 (as the command line's option). Anything else, or a
+  // ?interstitial-min-seconds=0 (as the command line's option), ?renderer=software or
+  // ?renderer=webgl (rather than the game's own choice). Anything else, or a
   // value out of range, opens the home screen and says so once on the console.
   function integer(text, min, max) {
     if (!/^[0-9]{1,9}$/.test(text)) return null;
@@ -21,6 +24,7 @@
     var params = new URLSearchParams(search);
     var args = [];
     var fresh = false;
+    var renderer = '';
     var refused = [];
     params.forEach(function (value, key) {
       var n;
@@ -31,6 +35,7 @@
       else if (key === 'prefs' && value === 'fresh') fresh = true;
       else if (key === 'interstitial-min-seconds' && (n = integer(value, 0, 86400)) !== null)
         args.push('--interstitial-min-seconds', String(n));
+      else if (key === 'renderer' && (value === 'software' || value === 'webgl')) renderer = value;
       else refused.push(key + '=' + value);
     });
     var starts = args.filter(function (a) { return a === '--level' || a === '--classic' || a === '--scene'; });
@@ -39,7 +44,7 @@
       console.warn('Glimmerfizz: query refused (' + refused.join(', ') + '); opening the home screen');
       args = ['--scene', 'home'];
     }
-    return { args: args, fresh: fresh };
+    return { args: args, fresh: fresh, renderer: renderer };
   }
   var start = argumentsOf(location.search);
 
@@ -150,8 +155,14 @@
     state: function () {
       if (!Module._glimmerfizz_state) return null;
       var line = JSON.parse(UTF8ToString(Module._glimmerfizz_state()));
-      var scale = canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : 1;
-      var css = function (v) { return v / scale; };
+      // Across and down apart: at a fractional density each side of the canvas is rounded
+      // down to whole pixels on its own.
+      var across = canvas.clientWidth > 0 ? [canvas.clientWidth, canvas.width] : [1, 1];
+      var down = canvas.clientHeight > 0 ? [canvas.clientHeight, canvas.height] : across;
+      var css = function (v, i) {
+        var side = i % 2 === 0 ? across : down;
+        return (v * side[0]) / side[1];
+      };
       if (line.window) line.window = line.window.map(css);
       if (line.layout) {
         Object.keys(line.layout).forEach(function (name) {
@@ -168,6 +179,11 @@
     framesDrawn: function () {
       return Module._glimmerfizz_frames_drawn ? Module._glimmerfizz_frames_drawn() : 0;
     },
+    renderer: function () {
+      return api.rendererTaken;
+    },
+    rendererAsked: start.renderer,
+    rendererTaken: '',
     audioState: function () {
       var context = audioContext();
       return context ? context.state : 'none';

@@ -180,6 +180,9 @@ async function close(session) {
 
 // ---- The tests
 
+// The most pixels the software canvas holds (SoftwareCanvas::PIXEL_BUDGET).
+const SOFTWARE_CANVAS_BUDGET = 1280 * 800;
+
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
@@ -188,9 +191,14 @@ for (const [label, device] of [['phone', PHONE], ['desktop', DESKTOP]]) {
     const session = await open(device);
     const s = await waitFor(session.page, (st) => st.scene === 'HomeScene', 'the home screen');
     assert.deepEqual(s.window, [device.viewport.width, device.viewport.height]);
-    // The canvas draws at the screen's density.
-    const backing = await session.page.evaluate(() => [document.getElementById('canvas').width, devicePixelRatio]);
-    assert.equal(backing[0], device.viewport.width * backing[1]);
+    // The canvas draws at the screen's density; where WebGL draws on the CPU (as in this
+    // headless browser) at most at the density that keeps it within the software canvas's budget.
+    const [width, height, ratio, renderer] = await session.page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      return [canvas.width, canvas.height, devicePixelRatio, window.glimmerfizz.renderer()];
+    });
+    if (renderer === 'webgl') assert.equal(width, device.viewport.width * ratio);
+    else assert.ok(width >= device.viewport.width && width <= device.viewport.width * ratio && width * height <= SOFTWARE_CANVAS_BUDGET, `${width} x ${height}`);
     await shot(session.page, `${label}-home`);
     await close(session);
   });
@@ -391,6 +399,70 @@ test('desktop: bad query parameters open the home screen with one console line',
 // ---- Whole journeys (journeys.mjs): classic mode, boosters, house ads, sharing, a hidden tab
 
 addJourneyTests({ test, open, state, waitFor, press, pointer, swap, startPlaying, waitForStillBoard, shot, close, browser, origin });
+
+// ---- The canvas where WebGL draws on the CPU, and where it does not
+
+// What the software canvas shows against the frame the game drew, in one go between two frames:
+// the pixels whose colour differs, and both sizes.
+const compareCanvas = (page) => page.evaluate(() => {
+  const s = window.Module.softwareCanvas;
+  const canvas = document.getElementById('canvas');
+  const shown = s.context.getImageData(0, 0, canvas.width, canvas.height).data;
+  const frame = s.imageOf(s.pixels, s.width, s.height).data;
+  let differing = shown.length === frame.length ? 0 : -1;
+  for (let i = 0; differing >= 0 && i < shown.length; i += 4)
+    if (shown[i] !== frame[i] || shown[i + 1] !== frame[i + 1] || shown[i + 2] !== frame[i + 2]) ++differing;
+  return { differing, canvas: [canvas.width, canvas.height], frame: [s.width, s.height] };
+});
+
+test('phone: with WebGL on the CPU the canvas is drawn in software, and after swaps and falls it shows exactly the frame drawn', async () => {
+  const session = await open(PHONE, '?level=1&seed=5');
+  assert.equal(await session.page.evaluate(() => window.glimmerfizz.renderer()), 'software');
+  assert.ok(session.lines.some((l) => /Renderer: software .*SwiftShader.*draws on the CPU/.test(l)), 'the choice is logged with its reason');
+  await startPlaying(session);
+  // Only changed rectangles reach the canvas: after a swap and the falls it starts, every one of
+  // them must have.
+  for (let i = 0; i < 2; ++i) {
+    const s = await waitForStillBoard(session.page);
+    const move = bestSwap(s);
+    assert.ok(move, 'the board has a move');
+    await swap(session, s, move);
+    await waitFor(session.page, (st) => st.Score > s.Score, 'the swap to score');
+    const seen = await compareCanvas(session.page);
+    assert.deepEqual(seen.canvas, seen.frame);
+    assert.equal(seen.differing, 0, 'pixels the canvas was never given');
+  }
+  await waitForStillBoard(session.page);
+  assert.equal((await compareCanvas(session.page)).differing, 0);
+  await shot(session.page, 'phone-software-canvas');
+  await close(session);
+});
+
+test('desktop: the software canvas follows a resized window and shows the whole frame at its new size', async () => {
+  const session = await open(DESKTOP, '?level=1&seed=5');
+  await startPlaying(session);
+  await session.page.setViewportSize({ width: 900, height: 700 });
+  await waitFor(session.page, (s) => s.window[0] === 900 && s.window[1] === 700, 'the screen at its new size');
+  await waitForStillBoard(session.page);
+  const seen = await compareCanvas(session.page);
+  assert.deepEqual(seen.canvas, [900, 700]);
+  assert.deepEqual(seen.frame, [900, 700]);
+  assert.equal(seen.differing, 0);
+  await close(session);
+});
+
+for (const [label, device] of [['phone', PHONE], ['desktop', DESKTOP]]) {
+  test(`${label}: ?renderer=webgl draws with WebGL at the screen's full density, as on a GPU`, async () => {
+    const session = await open(device, '?level=1&seed=5&renderer=webgl');
+    assert.equal(await session.page.evaluate(() => window.glimmerfizz.renderer()), 'webgl');
+    assert.ok(session.lines.some((l) => /Renderer: opengles2 .*asks for it/.test(l)), session.lines.filter((l) => /Renderer/.test(l)).join('; '));
+    const [width, ratio] = await session.page.evaluate(() => [document.getElementById('canvas').width, devicePixelRatio]);
+    assert.equal(width, device.viewport.width * ratio);
+    await startPlaying(session);
+    await shot(session.page, `${label}-webgl`);
+    await close(session);
+  });
+}
 
 // ---- Running them
 

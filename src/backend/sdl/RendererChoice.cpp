@@ -35,6 +35,8 @@ SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+} // namespace
+
 void LogChoice(SDL_Renderer* renderer, const std::string& why) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return;
@@ -44,8 +46,6 @@ void LogChoice(SDL_Renderer* renderer, const std::string& why) {
                 (accelerated ? " (accelerated" : " (not accelerated") + (vsync ? ", vsync" : "") +
                 "; " + why + ")");
 }
-
-} // namespace
 
 bool IsSoftwareGl(std::string_view glRenderer) {
     std::string name(glRenderer);

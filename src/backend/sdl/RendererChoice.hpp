@@ -22,6 +22,9 @@ bool IsSoftwareGl(std::string_view glRenderer);
 // a software one, so no GL need be started (and loaded: 50 ms and 70 MB for llvmpipe) to know.
 bool MayHaveGpu(const std::string& devFolder = "/dev");
 
+// Logs once which renderer draws and why: "Renderer: NAME (accelerated; WHY)".
+void LogChoice(SDL_Renderer* renderer, const std::string& why);
+
 // Creates the window's renderer and logs once which one and why. SDL_RENDER_DRIVER, when set,
 // picks it as SDL would. Otherwise a GPU's renderer with vsync, unless the machine has no GPU
 // device or the renderer's GL turns out to rasterise in software: then SDL's software renderer

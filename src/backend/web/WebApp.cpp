@@ -1,12 +1,15 @@
 // The page's frame loop, behind the same contract as the desktop window loop (SdlApp.hpp):
-// SDL's emscripten video gives the canvas (WebGL through SDL_Renderer), Web Audio, pointer,
-// touch and keys; the browser's animation frames drive the game instead of a loop that sleeps.
+// SDL's emscripten video gives the canvas (WebGL through SDL_Renderer, or SDL's software
+// renderer where WebGL draws on the CPU), Web Audio, pointer, touch and keys; the browser's
+// animation frames drive the game instead of a loop that sleeps.
 
+#include "backend/sdl/RendererChoice.hpp"
 #include "backend/sdl/SdlApp.hpp"
 #include "backend/sdl/SdlAudioDevice.hpp"
 #include "backend/sdl/SdlKeys.hpp"
 #include "backend/sdl/SdlPointer.hpp"
 #include "backend/sdl/SdlRenderDevice.hpp"
+#include "backend/web/SoftwareCanvas.hpp"
 #include "backend/web/WebPage.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
@@ -54,7 +57,8 @@ struct Page {
     std::function<void(double)> afterFrame;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<SdlRenderDevice> renderDevice;
+    std::unique_ptr<SdlRenderDevice> renderDevice; // on WebGL
+    std::unique_ptr<web::SoftwareCanvas> canvas;   // or in software
     std::unique_ptr<engine::FrameRecorder> recorder;
     std::unique_ptr<SdlAudioDevice> audioDevice;
     int outputWidth = 0;
@@ -81,6 +85,10 @@ double SecondsNow() {
 void UpdateScreen(Page& page) {
     int width = 0;
     int height = 0;
+    if (page.canvas) {
+        SDL_GetWindowSizeInPixels(page.window, &width, &height);
+        page.canvas->Resize(width, height);
+    }
     if (SDL_GetRendererOutputSize(page.renderer, &width, &height) != 0 || width <= 0 ||
         height <= 0) {
         SDL_GetWindowSize(page.window, &width, &height);
@@ -137,6 +145,31 @@ void HandleEvent(Page& page, const SDL_Event& event) {
         page.pointer.Feed(event, page.window, page.outputWidth, page.outputHeight);
         break;
     }
+}
+
+// Whether the canvas is drawn by SDL's software renderer, and why, for the log.
+bool DrawsInSoftware(std::string& why) {
+    switch (web::RendererAsked()) {
+    case web::AskedRenderer::Software:
+        why = "?renderer=software asks for it";
+        return true;
+    case web::AskedRenderer::WebGl:
+        why = "?renderer=webgl asks for it";
+        return false;
+    case web::AskedRenderer::Either:
+        break;
+    }
+    const std::string gl = web::WebGlRenderer();
+    if (gl.empty()) {
+        why = "the browser has no WebGL";
+        return true;
+    }
+    if (IsSoftwareGl(gl)) {
+        why = "its WebGL, " + gl + ", draws on the CPU: this one redraws only what changes";
+        return true;
+    }
+    why = "WebGL on " + gl;
+    return false;
 }
 
 void WakeTheLoop() {
@@ -212,17 +245,32 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         return 1;
     }
     if (options.onVideoStarted) options.onVideoStarted();
+    std::string why;
+    const bool software = DrawsInSoftware(why);
+    if (software) web::SoftwareCanvas::LimitDensity();
     const std::string title(engine::Application::Identity().productName);
-    // The page's style sizes the canvas to the viewport; SDL follows it at the screen's density.
+    // The page's style sizes the canvas to the viewport; SDL follows it at the screen's density
+    // (lowered for the software canvas: LimitDensity).
     SDL_Window* window = SDL_CreateWindow(title.c_str(), 0, 0, std::max(1, options.width),
                                           std::max(1, options.height),
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    std::unique_ptr<web::SoftwareCanvas> canvas;
+    SDL_Renderer* renderer = nullptr;
+    if (window != nullptr && software) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSizeInPixels(window, &width, &height);
+        canvas = web::SoftwareCanvas::Create(width, height, options.fontDir);
+        renderer = canvas ? canvas->Renderer() : nullptr;
+    } else if (window != nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
     if (renderer == nullptr) {
         engine::Log(std::string("Renderer: could not start (") + SDL_GetError() + ")");
         return 1;
     }
+    LogChoice(renderer, why);
+    web::AnnounceRenderer(canvas ? "software" : "webgl");
     engine::Application::SetUrlOpener(&web::OpenUrl);
     engine::Application::SetClipboardWriter(&web::CopyToClipboard);
     engine::Application::SetShareSheet(&web::ShareSheet);
@@ -236,8 +284,14 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     page->afterFrame = afterFrame;
     page->window = window;
     page->renderer = renderer;
-    page->renderDevice = std::make_unique<SdlRenderDevice>(renderer, options.fontDir);
-    page->recorder = std::make_unique<engine::FrameRecorder>(page->renderDevice.get());
+    engine::RenderDevice* target = canvas.get();
+    if (canvas) {
+        page->canvas = std::move(canvas);
+    } else {
+        page->renderDevice = std::make_unique<SdlRenderDevice>(renderer, options.fontDir);
+        target = page->renderDevice.get();
+    }
+    page->recorder = std::make_unique<engine::FrameRecorder>(target);
     // Web Audio starts suspended until the player's first tap (the page resumes it then).
     page->audioDevice = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Opening::Now);
     engine.SetRenderDevice(page->recorder.get());

@@ -17,6 +17,17 @@ bool ShareSheet(std::string_view subject, std::string_view text);
 // Puts the text on the clipboard; false (logged by the page) when the browser offers none.
 bool CopyToClipboard(std::string_view text);
 
+// ---- The canvas.
+// What the page's address asks the canvas to be drawn with (?renderer=software or webgl).
+enum class AskedRenderer { Either, Software, WebGl };
+AskedRenderer RendererAsked();
+// The name of the renderer a WebGL canvas here draws with, as the browser gives it (its
+// unmasked name where the browser tells it, such as "ANGLE (Google, Vulkan 1.3.0 (SwiftShader
+// Device ...))"); "" when the browser has no WebGL.
+std::string WebGlRenderer();
+// Tells the page which one the canvas is drawn with ("software" or "webgl").
+void AnnounceRenderer(std::string_view name);
+
 // ---- The preference store's file, kept in the browser's storage (WebStorage.cpp).
 // "/persist/prefs.sqlite", or "" when the page asked for a fresh store (?prefs=fresh): then the
 // game keeps its settings in memory and leaves the player's own untouched.

@@ -66,6 +66,37 @@ mergeInto(LibraryManager.library, {
     return Module.glimmerfizz && Module.glimmerfizz.freshStore ? 1 : 0;
   },
 
+  // 1 when the address asks for the software canvas, 2 for WebGL, 0 when it leaves it.
+  gf_page_renderer_asked: function () {
+    var asked = Module.glimmerfizz && Module.glimmerfizz.rendererAsked;
+    return asked === 'software' ? 1 : asked === 'webgl' ? 2 : 0;
+  },
+
+  // A WebGL context on a canvas of its own, asked for its renderer's name and let go at once:
+  // the game's canvas can take only one kind of context, so it is asked before choosing.
+  // Returns 0 without WebGL.
+  gf_page_webgl_renderer: function (out, size) {
+    var gl = null;
+    var name = '';
+    try {
+      gl = document.createElement('canvas').getContext('webgl');
+      if (gl) {
+        var info = gl.getExtension('WEBGL_debug_renderer_info');
+        name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || 'WebGL');
+        var lose = gl.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+      }
+    } catch (e) {
+      gl = null;
+    }
+    stringToUTF8(name, out, size);
+    return gl ? 1 : 0;
+  },
+
+  gf_page_renderer_taken: function (name) {
+    if (Module.glimmerfizz) Module.glimmerfizz.rendererTaken = UTF8ToString(name);
+  },
+
   gf_storage_works: function () {
     return Module.glimmerfizz && Module.glimmerfizz.storageWorks() ? 1 : 0;
   },
