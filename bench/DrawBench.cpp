@@ -1,7 +1,7 @@
 // What a drawn frame costs on SDL's software renderer, through the frame recorder that redraws
 // only what changed: busy play (a level with a hinted swap every two seconds, its cascades, the
-// clock) at 480 x 800 and 1080 x 1920. Reports the time per frame drawn (logic included), and
-// how many frames were drawn whole or in part.
+// clock) at 480 x 800 and 1080 x 1920, and the level map flung up and down. Reports the time per
+// frame drawn (logic included), and how many frames were drawn.
 
 #include "backend/headless/OffscreenTarget.hpp"
 #include "engine/Engine.hpp"
@@ -15,12 +15,14 @@
 #include "engine/Time.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/board/Supporter.hpp"
+#include "game/map/CameraMovement.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/rules/GameController.hpp"
 #include "game/scenes/Scenes.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -81,7 +83,66 @@ void BusyPlayDrawn(benchmark::State& state) {
     state.counters["drawn_frames"] = double(drawn) / double(state.iterations());
 }
 
+// The level map flung as bench/window's map-fling scenario flings it: a quick drag up or down
+// the middle of the screen every 1.2 s, let go to glide, the frames between drawn as they come.
+void MapFlingDrawn(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::SetLogSink([](std::string_view, void*) {}, nullptr);
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::OpenInMemory();
+    double seconds = 0;
+    int64_t drawn = 0;
+    double keptMb = 0;
+    uint64_t made = 0;
+    for (auto _ : state) {
+        engine::Random::InitState(7);
+        engine::Engine engine;
+        engine.SetScreen(width, height);
+        backend::OffscreenTarget target(width, height, "");
+        engine::FrameRecorder recorder(&target.Device());
+        engine.SetRenderDevice(&recorder);
+        scenes::RegisterAll(engine);
+        CameraMovement::StarPointMoveIndex = -1;
+        const uint64_t madeBefore = target.Device().Stretches().Made();
+        engine.LoadSceneNow("MapScene");
+        // The buttons build and level 1's popup opens; the back key closes it.
+        for (int f = 0; f < 120; ++f)
+            engine.Frame(STEP);
+        engine::Input::FeedKey(engine::KeyCode::Escape);
+        for (int f = 0; f < 60; ++f)
+            engine.Frame(STEP);
+        const float x = float(width) / 2;
+        const float near = float(height) * 0.375f, far = float(height) * 0.75f;
+        const int64_t drawnBefore = recorder.FramesDrawn();
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < 720; ++f) {
+            const int phase = f % 72;
+            const bool up = (f / 72) % 2 == 0;
+            const float from = up ? far : near, to = up ? near : far;
+            if (phase == 0) engine::Input::FeedPointerDown({x, from});
+            if (phase >= 1 && phase <= 5)
+                engine::Input::FeedPointerMove({x, from + (to - from) * float(phase) / 5});
+            if (phase == 7) engine::Input::FeedPointerUp({x, to});
+            engine.Frame(STEP);
+            keptMb = std::max(keptMb, double(target.Device().Stretches().Bytes()) / (1 << 20));
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        drawn += recorder.FramesDrawn() - drawnBefore;
+        made += target.Device().Stretches().Made() - madeBefore;
+        engine.SetRenderDevice(nullptr);
+    }
+    state.counters["ms_per_drawn_frame"] = drawn > 0 ? seconds * 1000.0 / double(drawn) : 0.0;
+    state.counters["drawn_frames"] = double(drawn) / double(state.iterations());
+    // The scaled pictures kept between frames, at most, and how many were scaled per run.
+    state.counters["kept_MB"] = keptMb;
+    state.counters["scaled"] = double(made) / double(state.iterations());
+}
+
 } // namespace
+
+BENCHMARK(MapFlingDrawn)->Args({480, 800})->Iterations(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BusyPlayDrawn)
     ->Args({480, 800})

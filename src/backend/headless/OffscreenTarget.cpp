@@ -31,7 +31,7 @@ OffscreenTarget::~OffscreenTarget() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
 
-engine::RenderDevice& OffscreenTarget::Device() {
+SdlRenderDevice& OffscreenTarget::Device() {
     return *device_;
 }
 

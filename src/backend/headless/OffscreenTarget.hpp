@@ -22,7 +22,7 @@ public:
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
     // Draws into the target; EndFrame leaves the frame there instead of presenting it.
-    engine::RenderDevice& Device();
+    SdlRenderDevice& Device();
     // Logs and returns false on failure.
     bool SavePng(const std::string& path);
     // The pixel's bytes r, g, b, a; false outside the target or without one.

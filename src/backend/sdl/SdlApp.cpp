@@ -376,6 +376,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             const bool drawn = recorder.LastFrameDrawn();
             if (drawn && recorder.FramesDrawn() == 1) engine::ReturnFreedMemory();
             stillFrames = drawn ? 0 : stillFrames + 1;
+            // A screen left alone needs no scaled pictures kept for the frames to come.
+            if (stillFrames == STILL_FRAMES_BEFORE_SLOWING) renderDevice->Stretches().DropAll();
             double next =
                 pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);
             // How long a still screen may wait before its next frame.

@@ -218,6 +218,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bo
     if (targetFormat != SDL_PIXELFORMAT_UNKNOWN) layerFormat_ = targetFormat;
     textStamp_ = FontsStamp(fontDir_);
     copiesQuads_ = keepsFrame_;
+    if (copiesQuads_) stretches_.SetRenderer(renderer_);
 }
 
 bool SdlRenderDevice::TextReady() {
@@ -237,6 +238,7 @@ bool SdlRenderDevice::TextReady() {
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    stretches_.DropAll();
     if (layer_ != nullptr) SDL_DestroyTexture(layer_);
     if (scratchTexture_ != nullptr) SDL_DestroyTexture(scratchTexture_);
     for (TextLine& line : textLru_)
@@ -259,6 +261,7 @@ void SdlRenderDevice::DropReplacedTextures() {
             continue;
         }
         DropTexture(it->second);
+        stretches_.Drop(it->first);
         it = spriteTextures_.erase(it);
     }
 }
@@ -270,6 +273,7 @@ void SdlRenderDevice::DropDeadTextures() {
             continue;
         }
         DropTexture(it->second);
+        stretches_.Drop(it->first);
         it = spriteTextures_.erase(it);
     }
 }
@@ -490,6 +494,7 @@ void SdlRenderDevice::EndFrame() {
     if (renderer_ == nullptr) return;
     region_.reset();
     keepText_ = false;
+    stretches_.FrameEnded();
     if (presentOnEnd_) {
         const Uint64 start = SDL_GetPerformanceCounter();
         SDL_RenderPresent(renderer_);
@@ -689,10 +694,8 @@ void SdlRenderDevice::DropTexture(SpriteTexture& entry) {
 }
 
 int SdlRenderDevice::CopyScaled(SpriteTexture& entry, const QuadCopy& q) {
-    // A large picture (a panel, a band of a backdrop) is left to SDL: a copy of it at its size
-    // on screen would cost megabytes, and such pictures are rarely cut.
-    if (q.destination.w * q.destination.h > SCALED_MAX_PX)
-        return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
+    // A large picture (a panel, a band of a backdrop) is kept only for the part of it on screen.
+    if (q.destination.w * q.destination.h > SCALED_MAX_PX) return CopyLarge(entry, q);
     // SDL scales a picture into a surface of its size on screen and blends that, every time it
     // is drawn; the scaled picture is kept instead and blended 1:1. A copy cut by the clip cuts
     // exactly too, where SDL would round its source to whole texels and sample them a little
@@ -716,6 +719,33 @@ int SdlRenderDevice::CopyScaled(SpriteTexture& entry, const QuadCopy& q) {
     SDL_SetTextureBlendMode(scaled, blend);
     const SDL_Rect whole{0, 0, q.destination.w, q.destination.h};
     return SDL_RenderCopy(renderer_, scaled, &whole, &q.destination);
+}
+
+int SdlRenderDevice::CopyLarge(const SpriteTexture& entry, const QuadCopy& q) {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+        return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
+    // A copy that shows nothing keeps nothing, as SDL would draw nothing.
+    SDL_Rect shown{0, 0, width, height};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) SDL_RenderGetClipRect(renderer_, &shown);
+    SDL_Rect inside{};
+    if (SDL_IntersectRect(&shown, &q.destination, &inside) == SDL_FALSE) return 0;
+    const KeptStretches::Stretch* kept =
+        stretches_.For(entry.id, entry.texture, q.source, q.destination, width);
+    if (kept == nullptr) return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(entry.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(entry.texture, &a);
+    SDL_GetTextureBlendMode(entry.texture, &blend);
+    SDL_SetTextureColorMod(kept->texture, r, g, b);
+    SDL_SetTextureAlphaMod(kept->texture, a);
+    SDL_SetTextureBlendMode(kept->texture, blend);
+    const SDL_Rect from{0, 0, kept->width, kept->height};
+    const SDL_Rect to{q.destination.x + kept->firstColumn, q.destination.y, kept->width,
+                      kept->height};
+    return SDL_RenderCopy(renderer_, kept->texture, &from, &to);
 }
 
 void SdlRenderDevice::CopyQuads(SpriteTexture* entry) {
@@ -764,8 +794,8 @@ SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::Sprite
         // Another window's device uploaded and freed them; this one cannot draw the sprite.
         engine::Log("Render: the pixels of sprite " + std::to_string(sprite.id) +
                     " were freed after another upload, it is skipped");
-        spriteTextures_.emplace(sprite.id,
-                                SpriteTexture{nullptr, sprite.bitmap, {}, 0, 0, false, {}});
+        spriteTextures_.emplace(
+            sprite.id, SpriteTexture{nullptr, sprite.id, sprite.bitmap, {}, 0, 0, false, {}});
         return nullptr;
     }
     assert(bitmap.pixels.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4 &&
@@ -776,7 +806,8 @@ SdlRenderDevice::SpriteTexture* SdlRenderDevice::TextureFor(const engine::Sprite
                     std::to_string(bitmap.height) + " texture for sprite " +
                     std::to_string(sprite.id) + " (" + SDL_GetError() + "), it is skipped");
     }
-    SpriteTexture entry{texture, sprite.bitmap, sharper, bitmap.width, bitmap.height, false, {}};
+    SpriteTexture entry{texture,      sprite.id,     sprite.bitmap, sharper,
+                        bitmap.width, bitmap.height, false,         {}};
     if (texture != nullptr) {
         entry.opaque = true;
         for (size_t i = 3; i < bitmap.pixels.size() && entry.opaque; i += 4)

@@ -2,6 +2,7 @@
 // Draws the engine's triangles and text on an SDL_Renderer: one texture per sprite, text through
 // SDL_ttf with DejaVu Sans.
 
+#include "backend/sdl/KeptStretches.hpp"
 #include "backend/sdl/SoftwareQuads.hpp"
 #include "engine/PictureCache.hpp"
 #include "engine/Platform.hpp"
@@ -82,6 +83,9 @@ public:
     // Bytes of the pictures kept scaled to the sizes the software renderer draws them at.
     size_t ScaledCopyBytes() const { return scaledBytes_; }
     size_t OpenFontCount() const { return fonts_.size(); }
+    // The scaled pictures kept for the next frame's copies (software renderer only).
+    const KeptStretches& Stretches() const { return stretches_; }
+    KeptStretches& Stretches() { return stretches_; }
 
 private:
     // One rendered line: white glyphs, tinted per draw, and the outline beneath when asked for.
@@ -116,6 +120,7 @@ private:
     // One uploaded picture, and the picture itself to tell when no sprite holds it any more.
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;
+        uint64_t id = 0;
         std::weak_ptr<const engine::Bitmap> picture;
         std::weak_ptr<const engine::Bitmap> sharper = {}; // the sharper copy uploaded, if any
         int width = 0;
@@ -147,6 +152,9 @@ private:
     void ForgetScaledSizes();
     // Destroys the picture's texture and its scaled copies.
     void DropTexture(SpriteTexture& entry);
+    // A picture too large to keep whole at its size on screen (a band of a backdrop, a path
+    // tile): kept scaled only for the columns on screen (KeptStretches), else left to SDL.
+    int CopyLarge(const SpriteTexture& entry, const QuadCopy& q);
     // Draws the rectangles read into quads_, with the texture's pixels (or solid when null).
     void CopyQuads(SpriteTexture* texture);
     // Sprites that got sharper copies since the last frame are uploaded again (only those: a
@@ -205,6 +213,7 @@ private:
     std::optional<SDL_Rect> region_; // BeginRegion's rectangle until EndFrame
 
     std::unordered_map<uint64_t, SpriteTexture> spriteTextures_;
+    KeptStretches stretches_;
     uint64_t detailGeneration_ = 0;
     std::map<FontKey, TTF_Font*> fonts_;
     std::map<FontKey, uint64_t> fontUsed_; // when each open font was last asked for

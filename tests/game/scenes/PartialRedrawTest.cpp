@@ -56,10 +56,11 @@ private:
     engine::RenderDevice& whole_;
 };
 
-// Pixels that differ by more than rounding; -1 when one cannot be read. A picture cut by a
-// rectangle's edge is scaled through a scratch texture, and SDL's own scaling of the whole
-// picture rounds a few levels otherwise (seen: up to 4 of 255; a shifted texel would show tens).
-constexpr int ROUNDING = 4;
+// Pixels that differ; -1 when one cannot be read. A scaled picture cut by a rectangle's edge is
+// copied from its scaling as a whole, kept from an earlier frame or made now, in the picture's
+// own format as SDL makes it: the parts match the whole exactly (a shifted texel would show
+// tens of levels).
+constexpr int ROUNDING = 0;
 
 int Differing(const OffscreenTarget& a, const OffscreenTarget& b) {
     int differing = 0;
@@ -86,6 +87,9 @@ struct Watch {
     OffscreenTarget whole{engine::Screen::width, engine::Screen::height, ""};
     engine::FrameRecorder recorder{&recorded.Device()};
     Both both{recorder, whole.Device()};
+
+    // The whole frames are scaled by SDL copy by copy, with no scaled picture kept.
+    Watch() { whole.Device().Stretches().SetBudget(0); }
 
     void Frames(test::Harness& h, int count, const char* what) {
         for (int f = 0; f < count; ++f) {
@@ -135,5 +139,6 @@ TEST(PartialRedraw, AFlungMapLooksAsIfEveryFrameWereDrawnWhole) {
     h.Release({x, 380});
     watch.Frames(h, 120, "the map gliding");
     EXPECT_GT(watch.recorder.FramesDrawn(), 60);
+    EXPECT_GT(watch.recorded.Device().Stretches().Made(), 0u) << "the scaled pictures were kept";
     h.engine().SetRenderDevice(nullptr);
 }

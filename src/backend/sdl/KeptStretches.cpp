@@ -1,0 +1,151 @@
+#include "backend/sdl/KeptStretches.hpp"
+
+#include <algorithm>
+
+namespace backend {
+
+namespace {
+
+// Drawn frames a scaling may go undrawn before it is let go: a scrolling map alternates between
+// two heights of the same tile as its edges round one way or the other.
+constexpr uint64_t UNUSED_FRAMES = 8;
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+size_t BytesOf(const KeptStretches::Stretch& s) {
+    return size_t(s.width) * size_t(s.height) * 4;
+}
+
+} // namespace
+
+KeptStretches::~KeptStretches() {
+    DropAll();
+}
+
+void KeptStretches::SetRenderer(SDL_Renderer* renderer) {
+    if (renderer == renderer_) return;
+    DropAll();
+    renderer_ = renderer;
+}
+
+void KeptStretches::Remove(size_t index) {
+    bytes_ -= BytesOf(kept_[index].stretch);
+    if (kept_[index].stretch.texture != nullptr) SDL_DestroyTexture(kept_[index].stretch.texture);
+    kept_[index] = kept_.back();
+    kept_.pop_back();
+}
+
+void KeptStretches::Drop(uint64_t id) {
+    for (size_t i = kept_.size(); i-- > 0;)
+        if (kept_[i].id == id) Remove(i);
+}
+
+void KeptStretches::DropAll() {
+    while (!kept_.empty())
+        Remove(kept_.size() - 1);
+}
+
+void KeptStretches::FrameEnded() {
+    ++frame_;
+    for (size_t i = kept_.size(); i-- > 0;)
+        if (kept_[i].lastFrame + UNUSED_FRAMES < frame_) Remove(i);
+}
+
+const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* texture,
+                                                 const SDL_Rect& source,
+                                                 const SDL_Rect& destination, int screenWidth) {
+    if (renderer_ == nullptr || texture == nullptr || budget_ == 0) return nullptr;
+    const int first = std::max(0, -destination.x);
+    const int last = std::min(destination.w, screenWidth - destination.x);
+    if (last <= first) return nullptr;
+    for (Entry& e : kept_) {
+        if (e.id == id && e.destWidth == destination.w && e.destHeight == destination.h &&
+            e.stretch.firstColumn == first && e.stretch.width == last - first &&
+            SameRect(e.source, source)) {
+            e.lastFrame = frame_;
+            return &e.stretch;
+        }
+    }
+
+    // Never more than the budget, not even within one frame (a big screen's first frame scales
+    // a lot): the scalings drawn longest ago make room, and a copy that still finds none is
+    // scaled by SDL as it is drawn.
+    const size_t bytes = size_t(last - first) * size_t(destination.h) * 4;
+    while (bytes_ + bytes > budget_ && !kept_.empty()) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < kept_.size(); ++i)
+            if (kept_[i].lastFrame < kept_[oldest].lastFrame) oldest = i;
+        if (kept_[oldest].lastFrame == frame_) break;
+        Remove(oldest);
+    }
+    if (bytes_ + bytes > budget_) return nullptr;
+
+    // Scaled by SDL itself, as it scales the picture for a copy: the whole destination at once,
+    // in the picture's own format, without tint or blending.
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* whole = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET,
+                                           destination.w, destination.h);
+    if (whole == nullptr) return nullptr;
+    SDL_Texture* kept = whole;
+    const bool cropped = first > 0 || last < destination.w;
+    if (cropped) {
+        kept = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, last - first,
+                                 destination.h);
+        if (kept == nullptr) {
+            SDL_DestroyTexture(whole);
+            return nullptr;
+        }
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect all{0, 0, destination.w, destination.h};
+    int failed = SDL_SetRenderTarget(renderer_, whole);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    failed |= SDL_RenderCopy(renderer_, texture, &source, &all);
+    if (cropped) {
+        SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_NONE);
+        const SDL_Rect columns{first, 0, last - first, destination.h};
+        const SDL_Rect to{0, 0, last - first, destination.h};
+        failed |= SDL_SetRenderTarget(renderer_, kept);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        failed |= SDL_RenderCopy(renderer_, whole, &columns, &to);
+    }
+    failed |= SDL_SetRenderTarget(renderer_, target);
+    // Switching targets forgets the clip.
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, blend);
+    if (cropped) SDL_DestroyTexture(whole);
+    if (failed != 0) {
+        SDL_DestroyTexture(kept);
+        return nullptr;
+    }
+    ++made_;
+    Entry e;
+    e.id = id;
+    e.source = source;
+    e.destWidth = destination.w;
+    e.destHeight = destination.h;
+    e.stretch = {kept, first, last - first, destination.h};
+    e.lastFrame = frame_;
+    bytes_ += BytesOf(e.stretch);
+    kept_.push_back(e);
+    return &kept_.back().stretch;
+}
+
+} // namespace backend

@@ -1,0 +1,151 @@
+// Scaled pictures kept between frames on the software renderer: a copy from the kept scaling
+// comes out byte for byte as SDL's own scaled copy (inside the screen, past its sides, cut by a
+// clip), the same size is scaled once, and kept scalings go when their picture does or when
+// they are no longer drawn.
+
+#include "backend/headless/OffscreenTarget.hpp"
+#include "support/Harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+using backend::OffscreenTarget;
+using engine::Color;
+using engine::Rect;
+using engine::Vertex;
+
+namespace {
+
+// Large enough for copies too large to be kept whole (backdrop bands, path tiles).
+constexpr int W = 240;
+constexpr int H = 180;
+
+// Half transparent at the edges, so blending shows in every pixel's value.
+engine::Sprite Picture() {
+    engine::Bitmap b(20, 14);
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* p = b.At(x, y);
+            p[0] = uint8_t(x * 12);
+            p[1] = uint8_t(y * 18);
+            p[2] = uint8_t(255 - x * 6 - y * 4);
+            p[3] = uint8_t(x == 0 || y == 0 || x == 19 || y == 13 ? 90 : 200 + x);
+        }
+    return engine::Sprite::Make(std::move(b));
+}
+
+void Frame(OffscreenTarget& t, const engine::Sprite& s, Rect r, std::optional<Rect> clip,
+           Color tint) {
+    engine::RenderDevice& d = t.Device();
+    d.BeginFrame(Color::Hex(0x304050));
+    d.SetClip(clip);
+    const std::array<Vertex, 4> v{{{{r.x, r.y}, tint, {0, 0}},
+                                   {{r.x + r.w, r.y}, tint, {1, 0}},
+                                   {{r.x + r.w, r.y + r.h}, tint, {1, 1}},
+                                   {{r.x, r.y + r.h}, tint, {0, 1}}}};
+    const std::array<int, 6> i{0, 1, 2, 0, 2, 3};
+    d.DrawGeometry(&s, v, i);
+    d.SetClip(std::nullopt);
+    d.EndFrame();
+}
+
+// Bytes that differ, within the pixels `within` touches (all of them when not given).
+int Differing(const OffscreenTarget& a, const OffscreenTarget& b, std::optional<Rect> within) {
+    const Rect r = within.value_or(Rect{0, 0, W, H});
+    int differing = 0;
+    for (int y = int(std::floor(r.y)); y < int(std::ceil(r.y + r.h)); ++y)
+        for (int x = int(std::floor(r.x)); x < int(std::ceil(r.x + r.w)); ++x) {
+            uint8_t p[4], q[4];
+            if (!a.ReadPixel(x, y, p) || !b.ReadPixel(x, y, q)) return -1;
+            for (int c = 0; c < 4; ++c)
+                differing += p[c] != q[c] ? 1 : 0;
+        }
+    return differing;
+}
+
+} // namespace
+
+TEST(KeptStretches, CopiesFromTheKeptScalingMatchSdlsOwnScaledCopies) {
+    test::Harness h;
+    const engine::Sprite picture = Picture();
+    const struct {
+        const char* what;
+        Rect place;
+        std::optional<Rect> clip;
+        Color tint;
+    } cases[] = {
+        {"inside the screen", {10, 12, 201, 141}, std::nullopt, Color::White()},
+        {"past the left side", {-40, 20, 230, 131}, std::nullopt, Color::White()},
+        {"past both sides", {-30, 5, 300, 103}, std::nullopt, Color{1, 1, 1, 0.6f}},
+        {"past the top", {20, -50, 190, 151}, std::nullopt, Color{0.5f, 1, 0.8f, 1}},
+        {"cut by a clip", {15, 12, 210, 150}, Rect{40.5f, 30, 100, 80}, Color::White()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OffscreenTarget kept(W, H, "");
+        OffscreenTarget plain(W, H, "");
+        plain.Device().Stretches().SetBudget(0);
+        // The second frame moves the copy down by whole pixels, as a scrolled map moves it:
+        // the same size, scaled once. Where a clip cuts the copy, it shows what the whole
+        // copy shows there.
+        for (int k = 0; k < 2; ++k) {
+            const Rect at{c.place.x, c.place.y + float(2 * k), c.place.w, c.place.h};
+            Frame(kept, picture, at, c.clip, c.tint);
+            Frame(plain, picture, at, std::nullopt, c.tint);
+            EXPECT_EQ(Differing(kept, plain, c.clip), 0) << "frame " << k;
+        }
+        EXPECT_EQ(kept.Device().Stretches().Made(), 1u);
+        EXPECT_EQ(plain.Device().Stretches().Count(), 0u);
+    }
+}
+
+TEST(KeptStretches, AScalingGoesWithItsPictureAndWhenNoLongerDrawn) {
+    test::Harness h;
+    OffscreenTarget target(W, H, "");
+    const auto& kept = target.Device().Stretches();
+    engine::Sprite still = Picture();
+    std::optional<engine::Sprite> gone = Picture();
+    Frame(target, still, {0, 0, 200, 140}, std::nullopt, Color::White());
+    Frame(target, *gone, {0, 0, 200, 140}, std::nullopt, Color::White());
+    EXPECT_EQ(kept.Count(), 2u);
+    gone.reset();
+    // The next frame finds the picture gone and lets its texture and scaling go.
+    Frame(target, still, {0, 0, 200, 140}, std::nullopt, Color::White());
+    EXPECT_EQ(kept.Count(), 1u);
+    // Drawn at another size from now on: the old size's scaling goes after a few frames.
+    for (int k = 0; k < 20; ++k)
+        Frame(target, still, {0, 0, 190, 135}, std::nullopt, Color::White());
+    EXPECT_EQ(kept.Count(), 1u);
+    EXPECT_EQ(kept.Made(), 3u);
+}
+
+TEST(KeptStretches, KeepsNoMoreThanItsBudgetEvenWithinAFrame) {
+    test::Harness h;
+    OffscreenTarget target(W, H, "");
+    auto& kept = target.Device().Stretches();
+    kept.SetBudget(200 * 140 * 4 + 100); // room for one 200 x 140 scaling
+    const engine::Sprite a = Picture(), b = Picture();
+    OffscreenTarget plain(W, H, "");
+    plain.Device().Stretches().SetBudget(0);
+    for (OffscreenTarget* t : {&target, &plain}) {
+        engine::RenderDevice& d = t->Device();
+        d.BeginFrame(Color::Black());
+        for (const engine::Sprite* s : {&a, &b}) {
+            const std::array<Vertex, 4> v{{{{2, 3}, Color::White(), {0, 0}},
+                                           {{202, 3}, Color::White(), {1, 0}},
+                                           {{202, 143}, Color::White(), {1, 1}},
+                                           {{2, 143}, Color::White(), {0, 1}}}};
+            const std::array<int, 6> i{0, 1, 2, 0, 2, 3};
+            d.DrawGeometry(s, v, i);
+        }
+        d.EndFrame();
+    }
+    EXPECT_EQ(kept.Count(), 1u);
+    EXPECT_LE(kept.Bytes(), 200u * 140u * 4u + 100u);
+    EXPECT_EQ(Differing(target, plain, std::nullopt), 0)
+        << "the second picture was scaled as drawn";
+}
