@@ -409,7 +409,13 @@ void ScrollView::DragBy(float dy) {
 }
 
 void ScrollView::ReadWheelAndKeys() {
-    if (BehindFront(gameObject())) return;
+    // Asked only when there is something to read: finding what is in front walks every
+    // canvas, and a still screen runs this step every frame.
+    const bool keys =
+        keyboard && (Input::GetKeyDown(KeyCode::Down) || Input::GetKeyDown(KeyCode::Up) ||
+                     Input::GetKeyDown(KeyCode::PageDown) || Input::GetKeyDown(KeyCode::PageUp) ||
+                     Input::GetKeyDown(KeyCode::Home) || Input::GetKeyDown(KeyCode::End));
+    if ((!keys && Input::mouseScrollDelta() == 0) || BehindFront(gameObject())) return;
     float step = 0;
     bool jump = false;
     float jumpTo = 0;

@@ -49,8 +49,16 @@ void MapKeyboard::Update() {
     }
     CameraMovement* cam = CameraMovement::mcamera;
     DataLoader* data = DataLoader::Data;
+    // Only a key this step reads asks what is in front (that walks every canvas, and a still
+    // map runs this step every frame).
+    bool anyKey = false;
+    for (KeyCode key :
+         {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::PageUp,
+          KeyCode::PageDown, KeyCode::Home, KeyCode::End, KeyCode::Return, KeyCode::Space})
+        anyKey = anyKey || Input::GetKeyDown(key);
     // A popup or dialog in front (or the loading) has the keys: Tab and Enter work its buttons.
-    if (!cam || !data || !DataLoader::enableclick || engine::UiSystem::BackKeyInFront()) return;
+    if (!anyKey || !cam || !data || !DataLoader::enableclick || engine::UiSystem::BackKeyInFront())
+        return;
     const int last = LastOpen();
     // What the scroll view does with a key itself: Up and Down a line, Page Up and Page Down a
     // page, Home and End to the map's ends. The ring's move settles where the view ends up.
