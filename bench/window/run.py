@@ -61,7 +61,8 @@ def swap_lines(start, end):
     return lines
 
 
-# name: (what it measures, game arguments, input lines, window size)
+# name: (what it measures, game arguments, input lines, window size[, settings lines]). With
+# settings, the game reads a copy of the assets folder whose settings.cfg ends with those lines.
 SCENARIOS = {
     "clock": ("play screen, only the clock moving", ["--level", "7"], [], "480x800"),
     "busy": ("play screen with a swap every second", ["--level", "7"], swap_lines(3, 16),
@@ -73,6 +74,11 @@ SCENARIOS = {
             "480x800"),
     "map-fling": ("the map flung up and down", ["--scene", "map"],
                   ["2 key escape"] + fling_lines(3, 16), "480x800"),
+    # Level 1's popup opens by itself on a first visit; its Play button brings up the house
+    # interstitial (no frequency cap), which stands in front until closed.
+    "ad": ("a full-screen house ad in front of the map", ["--scene", "map"],
+           ["2.0 press px 240 520", "2.1 release px 240 520"], "480x800",
+           ["interstitial_min_seconds = 0"]),
     "big-clock": ("1080 x 1920: play screen, only the clock", ["--level", "7"], [], "1080x1920"),
     "big-busy": ("1080 x 1920: play screen with a swap every second", ["--level", "7"],
                  swap_lines(3, 16), "1080x1920"),
@@ -246,10 +252,16 @@ def main():
                  ["-shared", "-fPIC", "-ldl"])
     size = args.bare or "480x800"
     if args.scenario:
-        what, game_args, lines, size = SCENARIOS[args.scenario]
+        what, game_args, lines, size, *settings = SCENARIOS[args.scenario]
         args.label = args.label or "%s: %s" % (args.scenario, what)
         command = [args.game, "--seed", "1", "--size", size,
                    "--prefs", os.path.join(out_dir, "scenario-prefs.sqlite")] + game_args
+        if settings:
+            assets = os.path.join(out_dir, "assets-%s" % args.scenario)
+            shutil.copytree(os.path.join(HERE, "..", "..", "assets"), assets, dirs_exist_ok=True)
+            with open(os.path.join(assets, "settings.cfg"), "a") as f:
+                f.write("\n" + "\n".join(settings[0]) + "\n")
+            command += ["--assets", assets]
         if lines:
             script = os.path.join(out_dir, "scenario-%s.txt" % args.scenario)
             with open(script, "w") as f:
