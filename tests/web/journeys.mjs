@@ -57,7 +57,7 @@ export function addJourneyTests(h) {
   // Seconds of the level's clock pass (GameTime counts down by whole seconds).
   const clockRuns = (session, from, what) => waitFor(session.page, (s) => s.GameTime < from, what, 8000);
 
-  // Real game time passes: at least this many frames, whatever the clock does meanwhile.
+  // The game runs at least this many more frames, whatever its clock does meanwhile.
   async function frames(session, count) {
     const start = (await state(session.page))._frame;
     return waitFor(session.page, (s) => s._frame >= start + count, `${count} frames`);
@@ -65,13 +65,13 @@ export function addJourneyTests(h) {
 
   // ---- Classic mode
 
-  test('phone: classic mode from the home screen by taps: the seventh colour, a swap that scores, the clock and the score bar', async () => {
+  test('phone: classic mode from the home screen by taps: the seventh colour, a swap that scores, the score fed up by steps, the clock', async () => {
     const session = await open(PHONE, '?scene=home&seed=5');
     await waitFor(session.page, (s) => s.scene === 'HomeScene', 'the home screen');
     await press(session, 'ClassicButton', (s) => s.scene === 'PlayScene');
     await startPlaying(session);
     const before = await waitForStillBoard(session.page);
-    assert.ok(before.squares.every((q) => q.CellType !== 0), 'the classic board is the full 7 x 9');
+    assert.equal(before.squares.filter((q) => q.CellType !== 0).length, 63, 'the classic board is the full 7 x 9');
     assert.ok(before.squares.some((q) => q.jewel && q.jewel.JewelType === 6), 'classic jewels come in seven colours');
     const move = bestSwap(before);
     assert.ok(move, 'the board has a move');
@@ -106,7 +106,10 @@ export function addJourneyTests(h) {
     s = await press(session, 'RowBooster', (st) => st.currentBooster === 2);
     const row = plainJewel(s);
     await tapSquare(session, s, row);
-    s = await waitFor(session.page, (st) => st.currentBooster === 0 && st.Score > score, 'the row to be cleared and scored');
+    // The whole row leaves the grid at once, before anything falls into it.
+    const rowEmpty = (st) => st.squares.filter((q) => q.y === row.y && q.CellType !== 0).every((q) => !q.jewel);
+    await waitFor(session.page, (st) => st.currentBooster === 0 && rowEmpty(st), `row ${row.y} to be cleared`, 10000);
+    await waitFor(session.page, (st) => st.Score > score, 'the cleared row to score');
     await shot(session.page, 'phone-row-booster');
     await close(session);
   });
