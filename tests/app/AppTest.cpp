@@ -107,6 +107,22 @@ TEST(App, SettingsThatAreNoRegularFileLeaveTheDefaults) {
         << big.output;
 }
 
+// The interstitial cap of one run: the option wins over the settings file, and 0 lets the first
+// interstitial fill at once.
+TEST(App, TheInterstitialCapOptionReplacesTheSettingForOneRun) {
+    Assets assets;
+    std::ofstream(assets.dir.File("settings.cfg")) << "interstitial_min_seconds = 600\n";
+    const std::string run = assets.Args() + " --headless --seed 3 --level 7 --frames 150";
+    RunResult capped = RunGame(run);
+    EXPECT_NE(capped.output.find("frequency cap: the session is younger than 600 s"),
+              std::string::npos)
+        << capped.output;
+    RunResult open = RunGame(run + " --interstitial-min-seconds 0");
+    EXPECT_EQ(open.output.find("frequency cap"), std::string::npos) << open.output;
+    EXPECT_NE(open.output.find("HandleInterstitialLoaded event received."), std::string::npos)
+        << open.output;
+}
+
 TEST(App, LevelFilesThatCannotBeLoadedSaySo) {
     Assets assets;
     test::TempDir outside;
