@@ -243,6 +243,7 @@ export function addJourneyTests(h) {
     s = await frames(session, 60);
     assert.equal(s.GameState, 1);
     assert.equal(s.GameTime, hidden.GameTime, 'the clock stands under the pause panel');
+    await shot(session.page, 'phone-pause-panel');
     await press(session, 'Resume', (st) => st.GameState === 0);
     await clockRuns(session, hidden.GameTime, 'the clock to run after Resume');
     await close(session);
