@@ -59,6 +59,17 @@ void DrawContext::SpriteRect(const Sprite* sprite, const Rect& r, Color color,
                    std::round(r.y + r.h)};
     float us[4] = {0, float(sprite->border[0]) / bw, 1 - float(sprite->border[2]) / bw, 1};
     float vs[4] = {0, float(sprite->border[3]) / bh, 1 - float(sprite->border[1]) / bh, 1};
+    // Borders that meet leave the middle no texels, yet the rectangle may still have room
+    // there: stretch the picture's middle texel over it. An empty span is drawn by SDL's
+    // software renderer as a band of the bare tint.
+    auto middleTexel = [](float* span, float size) {
+        if (span[2] > span[1]) return;
+        float first = std::min(std::floor(size * (span[1] + span[2]) / 2), size - 1);
+        span[1] = first / size;
+        span[2] = (first + 1) / size;
+    };
+    middleTexel(us, bw);
+    middleTexel(vs, bh);
     std::array<Vertex, 16> verts;
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
