@@ -265,8 +265,9 @@ int Main(int argc, char** argv) {
             return at;
         };
         // A window keeps the pictures it draws for the next start; a headless run draws its own.
-        engine::PictureCache::Open(InstallPaths::CacheHome(), InstallPaths::PictureFolder(),
-                                   InstallPaths::BuildName());
+        if (backend::KeepsPictures())
+            engine::PictureCache::Open(InstallPaths::CacheHome(), InstallPaths::PictureFolder(),
+                                       InstallPaths::BuildName());
         w.onVideoStarted = beginLoading;
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }

@@ -6,16 +6,20 @@
 #include "engine/Renderer.hpp"
 #include "engine/SceneManager.hpp"
 #include "engine/Time.hpp"
+#include "engine/UI.hpp"
 #include "game/ads/AdController.hpp"
+#include "game/art/SpriteBank.hpp"
 #include "game/board/GribManager.hpp"
 #include "game/board/JewelSpawner.hpp"
 #include "game/flow/Timer.hpp"
 #include "game/flow/WatchAdBooster.hpp"
 #include "game/map/CameraMovement.hpp"
 #include "game/map/DataLoader.hpp"
+#include "game/navigation/LoadWaiting.hpp"
 #include "game/progress/PLayerInfo.hpp"
 #include "game/progress/PrefKeys.hpp"
 #include "game/rules/GameController.hpp"
+#include "game/scenes/SplashScene.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -164,6 +168,16 @@ std::string StateJson(double time) {
     out += ", \"window\": [" + std::to_string(engine::Screen::width) + ", " +
            std::to_string(engine::Screen::height) +
            "], \"layout\": " + app::ScreenLayout::Json(app::ScreenLayout::Collect());
+    // How full the splash's loading bar is, and how much of the pictures home waits for are
+    // drawn.
+    if (scene == scenes::SPLASH_SCENE) {
+        engine::GameObject* loader = engine::GameObject::Find("LoadWaiting");
+        game::LoadWaiting* waiting = loader ? loader->GetComponent<game::LoadWaiting>() : nullptr;
+        out += ", \"loadbar\": " +
+               Number(waiting && waiting->loadbar ? double(waiting->loadbar->fillAmount()) : 0.0,
+                      "%.4f") +
+               ", \"pictures\": " + Number(double(art::SpriteBank::Progress()), "%.4f");
+    }
     return out + "}";
 }
 

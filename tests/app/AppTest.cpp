@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -273,4 +274,40 @@ TEST(App, AFifoInThePictureCacheDoesNotHoldUpTheStart) {
     }
     RunResult r = RunGame(run, env);
     EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// The splash's state line ends with its bar and the share of home's pictures drawn: a window
+// draws them after the first frame, the bar never ahead of them; a headless run has them all
+// from the start, so its bar fills by the frame count alone.
+TEST(App, TheSplashLineTellsTheBarAndThePicturesDrawn) {
+    test::TempDir dir, cache;
+    const struct {
+        const char* mode;
+        double barAtHalfSecond; // negative: only never ahead of the pictures
+    } cases[] = {{"--headless", 31.0 / 120.0}, {"--frames 100", -1}};
+    for (const auto& c : cases) {
+        const std::string out = dir.File("splash.jsonl");
+        RunResult r = RunGame(std::string(c.mode) + " --prefs " + Quote(dir.File("p.sqlite")) +
+                                  " --dump-state " + Quote(out) + " --at 0.5,1.2",
+                              "env XDG_CACHE_HOME=" + Quote(cache.path().string()) + " ");
+        ASSERT_EQ(r.exitCode, 0) << c.mode << "\n" << r.output;
+        std::ifstream lines(out);
+        std::string line;
+        for (const double at : {0.5, 1.2}) {
+            ASSERT_TRUE(std::getline(lines, line)) << c.mode;
+            float bar = -1, pictures = -1;
+            const size_t field = line.find("\"loadbar\": ");
+            ASSERT_NE(field, std::string::npos) << c.mode << ": " << line;
+            ASSERT_EQ(std::sscanf(line.c_str() + field, "\"loadbar\": %f, \"pictures\": %f", &bar,
+                                  &pictures),
+                      2)
+                << line;
+            EXPECT_LE(bar, pictures) << c.mode << " at " << at;
+            if (at > 1) {
+                EXPECT_EQ(pictures, 1.0f) << c.mode << ": drawn well within a second";
+            } else if (c.barAtHalfSecond >= 0) {
+                EXPECT_NEAR(bar, c.barAtHalfSecond, 1e-4) << c.mode;
+            }
+        }
+    }
 }

@@ -217,6 +217,44 @@ for (const [label, device] of [['phone', PHONE], ['desktop', DESKTOP]]) {
   });
 }
 
+test('phone: the splash bar rises with the pictures drawn after its first frame before home shows', async () => {
+  // Every animation frame of the splash, from the page's first, recorded in the page itself.
+  const record = () => {
+    window.splashSeen = [];
+    const tick = () => {
+      let s = null;
+      try {
+        s = window.glimmerfizz && window.glimmerfizz.state();
+      } catch (e) {
+        // Not yet: the module is still starting.
+      }
+      if (s && s.scene === 'HomeScene') return;
+      if (s && s.scene === 'Splash') window.splashSeen.push([s.loadbar, s.pictures]);
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  };
+  const session = await open(PHONE, '', { initScript: record });
+  const last = await waitFor(session.page, (s) => s.scene === 'HomeScene', 'the home screen after the splash');
+  const seen = await session.page.evaluate(() => window.splashSeen);
+  const bars = seen.map(([bar]) => bar);
+  const drawn = seen.map(([, pictures]) => pictures);
+  assert.ok(seen.length > 0, 'the splash was seen');
+  for (let i = 1; i < seen.length; i++) {
+    assert.ok(bars[i] >= bars[i - 1], `the bar never goes back: ${bars}`);
+    assert.ok(drawn[i] >= drawn[i - 1], `the pictures drawn never go back: ${drawn}`);
+  }
+  bars.forEach((b, i) => assert.ok(b <= drawn[i] + 1e-4, `the bar (${b}) never runs ahead of the pictures (${drawn[i]})`));
+  const between = new Set(bars.filter((b) => b > 0 && b < 1));
+  assert.ok(between.size >= 3, `the bar shows intermediate values, saw ${[...between]}`);
+  // The page has one thread: the pictures are drawn a few milliseconds a frame, over frames.
+  const partly = new Set(drawn.filter((d) => d > 0 && d < 1));
+  assert.ok(partly.size >= 2, `the pictures are drawn over several frames, saw ${[...partly]}`);
+  assert.equal(last.scene, 'HomeScene');
+  await shot(session.page, 'phone-home-after-splash');
+  await close(session);
+});
+
 test('phone: a swap by a touch drag changes the score', async () => {
   const session = await open(PHONE, '?level=1&seed=5');
   await startPlaying(session);

@@ -414,6 +414,10 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     return 0;
 }
 
+bool KeepsPictures() {
+    return true;
+}
+
 std::string DefaultPrefsPath() {
     const engine::AppIdentity& identity = engine::Application::Identity();
     assert(!identity.organisation.empty() &&

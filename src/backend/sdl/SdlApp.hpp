@@ -50,4 +50,10 @@ std::string DefaultPrefsPath();
 // The folder holding the running executable, with a trailing separator; "" (logged) if unknown.
 std::string ExecutableDir();
 
+// Whether the pictures the game draws are kept between runs (engine/PictureCache). Not in the
+// browser: its page's own storage (a few megabytes, shared with the preference store, and read
+// whole before the game starts) is smaller than the pictures of one screen size, which are
+// drawn a few milliseconds a frame there instead.
+bool KeepsPictures();
+
 } // namespace backend

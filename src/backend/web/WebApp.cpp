@@ -324,4 +324,8 @@ std::string ExecutableDir() {
     return "/";
 }
 
+bool KeepsPictures() {
+    return false;
+}
+
 } // namespace backend
