@@ -46,6 +46,13 @@ void AddSprites(engine::GameObject* root, Bounds& world) {
     }
 }
 
+bool AnyChildShown(const engine::GameObject& obj) {
+    const engine::Transform& t = obj.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (t.GetChild(i)->gameObject().activeSelf()) return true;
+    return false;
+}
+
 // The key a UI object is listed under, or "" when it is not a button or a fitted part.
 std::string KeyOf(const engine::GameObject& obj) {
     if (obj.GetComponent<game::MultiResolution>()) {
@@ -55,8 +62,10 @@ std::string KeyOf(const engine::GameObject& obj) {
     }
     if (obj.GetComponent<engine::Button>() || obj.GetComponent<game::NativeAdMultiResolution>())
         return obj.name;
-    // A dialog's panel is a plain "Box": it is listed under the dialog's name.
+    // A dialog's panel is a plain "Box": it is listed under the dialog's name. A holder that
+    // only fits what it holds (the map's level popup) shows nothing while that is closed.
     if (obj.GetComponent<game::Resolution>()) {
+        if (!obj.GetComponent<engine::Image>() && !AnyChildShown(obj)) return "";
         const engine::Transform* parent = obj.transform().parent();
         return obj.name == "Box" && parent ? parent->gameObject().name : obj.name;
     }

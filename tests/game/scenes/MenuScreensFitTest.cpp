@@ -112,6 +112,13 @@ TEST(MenuScreensFit, MapAndItsLevelPopupFitEveryShape) {
             engine::Vec2 up = cam->WorldToScreenPoint(at + engine::Vec3{0, 1, 0});
             EXPECT_NEAR(right.x - p.x, up.y - p.y, 0.01f) << level << " is drawn out of round";
         }
+        // Once closed, the popup is gone from the layout too: the holder that fits it to the
+        // screen stays, but shows nothing.
+        engine::Input::FeedBackKey();
+        h.Seconds(0.5);
+        ASSERT_EQ(engine::GameObject::Find("PopUp"), nullptr) << "the back key closed the popup";
+        for (const auto& [key, r] : app::ScreenLayout::Collect())
+            EXPECT_TRUE(key == "HomeButton") << key << " is listed with nothing shown";
     }
 }
 
