@@ -609,21 +609,22 @@ void World::StepRender() {
     Camera* cam = Camera::main;
     renderDevice->BeginFrame(cam ? cam->backgroundColor : Color::Black());
     if (cam) {
-        std::vector<Renderer*> list;
+        // The sort keys are read once per renderer: a world position walks up the parents.
+        drawList_.clear();
         for (Component* c : components_) {
             if (!c || !c->HasKind(Component::KindRenderer) || !c->enabled_) continue;
             if (c->destroyQueued_ || !c->gameObject().activeInHierarchy()) continue;
-            list.push_back(static_cast<Renderer*>(c));
+            auto* r = static_cast<Renderer*>(c);
+            drawList_.push_back({r, r->sortingOrder, r->transform().position().z});
         }
-        std::stable_sort(list.begin(), list.end(), [](Renderer* a, Renderer* b) {
-            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-            float za = a->transform().position().z, zb = b->transform().position().z;
-            if (za != zb) return za > zb; // farther first
+        std::stable_sort(drawList_.begin(), drawList_.end(), [](const Drawn& a, const Drawn& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.z != b.z) return a.z > b.z; // farther first
             return false;
         });
         DrawContext ctx = cam->Context(renderDevice);
-        for (Renderer* r : list)
-            r->Draw(ctx);
+        for (const Drawn& d : drawList_)
+            d.renderer->Draw(ctx);
     }
     UiSystem::Render(*renderDevice);
     renderDevice->EndFrame();

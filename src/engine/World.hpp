@@ -17,6 +17,7 @@ namespace engine {
 class RenderDevice;
 class AudioDevice;
 class Camera;
+class Renderer;
 
 struct TweenState;
 
@@ -166,6 +167,13 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Ref<GameObject>> pendingAwake_;
+    // The renderers drawn this frame with their sort keys (kept to spare an allocation a frame).
+    struct Drawn {
+        Renderer* renderer;
+        int order;
+        float z;
+    };
+    std::vector<Drawn> drawList_;
     int buildDepth_ = 0;
     uint64_t nextOrder_ = 1;
     uint64_t phase_ = 1; // advances at every frame step boundary
