@@ -289,10 +289,24 @@ void SdlRenderDevice::BeginFrame(engine::Color clear) {
         MakeRoomForScaled(0);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    pendingClear_ = ToSdl(clear);
+    clearPending_ = true;
     // Untextured triangles take the renderer's blend mode; vertex colours have straight alpha.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderDevice::ClearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    const SDL_Color c = pendingClear_;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    if (!region_) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // SDL_RenderClear would ignore the clip and wipe the whole frame.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &*region_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -302,6 +316,7 @@ void SdlRenderDevice::DrawGeometry(const engine::Sprite* sprite,
     assert(indices.size() % 3 == 0 &&
            "DrawGeometry takes whole triangles: pass three indices per triangle");
     if (renderer_ == nullptr || indices.empty() || vertices.empty()) return;
+    ClearIfPending();
 
     SpriteTexture* entry = nullptr;
     if (sprite != nullptr && *sprite) {
@@ -396,6 +411,7 @@ engine::Vec2 SdlRenderDevice::MeasureText(std::string_view text, const engine::T
 void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
                                const engine::TextStyle& style) {
     if (renderer_ == nullptr || text.empty()) return;
+    ClearIfPending();
     const int sizePx = std::clamp(int(std::lround(style.sizePx)), 1, MAX_FONT_PX);
     const int outlinePx = std::clamp(int(std::lround(style.outlinePx)), 0, sizePx);
     const FontMetrics* metrics = MetricsFor(style.bold, sizePx);
@@ -428,14 +444,11 @@ void SdlRenderDevice::BeginRegion(engine::Color clear, const engine::Rect& regio
     const int top = int(std::floor(region.y));
     const SDL_Rect rect{left, top, std::max(0, int(std::ceil(region.x + region.w)) - left),
                         std::max(0, int(std::ceil(region.y + region.h)) - top)};
+    ClearIfPending();
     region_ = rect;
     SDL_RenderSetClipRect(renderer_, &rect);
-    const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    // SDL_RenderClear would ignore the clip and wipe the whole frame.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, &rect);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    pendingClear_ = ToSdl(clear);
+    clearPending_ = true;
 }
 
 bool SdlRenderDevice::ReadCopies(const engine::Sprite* sprite,
@@ -469,6 +482,7 @@ std::optional<engine::Rect> SdlRenderDevice::PixelsTouched(const engine::Sprite*
 
 void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
     if (renderer_ == nullptr) return;
+    ClearIfPending();
     if (!box) {
         SDL_RenderSetClipRect(renderer_, region_ ? &*region_ : nullptr);
         return;
@@ -492,6 +506,7 @@ void SdlRenderDevice::SetClip(std::optional<engine::Rect> box) {
 void SdlRenderDevice::EndFrame() {
     ++frame_;
     if (renderer_ == nullptr) return;
+    ClearIfPending();
     region_.reset();
     keepText_ = false;
     stretches_.FrameEnded();
@@ -530,17 +545,32 @@ bool SdlRenderDevice::BeginLayer(engine::Color clear) {
         layerWidth_ = width;
         layerHeight_ = height;
     }
+    // A clear still owed to the window is made there first.
+    ClearIfPending();
     if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
     BeginFrame(clear);
     return true;
 }
 
 void SdlRenderDevice::EndLayer() {
-    if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+    if (renderer_ == nullptr) return;
+    ClearIfPending();
+    SDL_SetRenderTarget(renderer_, nullptr);
 }
 
 void SdlRenderDevice::DrawLayer() {
     if (renderer_ == nullptr || layer_ == nullptr) return;
+    // The layer is copied without blending over all of the frame (or the region): a clear
+    // under it would be overwritten pixel for pixel.
+    int width = 0;
+    int height = 0;
+    const bool covers = SDL_GetRenderTarget(renderer_) == nullptr &&
+                        SDL_GetRendererOutputSize(renderer_, &width, &height) == 0 &&
+                        width == layerWidth_ && height == layerHeight_;
+    if (covers)
+        clearPending_ = false;
+    else
+        ClearIfPending();
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
 }
 
@@ -549,6 +579,7 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
         engine::Log("Screenshot: no renderer, nothing written to \"" + engine::Echo(path) + "\"");
         return false;
     }
+    ClearIfPending();
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {

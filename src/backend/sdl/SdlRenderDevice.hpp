@@ -155,6 +155,8 @@ private:
     // A picture too large to keep whole at its size on screen (a band of a backdrop, a path
     // tile): kept scaled only for the columns on screen (KeptStretches), else left to SDL.
     int CopyLarge(const SpriteTexture& entry, const QuadCopy& q);
+    // Makes the clear (or the region's fill) that BeginFrame (or BeginRegion) put off.
+    void ClearIfPending();
     // Draws the rectangles read into quads_, with the texture's pixels (or solid when null).
     void CopyQuads(SpriteTexture* texture);
     // Sprites that got sharper copies since the last frame are uploaded again (only those: a
@@ -211,6 +213,10 @@ private:
     // target (screenshots, tests) keeps them for the next one.
     bool releasePixels_ = false;
     std::optional<SDL_Rect> region_; // BeginRegion's rectangle until EndFrame
+    // BeginFrame's clear (BeginRegion's fill), made before whatever draws next; a layer drawn
+    // over all of it makes it needless.
+    SDL_Color pendingClear_{};
+    bool clearPending_ = false;
 
     std::unordered_map<uint64_t, SpriteTexture> spriteTextures_;
     KeptStretches stretches_;

@@ -277,6 +277,32 @@ TEST(SdlRenderDevice, APictureKeptAtItsScaledSizeShowsWhatSdlScaledAndSizesSeenO
     EXPECT_EQ(device.ScaledCopyBytes(), kept) << "a growing picture's sizes are not kept";
 }
 
+// A frame's clear (and a region's fill) is put off until something is drawn, so that a layer
+// copied over all of it spares the fill; a frame or region that draws nothing is still cleared.
+TEST(SdlRenderDevice, AClearIsMadeEvenWhenNothingIsDrawnAfterIt) {
+    OffscreenTarget target(16, 16, "");
+    engine::RenderDevice& device = target.Device();
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+    device.BeginFrame(red);
+    Quad(device, nullptr, {0, 0, 16, 16}, {1, 1, 1, 1});
+    device.EndFrame();
+    device.BeginFrame(blue);
+    device.EndFrame();
+    EXPECT_EQ(PixelAt(target, 8, 8), (Rgba{0, 0, 255, 255})) << "a frame with no draws";
+    device.BeginRegion(green, Rect{0, 0, 8, 16});
+    device.BeginRegion(red, Rect{8, 0, 4, 16});
+    device.EndFrame();
+    const struct {
+        int x;
+        Rgba expected;
+        const char* what;
+    } cases[] = {{2, {0, 255, 0, 255}, "a region left for the next"},
+                 {9, {255, 0, 0, 255}, "the last region"},
+                 {14, {0, 0, 255, 255}, "outside the regions"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PixelAt(target, c.x, 8), c.expected) << c.what;
+}
+
 TEST(SdlRenderDevice, TextLandsWhereItIsAlignedAndTheCacheStaysBounded) {
     OffscreenTarget target(128, 48, "");
     auto& device = dynamic_cast<SdlRenderDevice&>(target.Device());
