@@ -184,16 +184,20 @@ export function addJourneyTests(h) {
 
   // ---- Sharing
 
-  const sharingStubs = (withSheet) => {
+  // The browser's share sheet and clipboard, recorded. sheet: 'none' (no navigator.share),
+  // 'accepts', 'cancelled' (the player closes the sheet) or 'refuses' (the browser will not open
+  // it, NotAllowedError).
+  const sharingStubs = (sheet) => {
     window.__shared = [];
     window.__copied = [];
     Object.defineProperty(Navigator.prototype, 'share', {
       configurable: true,
       // A browser opens its share sheet only within a moment of the player's tap.
-      value: withSheet ? function (data) {
+      value: sheet === 'none' ? undefined : function (data) {
         window.__shared.push(Object.assign({ activated: navigator.userActivation.isActive }, data));
-        return Promise.resolve();
-      } : undefined,
+        if (sheet === 'accepts') return Promise.resolve();
+        return Promise.reject(new DOMException('no', sheet === 'cancelled' ? 'AbortError' : 'NotAllowedError'));
+      },
     });
     Object.defineProperty(Navigator.prototype, 'clipboard', {
       configurable: true,
@@ -201,23 +205,31 @@ export function addJourneyTests(h) {
     });
   };
 
-  for (const [label, device, withSheet] of [['phone', PHONE, true], ['desktop', DESKTOP, false]]) {
-    test(`${label}: the home screen's share button ${withSheet ? 'opens the browser\'s share sheet' : 'copies the invitation where there is no share sheet'}`, async () => {
-      const session = await open(device, '?scene=home', { initScript: `(${sharingStubs})(${withSheet})` });
+  const SHEET = { activated: true, title: 'Glimmerfizz', text: INVITATION };
+  const sharing = [
+    // what the test says, device, the browser's sheet, what reaches the sheet, what is copied,
+    // whether the game says "Copied"
+    ['hands the invitation to the share sheet', PHONE, 'accepts', [SHEET], [], false],
+    ['copies nothing when the player cancels the sheet', PHONE, 'cancelled', [SHEET], [], false],
+    ['copies the invitation when the browser will not open the sheet', PHONE, 'refuses', [SHEET], [INVITATION], false],
+    ['copies the invitation where there is no share sheet, and says so', DESKTOP, 'none', [], [INVITATION], true],
+  ];
+  for (const [what, device, sheet, toSheet, copied, notice] of sharing) {
+    const label = device === PHONE ? 'phone' : 'desktop';
+    test(`${label}: the home screen's share button ${what}`, async () => {
+      const session = await open(device, '?scene=home', { initScript: `(${sharingStubs})(${JSON.stringify(sheet)})` });
       await waitFor(session.page, (s) => s.scene === 'HomeScene', 'the home screen');
       const count = session.lines.length;
       await press(session, 'ShareButton');
-      const got = await session.page.waitForFunction(() => window.__shared.length + window.__copied.length > 0 &&
-        { shared: window.__shared, copied: window.__copied });
-      const { shared, copied } = await got.jsonValue();
-      if (withSheet) {
-        assert.deepEqual(shared, [{ activated: true, title: 'Glimmerfizz', text: INVITATION }]);
-        assert.deepEqual(copied, []);
-      } else {
-        assert.deepEqual(copied, [INVITATION]);
-        await waitFor(session.page, () => session.lines.slice(count).some((l) => /Copied — paste it to a friend/.test(l)), 'the notice');
-      }
-      await shot(session.page, `${label}-share`);
+      await session.page.waitForFunction((n) => window.__shared.length + window.__copied.length >= n,
+        toSheet.length + copied.length);
+      // Anything that would follow late (a copy after a refusal) has had its frames to come.
+      await frames(session, 10);
+      assert.deepEqual(await session.page.evaluate(() => window.__shared), toSheet);
+      assert.deepEqual(await session.page.evaluate(() => window.__copied), copied);
+      const said = session.lines.slice(count).some((l) => /Copied — paste it to a friend/.test(l));
+      assert.equal(said, notice, 'the "Copied" notice shows only when the game itself copied');
+      await shot(session.page, `${label}-share-${sheet}`);
       await close(session);
     });
   }
