@@ -476,6 +476,34 @@ test('phone: with WebGL on the CPU the canvas is drawn in software, and after sw
   await close(session);
 });
 
+test('phone: on the software canvas a still screen puts nothing on the canvas', async () => {
+  const session = await open(PHONE, '?scene=home');
+  await waitFor(session.page, (s) => s.scene === 'HomeScene', 'the home screen');
+  // Once its entrance is over, no frame is drawn for a good while ...
+  const framesDrawn = () => session.page.evaluate(() => window.glimmerfizz.framesDrawn());
+  let drawn = -1;
+  let since = 0;
+  for (const deadline = Date.now() + 60000; ;) {
+    assert.ok(Date.now() < deadline, 'the home screen comes to rest within a minute');
+    const s = await state(session.page);
+    const now = await framesDrawn();
+    if (now !== drawn) { drawn = now; since = s._frame; }
+    if (s._frame - since >= 30) break;
+    await nextGameFrame(session.page);
+  }
+  // ... and nothing reaches the canvas.
+  await session.page.evaluate(() => {
+    window.__puts = 0;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) { ++window.__puts; return put.apply(this, args); };
+  });
+  const start = await state(session.page);
+  await waitFor(session.page, (s) => s._frame >= start._frame + 60, 'sixty more game frames');
+  assert.equal(await session.page.evaluate(() => window.__puts), 0);
+  assert.equal(await framesDrawn(), drawn);
+  await close(session);
+});
+
 test('desktop: the software canvas follows a resized window and shows the whole frame at its new size', async () => {
   const session = await open(DESKTOP, '?level=1&seed=5');
   await startPlaying(session);
