@@ -6,6 +6,8 @@
 #include "engine/Tween.hpp"
 #include "game/art/SpriteBank.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/screen/AutoStretchSprite.hpp"
+#include "game/screen/CameraFit.hpp"
 
 #include <cmath>
 
@@ -48,9 +50,10 @@ void BuildShowcaseScene() {
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographicSize = 4;
     cam->backgroundColor = engine::Color::Hex(0x1B1035);
-    // Cover the view with the backdrop.
-    float s = 8.0f / bg->sprite.Size().y * 1.6f;
-    background->transform().localScale = {s, s, 1};
+    // The gallery as a 3:5 screen shows it, kept whole on narrower and wider ones.
+    camObj->AddComponent<game::CameraFit>()->region = {4.8f, 8.0f};
+    // Cover the view with the backdrop, whatever the window's shape, also while it resizes.
+    background->AddComponent<game::AutoStretchSprite>()->ExecuteOnUpdate = true;
 
     auto* gallery = engine::GameObject::Create("Gallery");
     auto* breather = gallery->AddComponent<Breather>();

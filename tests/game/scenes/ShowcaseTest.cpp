@@ -79,3 +79,34 @@ TEST(Showcase, EveryPieceIsDrawnWhereItWasPlaced) {
         for (int b = a + 1; b < 7; ++b)
             EXPECT_GT(Distance(seen[size_t(a)], seen[size_t(b)]), 30.0f) << a << " vs " << b;
 }
+
+// On a landscape window and a tall phone the backdrop reaches every edge and every piece,
+// its tile included, stays whole on screen.
+TEST(Showcase, FitsLandscapeAndTallWindows) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{1280, 800}, Size{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        test::Harness h;
+        backend::OffscreenTarget target(size.w, size.h, "");
+        h.engine().SetScreen(size.w, size.h);
+        h.engine().SetRenderDevice(&target.Device());
+        scenes::RegisterAll(h.engine());
+        h.Load("Showcase");
+        h.Frames(2);
+        engine::Camera* cam = engine::Camera::main;
+        const engine::Color bare = cam->backgroundColor;
+        const Rgb clear{bare.r * 255, bare.g * 255, bare.b * 255};
+        for (int x : {8, size.w / 2, size.w - 8})
+            EXPECT_GT(Distance(ScreenAround(target, x, size.h / 2), clear), 20.0f)
+                << "the camera's bare colour shows at x " << x;
+        for (int i = 0; i < 9; ++i) {
+            engine::Vec2 world = scenes::ShowcasePosition(i);
+            engine::Vec2 left = cam->WorldToScreenPoint({world.x - 0.6f, world.y, 0});
+            engine::Vec2 right = cam->WorldToScreenPoint({world.x + 0.6f, world.y, 0});
+            EXPECT_GE(left.x, 0) << "piece " << i << " is cut at the left";
+            EXPECT_LE(right.x, float(size.w)) << "piece " << i << " is cut at the right";
+        }
+    }
+}
