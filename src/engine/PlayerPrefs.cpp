@@ -118,6 +118,14 @@ std::string ImmutableUri(const std::string& path) {
 // damaged file is still read for its rows); on FAILED it is closed. error says why.
 OpenResult OpenFile(const std::string& path, sqlite3*& out, std::string& error) {
     out = nullptr;
+    // SQLite takes a file of one byte for an empty database and writes over it; every store it
+    // writes holds at least its 100-byte header, so anything shorter but not empty is damage.
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && bytes > 0 && bytes < 100) {
+        error = "file is not a database";
+        return OpenResult::DAMAGED;
+    }
     sqlite3* handle = nullptr;
     const int rc =
         sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

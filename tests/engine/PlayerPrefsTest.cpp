@@ -194,6 +194,24 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndKept) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A file too short to hold a store's header is damaged too, not taken for a new empty store and
+// written over: SQLite reads a one-byte file as an empty database.
+TEST_F(PlayerPrefsTest, AFileTooShortForAStoreIsDamagedAndKept) {
+    for (const std::string content : {"x", "S", "SQLite format 3"}) {
+        SCOPED_TRACE(content);
+        PlayerPrefs::Close();
+        fs::remove(path_ + ".damaged");
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << content;
+        LogCapture log;
+        EXPECT_TRUE(PlayerPrefs::Open(path_));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.ContainsSubstring("PlayerPrefs: " + path_ + " is damaged"));
+        EXPECT_EQ(test::ReadFile(path_ + ".damaged"), content);
+        PlayerPrefs::SetInt("LEVEL", 5);
+        EXPECT_EQ(PlayerPrefs::GetInt("LEVEL"), 5);
+    }
+}
+
 // A child writes as fast as it can and reports each committed index down a pipe; it is killed
 // mid-stream. Every index it reported must be in the store, and the store must open cleanly.
 TEST_F(PlayerPrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
