@@ -532,8 +532,8 @@ const engine::Sprite& PictureBaker::CrackedGlass() {
     return crack_;
 }
 
-void PictureBaker::BeginBakingSplash(game::PictureDetail detail) {
-    if (bank_ || first_) return;
+bool PictureBaker::BeginBakingSplash(game::PictureDetail detail) {
+    if (bank_ || first_) return false;
     detail_ = detail;
     splashFirst_ = true;
     const SpriteBank::Groups groups = SpriteBank::KIT | SpriteBank::MENU;
@@ -543,9 +543,10 @@ void PictureBaker::BeginBakingSplash(game::PictureDetail detail) {
     splashJobs_ = JobsOf(scratch, groups, d, Part::Splash).size() + 1;
     afterSplashJobs_ = JobsOf(scratch, groups, d, Part::AfterSplash).size();
     // All kept: the splash reads them as it loads, with no thread to start.
-    if (engine::PictureCache::Holds(HeldSet(groups, d, Part::Splash))) return;
+    if (engine::PictureCache::Holds(HeldSet(groups, d, Part::Splash))) return false;
     first_ = std::make_unique<Pending<SpriteBank>>();
     first_->jobs = Draw(*first_->result, groups, detail, true, pace_, Part::Splash);
+    return true;
 }
 
 const SpriteBank& PictureBaker::ShowSplash() {
@@ -562,10 +563,14 @@ const SpriteBank& PictureBaker::ShowSplash() {
 }
 
 void PictureBaker::AfterFrame(double budgetSeconds) {
-    // The rest of the splash's groups, once its first frame is up.
+    // The rest of the splash's groups, once its first frame is up. Kept ones are read here, a
+    // few each frame: a thread would cost more than it saves, and hold memory of its own.
     if (afterSplash_ && !rest_) {
+        const bool held = engine::PictureCache::Holds(
+            HeldSet(afterSplash_, Detailed(Detail()), Part::AfterSplash));
         rest_ = std::make_unique<Pending<SpriteBank>>();
-        rest_->jobs = Draw(*rest_->result, afterSplash_, Detail(), false, pace_, Part::AfterSplash);
+        rest_->jobs = Draw(*rest_->result, afterSplash_, Detail(), false,
+                           held ? Pace::BetweenFrames : pace_, Part::AfterSplash);
     }
     // Between frames one bake moves on at a time, the one a screen waits for first.
     for (Pending<SpriteBank>* bank : {rest_.get(), sharper_.get()})

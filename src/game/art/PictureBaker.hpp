@@ -33,7 +33,7 @@ public:
     bool FinishRebake(bool wait);
     bool Rebaking() const { return sharper_ != nullptr; }
 
-    void BeginBakingSplash(game::PictureDetail detail);
+    bool BeginBakingSplash(game::PictureDetail detail);
     const SpriteBank& ShowSplash();
     void AfterFrame(double budgetSeconds);
     float Progress() const;

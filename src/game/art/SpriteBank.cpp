@@ -64,8 +64,8 @@ void SpriteBank::BeginBaking(Groups groups, bool withBossArt, game::PictureDetai
     PictureBaker::Current().BeginBaking(groups, withBossArt, detail);
 }
 
-void SpriteBank::BeginBakingSplash(game::PictureDetail detail) {
-    PictureBaker::Current().BeginBakingSplash(detail);
+bool SpriteBank::BeginBakingSplash(game::PictureDetail detail) {
+    return PictureBaker::Current().BeginBakingSplash(detail);
 }
 
 const SpriteBank& SpriteBank::ShowSplash() {

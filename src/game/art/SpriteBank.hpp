@@ -107,8 +107,10 @@ struct SpriteBank {
     static void BeginBaking(Groups groups, bool withBossArt, game::PictureDetail detail);
     // BeginBaking for a start on the splash: only the pictures its first frame shows (the
     // logo's jewels, the loading bar, its backdrop) are drawn before it, for ShowSplash; the
-    // rest of the menus' groups is drawn after that frame (AfterFrame) while the bar fills.
-    static void BeginBakingSplash(game::PictureDetail detail);
+    // rest of the menus' groups is drawn after that frame (AfterFrame) while the bar fills;
+    // kept ones are read back a few a frame. True when the splash's pictures are drawn, not
+    // read back (a build's first start).
+    static bool BeginBakingSplash(game::PictureDetail detail);
     // For the splash's build: Show(MENU), or, after BeginBakingSplash, the splash's own
     // pictures with the rest of its groups to come (Progress).
     static const SpriteBank& ShowSplash();

@@ -220,3 +220,33 @@ TEST(SpriteBank, AStartOnTheSplashOpensHomeWithEveryPicture) {
     h.Seconds(2);
     EXPECT_EQ(unpictured, Unpictured()) << "home opened from the splash lacks a picture";
 }
+
+// The next start on the splash reads back what the first drew, its own pictures at once and
+// the rest a picture or two a frame on the main thread, drawing none.
+TEST(SpriteBank, ALaterStartOnTheSplashReadsItsPicturesBackAFewAFrame) {
+    test::TempDir dir;
+    const game::PictureDetail detail = game::PictureDetail::For(480, 800);
+    for (const bool first : {true, false}) {
+        SpriteBank::Reset();
+        engine::PictureCache::Open(dir.path().string(), "build-1");
+        const int draws = engine::PictureCache::Draws();
+        EXPECT_EQ(SpriteBank::BeginBakingSplash(detail), first) << "drawn only the first time";
+        SpriteBank::ShowSplash();
+        const float start = SpriteBank::Progress();
+        SpriteBank::AfterFrame(0);
+        if (!first) {
+            EXPECT_GT(SpriteBank::Progress(), start);
+            EXPECT_LT(SpriteBank::Progress(), 1.0f) << "one frame reads a part, not the whole";
+        }
+        for (int frame = 0; frame < 2000 && SpriteBank::Baking(); ++frame) {
+            SpriteBank::AfterFrame(0);
+            if (first) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(SpriteBank::Shown(), SpriteBank::KIT | SpriteBank::MENU);
+        if (!first) {
+            EXPECT_EQ(engine::PictureCache::Draws(), draws) << "every picture read back";
+        }
+        engine::PictureCache::Close();
+    }
+    SpriteBank::Reset();
+}
