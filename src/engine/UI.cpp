@@ -102,8 +102,8 @@ std::vector<Canvas*> RootCanvases() {
     std::vector<Canvas*> list;
     World* w = World::Current();
     if (!w) return list;
-    for (Component* c : w->Components()) {
-        if (!c || !c->HasKind(Component::KindCanvas) || !c->isActiveAndEnabled()) continue;
+    for (Component* c : w->Canvases()) {
+        if (!c || !c->isActiveAndEnabled()) continue;
         auto* canvas = static_cast<Canvas*>(c);
         if (RootCanvasOf(canvas->gameObject()) == canvas) list.push_back(canvas);
     }

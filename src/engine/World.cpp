@@ -66,6 +66,8 @@ void World::OnComponentAttached(Component& c) {
     components_.push_back(&c);
     if (!c.HasKind(Component::KindNoUpdate)) updaters_.push_back(&c);
     if (c.HasKind(Component::KindAnimation)) animations_.push_back(&c);
+    if (c.HasKind(Component::KindRenderer)) renderers_.push_back(&c);
+    if (c.HasKind(Component::KindCanvas)) canvases_.push_back(&c);
     GameObject& obj = c.gameObject();
     if (buildDepth_ > 0) { // the build scope wakes the new parts when it closes
         pendingAwake_.emplace_back(&obj);
@@ -611,8 +613,8 @@ void World::StepRender() {
     if (cam) {
         // The sort keys are read once per renderer: a world position walks up the parents.
         drawList_.clear();
-        for (Component* c : components_) {
-            if (!c || !c->HasKind(Component::KindRenderer) || !c->enabled_) continue;
+        for (Component* c : renderers_) {
+            if (!c || !c->enabled_) continue;
             if (c->destroyQueued_ || !c->gameObject().activeInHierarchy()) continue;
             auto* r = static_cast<Renderer*>(c);
             drawList_.push_back({r, r->sortingOrder, r->transform().position().z});
@@ -685,6 +687,8 @@ void World::ForgetComponent(Component& c) {
     forget(components_);
     if (!c.HasKind(Component::KindNoUpdate)) forget(updaters_);
     if (c.HasKind(Component::KindAnimation)) forget(animations_);
+    if (c.HasKind(Component::KindRenderer)) forget(renderers_);
+    if (c.HasKind(Component::KindCanvas)) forget(canvases_);
     componentsDirty_ = true;
 }
 
@@ -693,6 +697,8 @@ void World::CompactLists() {
         std::erase(components_, nullptr);
         std::erase(updaters_, nullptr);
         std::erase(animations_, nullptr);
+        std::erase(renderers_, nullptr);
+        std::erase(canvases_, nullptr);
         componentsDirty_ = false;
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });

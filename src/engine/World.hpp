@@ -60,6 +60,8 @@ public:
     GameObject* FindObject(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     const std::vector<Component*>& Components() const { return components_; }
+    // The canvases among them, in the same order (entries may be null until the frame ends).
+    const std::vector<Component*>& Canvases() const { return canvases_; }
 
     // Templates and scenes build inside a scope; Awake/OnEnable run when the outermost closes.
     void BeginBuild();
@@ -160,6 +162,11 @@ private:
     // The same components, filtered for the update and animate steps, in the same order.
     std::vector<Component*> updaters_;
     std::vector<Component*> animations_;
+    // The renderers and the canvases among components_, in the same order: a map of hundreds of
+    // buttons, most of them switched off, has thousands of other components that a frame's
+    // drawing and the UI's look for what is in front never need.
+    std::vector<Component*> renderers_;
+    std::vector<Component*> canvases_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Invocation> invokes_;
