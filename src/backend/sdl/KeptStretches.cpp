@@ -40,22 +40,31 @@ void KeptStretches::Remove(size_t index) {
 void KeptStretches::Drop(uint64_t id) {
     for (size_t i = kept_.size(); i-- > 0;)
         if (kept_[i].id == id) Remove(i);
+    std::erase_if(seen_, [id](const Seen& s) { return s.key.id == id; });
 }
 
 void KeptStretches::DropAll() {
     while (!kept_.empty())
         Remove(kept_.size() - 1);
+    seen_.clear();
+}
+
+bool KeptStretches::Key::operator==(const Key& o) const {
+    return id == o.id && SameRect(source, o.source) && destWidth == o.destWidth &&
+           destHeight == o.destHeight && firstColumn == o.firstColumn && width == o.width;
 }
 
 void KeptStretches::FrameEnded() {
     ++frame_;
+    std::erase_if(seen_, [this](const Seen& s) { return s.frame + UNUSED_FRAMES < frame_; });
     for (size_t i = kept_.size(); i-- > 0;)
         if (kept_[i].lastFrame + UNUSED_FRAMES < frame_) Remove(i);
 }
 
 const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* texture,
                                                  const SDL_Rect& source,
-                                                 const SDL_Rect& destination, int screenWidth) {
+                                                 const SDL_Rect& destination, int screenWidth,
+                                                 bool cut) {
     if (renderer_ == nullptr || texture == nullptr || budget_ == 0) return nullptr;
     const int first = std::max(0, -destination.x);
     const int last = std::min(destination.w, screenWidth - destination.x);
@@ -67,6 +76,24 @@ const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* textu
             e.lastFrame = frame_;
             return &e.stretch;
         }
+    }
+
+    const Key key{id, source, destination.w, destination.h, first, last - first};
+    auto seen =
+        std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.key == key; });
+    if (seen == seen_.end() && !cut) {
+        seen_.push_back({key, destination.x, destination.y, frame_});
+        return nullptr;
+    }
+    if (seen != seen_.end()) {
+        const bool moved =
+            seen->frame != frame_ && (seen->x != destination.x || seen->y != destination.y);
+        if (!moved && !cut) {
+            *seen = {key, destination.x, destination.y, frame_};
+            return nullptr;
+        }
+        *seen = seen_.back();
+        seen_.pop_back();
     }
 
     // Never more than the budget, not even within one frame (a big screen's first frame scales

@@ -38,11 +38,15 @@ public:
     // The renderer the textures belong to; every kept one goes when it changes.
     void SetRenderer(SDL_Renderer* renderer);
     // The kept scaling of picture `id` (drawn from `texture`) for a copy of `source` to
-    // `destination`, made now when there is none: the columns of the destination that fall
-    // within 0 .. screenWidth. Null when SDL cannot make it (the caller copies as before).
-    // Leaves the renderer's target, clip and the texture's tint and blending as they were.
+    // `destination`: the columns of the destination that fall within 0 .. screenWidth. It is
+    // made when the same copy comes again in a later frame at another place (the picture
+    // scrolls): a screen that stands still, or redraws it where it was under a moving popup,
+    // keeps nothing. A copy the clip cuts (`cut`) is made at once, to be cut from the whole
+    // scaling exactly where SDL would round its source to whole texels. Null when it is not
+    // kept (yet), or SDL cannot make it: the caller copies as before. Leaves the renderer's
+    // target, clip and the texture's tint and blending as they were.
     const Stretch* For(uint64_t id, SDL_Texture* texture, const SDL_Rect& source,
-                       const SDL_Rect& destination, int screenWidth);
+                       const SDL_Rect& destination, int screenWidth, bool cut);
     // A picture that is gone or was replaced: its scalings go with it.
     void Drop(uint64_t id);
     void DropAll();
@@ -57,6 +61,22 @@ public:
     uint64_t Made() const { return made_; }
 
 private:
+    struct Key {
+        uint64_t id = 0;
+        SDL_Rect source{};
+        int destWidth = 0;
+        int destHeight = 0;
+        int firstColumn = 0;
+        int width = 0;
+        bool operator==(const Key& o) const;
+    };
+    // A copy asked for and not kept: where it was drawn, and when.
+    struct Seen {
+        Key key;
+        int x = 0;
+        int y = 0;
+        uint64_t frame = 0;
+    };
     struct Entry {
         uint64_t id = 0;
         SDL_Rect source{};
@@ -69,6 +89,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     std::vector<Entry> kept_;
+    std::vector<Seen> seen_;
     size_t bytes_ = 0;
     size_t budget_ = DEFAULT_BUDGET_BYTES;
     uint64_t frame_ = 0;

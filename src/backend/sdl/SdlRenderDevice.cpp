@@ -438,6 +438,52 @@ void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
     }
 }
 
+std::optional<engine::Rect> SdlRenderDevice::TextTouched(std::string_view text,
+                                                         const engine::Rect& box,
+                                                         const engine::TextStyle& style) {
+    if (renderer_ == nullptr || text.empty()) return std::nullopt;
+    const int sizePx = std::clamp(int(std::lround(style.sizePx)), 1, MAX_FONT_PX);
+    const int outlinePx = std::clamp(int(std::lround(style.outlinePx)), 0, sizePx);
+    const FontMetrics* metrics = MetricsFor(style.bold, sizePx);
+    if (metrics == nullptr) return std::nullopt;
+    // The layout of DrawText and DrawLine, line by line.
+    const std::vector<std::string_view> lines = LinesOf(text);
+    const float lineSkip = float(metrics->lineSkip);
+    const float blockHeight = lineSkip * float(lines.size() - 1) + float(metrics->height);
+    float y = box.y;
+    if (style.valign == engine::VAlign::Middle) y += (box.h - blockHeight) * 0.5f;
+    if (style.valign == engine::VAlign::Bottom) y += box.h - blockHeight;
+    std::optional<SDL_Rect> all;
+    auto add = [&all](SDL_Rect r) {
+        if (!all) {
+            all = r;
+        } else {
+            SDL_UnionRect(&*all, &r, &*all);
+        }
+    };
+    for (std::string_view lineText : lines) {
+        const TextLine* line =
+            lineText.empty() ? nullptr : LineFor(lineText, style.bold, sizePx, outlinePx);
+        if (line != nullptr) {
+            float x = box.x;
+            if (style.halign == engine::HAlign::Center) x += (box.w - float(line->width)) * 0.5f;
+            if (style.halign == engine::HAlign::Right) x += box.w - float(line->width);
+            const int left = int(std::round(x));
+            const int top = int(std::round(y));
+            add({left, top, line->width, line->height});
+            if (line->outline != nullptr) {
+                int w = 0;
+                int h = 0;
+                SDL_QueryTexture(line->outline, nullptr, nullptr, &w, &h);
+                add({left - line->outlinePx, top - line->outlinePx, w, h});
+            }
+        }
+        y += lineSkip;
+    }
+    if (!all) return engine::Rect{box.x, box.y, 0, 0};
+    return engine::Rect{float(all->x), float(all->y), float(all->w), float(all->h)};
+}
+
 void SdlRenderDevice::BeginRegion(engine::Color clear, const engine::Rect& region) {
     if (renderer_ == nullptr) return;
     const int left = int(std::floor(region.x));
@@ -759,11 +805,13 @@ int SdlRenderDevice::CopyLarge(const SpriteTexture& entry, const QuadCopy& q) {
         return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
     // A copy that shows nothing keeps nothing, as SDL would draw nothing.
     SDL_Rect shown{0, 0, width, height};
-    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) SDL_RenderGetClipRect(renderer_, &shown);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(renderer_, &shown);
     SDL_Rect inside{};
     if (SDL_IntersectRect(&shown, &q.destination, &inside) == SDL_FALSE) return 0;
+    const bool cut = clipped && !SDL_RectEquals(&inside, &q.destination);
     const KeptStretches::Stretch* kept =
-        stretches_.For(entry.id, entry.texture, q.source, q.destination, width);
+        stretches_.For(entry.id, entry.texture, q.source, q.destination, width, cut);
     if (kept == nullptr) return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;

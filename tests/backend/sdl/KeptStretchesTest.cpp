@@ -1,7 +1,7 @@
 // Scaled pictures kept between frames on the software renderer: a copy from the kept scaling
 // comes out byte for byte as SDL's own scaled copy (inside the screen, past its sides, cut by a
-// clip), the same size is scaled once, and kept scalings go when their picture does or when
-// they are no longer drawn.
+// clip), only a copy that scrolls is kept, the same size once, and kept scalings go when their
+// picture does, when they are no longer drawn, and past the budget.
 
 #include "backend/headless/OffscreenTarget.hpp"
 #include "support/Harness.hpp"
@@ -89,10 +89,10 @@ TEST(KeptStretches, CopiesFromTheKeptScalingMatchSdlsOwnScaledCopies) {
         OffscreenTarget kept(W, H, "");
         OffscreenTarget plain(W, H, "");
         plain.Device().Stretches().SetBudget(0);
-        // The second frame moves the copy down by whole pixels, as a scrolled map moves it:
-        // the same size, scaled once. Where a clip cuts the copy, it shows what the whole
-        // copy shows there.
-        for (int k = 0; k < 2; ++k) {
+        // The later frames move the copy down by whole pixels, as a scrolled map moves it:
+        // the same size, kept from the second frame on. Where a clip cuts the copy, it shows what
+        // the whole copy shows there.
+        for (int k = 0; k < 3; ++k) {
             const Rect at{c.place.x, c.place.y + float(2 * k), c.place.w, c.place.h};
             Frame(kept, picture, at, c.clip, c.tint);
             Frame(plain, picture, at, std::nullopt, c.tint);
@@ -103,22 +103,29 @@ TEST(KeptStretches, CopiesFromTheKeptScalingMatchSdlsOwnScaledCopies) {
     }
 }
 
-TEST(KeptStretches, AScalingGoesWithItsPictureAndWhenNoLongerDrawn) {
+TEST(KeptStretches, OnlyAScrollingCopyIsKeptAndItGoesWithItsPictureOrWhenNoLongerDrawn) {
     test::Harness h;
     OffscreenTarget target(W, H, "");
     const auto& kept = target.Device().Stretches();
     engine::Sprite still = Picture();
     std::optional<engine::Sprite> gone = Picture();
-    Frame(target, still, {0, 0, 200, 140}, std::nullopt, Color::White());
-    Frame(target, *gone, {0, 0, 200, 140}, std::nullopt, Color::White());
+    // Drawn again where it was (a screen standing still, a popup animating over it): nothing
+    // is kept. Drawn one row lower each frame (a scrolling map): kept from the second frame.
+    for (int k = 0; k < 3; ++k)
+        Frame(target, still, {0, 0, 200, 140}, std::nullopt, Color::White());
+    EXPECT_EQ(kept.Count(), 0u);
+    for (int k = 0; k < 3; ++k) {
+        Frame(target, still, {0, float(k), 200, 140}, std::nullopt, Color::White());
+        Frame(target, *gone, {0, float(k), 200, 140}, std::nullopt, Color::White());
+    }
     EXPECT_EQ(kept.Count(), 2u);
     gone.reset();
     // The next frame finds the picture gone and lets its texture and scaling go.
-    Frame(target, still, {0, 0, 200, 140}, std::nullopt, Color::White());
+    Frame(target, still, {0, 3, 200, 140}, std::nullopt, Color::White());
     EXPECT_EQ(kept.Count(), 1u);
     // Drawn at another size from now on: the old size's scaling goes after a few frames.
     for (int k = 0; k < 20; ++k)
-        Frame(target, still, {0, 0, 190, 135}, std::nullopt, Color::White());
+        Frame(target, still, {0, float(k), 190, 135}, std::nullopt, Color::White());
     EXPECT_EQ(kept.Count(), 1u);
     EXPECT_EQ(kept.Made(), 3u);
 }
@@ -131,19 +138,22 @@ TEST(KeptStretches, KeepsNoMoreThanItsBudgetEvenWithinAFrame) {
     const engine::Sprite a = Picture(), b = Picture();
     OffscreenTarget plain(W, H, "");
     plain.Device().Stretches().SetBudget(0);
-    for (OffscreenTarget* t : {&target, &plain}) {
-        engine::RenderDevice& d = t->Device();
-        d.BeginFrame(Color::Black());
-        for (const engine::Sprite* s : {&a, &b}) {
-            const std::array<Vertex, 4> v{{{{2, 3}, Color::White(), {0, 0}},
-                                           {{202, 3}, Color::White(), {1, 0}},
-                                           {{202, 143}, Color::White(), {1, 1}},
-                                           {{2, 143}, Color::White(), {0, 1}}}};
-            const std::array<int, 6> i{0, 1, 2, 0, 2, 3};
-            d.DrawGeometry(s, v, i);
+    // Both scroll by a row a frame; only one fits.
+    for (int k = 0; k < 3; ++k)
+        for (OffscreenTarget* t : {&target, &plain}) {
+            engine::RenderDevice& d = t->Device();
+            d.BeginFrame(Color::Black());
+            for (const engine::Sprite* s : {&a, &b}) {
+                const float y = float(3 + k);
+                const std::array<Vertex, 4> v{{{{2, y}, Color::White(), {0, 0}},
+                                               {{202, y}, Color::White(), {1, 0}},
+                                               {{202, y + 140}, Color::White(), {1, 1}},
+                                               {{2, y + 140}, Color::White(), {0, 1}}}};
+                const std::array<int, 6> i{0, 1, 2, 0, 2, 3};
+                d.DrawGeometry(s, v, i);
+            }
+            d.EndFrame();
         }
-        d.EndFrame();
-    }
     EXPECT_EQ(kept.Count(), 1u);
     EXPECT_LE(kept.Bytes(), 200u * 140u * 4u + 100u);
     EXPECT_EQ(Differing(target, plain, std::nullopt), 0)
