@@ -281,7 +281,20 @@ bool FrameRecorder::ChangedRegions(Frame& a, Frame& b, std::vector<Rect>& region
     auto add = [this, &b, &regions](Frame& f, size_t i) {
         Command& c = f.commands[i];
         if (c.kind == Kind::Text) {
-            // Glyphs may reach past their box, sideways by any amount, up and down by what the
+            // Where the target knows its fonts it says where the lines land (a countdown on a
+            // card is redrawn alone, not in a band across the screen), asked while the text is
+            // current and kept for the next frame.
+            if (!c.touchedKnown && &f == &b)
+                if (std::optional<Rect> touched = target_->TextTouched(c.text, c.box, c.style)) {
+                    c.touched = PixelBox(touched->x, touched->y, touched->x + touched->w,
+                                         touched->y + touched->h);
+                    c.touchedKnown = true;
+                }
+            if (c.touchedKnown) {
+                AddRegion(regions, c.touched);
+                return;
+            }
+            // Else glyphs may reach past their box, sideways by any amount, up and down by what the
             // lines and the outline add: the whole width of the screen, with room above and
             // below.
             const float lines = float(1 + std::count(c.text.begin(), c.text.end(), '\n'));

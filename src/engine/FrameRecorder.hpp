@@ -63,7 +63,7 @@ private:
         TextStyle style;
         // Clip.
         std::optional<Rect> clip;
-        // Geometry: the whole pixels it touched, when the target told.
+        // Geometry and text: the whole pixels it touched, when the target told.
         Rect touched;
         bool touchedKnown = false;
     };

@@ -74,6 +74,11 @@ public:
                                               std::span<const int> /*indices*/) {
         return std::nullopt;
     }
+    // The same for a text as DrawText would lay it out, where the device knows its fonts.
+    virtual std::optional<Rect> TextTouched(std::string_view /*text*/, const Rect& /*box*/,
+                                            const TextStyle& /*style*/) {
+        return std::nullopt;
+    }
 };
 
 // One playing voice per id; ids are never reused within a run.

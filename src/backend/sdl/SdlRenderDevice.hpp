@@ -68,6 +68,10 @@ public:
                                               std::span<const engine::Vertex> vertices,
                                               std::span<const int> indices) override;
 
+    // The whole pixels DrawText covers with the text's lines and their outlines.
+    std::optional<engine::Rect> TextTouched(std::string_view text, const engine::Rect& box,
+                                            const engine::TextStyle& style) override;
+
     // How long the last SDL_RenderPresent took, in seconds (0 before the first).
     double LastPresentSeconds() const { return lastPresentSeconds_; }
 

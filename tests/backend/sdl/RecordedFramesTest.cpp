@@ -100,8 +100,14 @@ public:
     bool KeepsFrame() const override { return keepsFrame_ && d_.KeepsFrame(); }
     void BeginRegion(Color c, const Rect& r) override {
         ++regions_;
+        widestRegion = std::max(widestRegion, r.w);
         d_.BeginRegion(c, r);
     }
+    std::optional<Rect> TextTouched(std::string_view t, const Rect& b,
+                                    const engine::TextStyle& s) override {
+        return d_.TextTouched(t, b, s);
+    }
+    float widestRegion = 0; // in any frame
 
 private:
     engine::RenderDevice& d_;
@@ -185,4 +191,32 @@ TEST(RecordedFrames, ScatteredChangesDrawnInSeveralRectanglesMatchTheFramesDrawn
         EXPECT_EQ(Differing(recorded, whole), 0) << "frame " << k;
     }
     EXPECT_GE(device.mostRegions, 3) << "the corners and the middle were drawn apart";
+}
+
+TEST(RecordedFrames, AChangingTextIsRedrawnWhereItsLinesAreNotAcrossTheScreen) {
+    // A card's countdown ticking in the middle of a wide screen, over a picture.
+    constexpr int WIDE = 320;
+    test::Harness h;
+    engine::Screen::width = WIDE;
+    engine::Screen::height = SIZE;
+    Scene art;
+    auto draw = [&art](engine::RenderDevice& d, int k) {
+        d.BeginFrame(Color::Hex(0x102030));
+        Quad(d, &art.backdrop, {0, 0, WIDE, SIZE}, Color::White());
+        engine::TextStyle style{20};
+        style.outlinePx = 2;
+        d.DrawText("Reward in " + std::to_string(5 - k), {0, 50, WIDE, 30}, style);
+        d.EndFrame();
+    };
+    OffscreenTarget recorded(WIDE, SIZE, "");
+    OffscreenTarget whole(WIDE, SIZE, "");
+    Forward device(recorded.Device(), true);
+    engine::FrameRecorder recorder(&device);
+    for (int k = 0; k < 5; ++k) {
+        draw(recorder, k);
+        draw(whole.Device(), k);
+        EXPECT_EQ(Differing(recorded, whole), 0) << "frame " << k;
+    }
+    EXPECT_GT(device.widestRegion, 0);
+    EXPECT_LT(device.widestRegion, WIDE / 2) << "the line, not a band across the screen";
 }
