@@ -801,7 +801,10 @@ int SdlRenderDevice::CopyScaled(SpriteTexture& entry, const QuadCopy& q) {
 int SdlRenderDevice::CopyLarge(const SpriteTexture& entry, const QuadCopy& q) {
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+    // What is drawn into the layer (a still backdrop) is drawn there once and copied from the
+    // layer after: keeping its scaling would only hold megabytes until it is let go unused.
+    if ((layer_ != nullptr && SDL_GetRenderTarget(renderer_) == layer_) ||
+        SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
         return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
     // A copy that shows nothing keeps nothing, as SDL would draw nothing.
     SDL_Rect shown{0, 0, width, height};

@@ -159,3 +159,28 @@ TEST(KeptStretches, KeepsNoMoreThanItsBudgetEvenWithinAFrame) {
     EXPECT_EQ(Differing(target, plain, std::nullopt), 0)
         << "the second picture was scaled as drawn";
 }
+
+// A picture drawn into the recorder's layer (a still backdrop) is drawn there once and copied
+// from the layer after: it keeps no scaling, and the layer shows what a direct copy shows.
+TEST(KeptStretches, APictureDrawnIntoTheLayerKeepsNoScaling) {
+    test::Harness h;
+    const engine::Sprite picture = Picture();
+    OffscreenTarget layered(W, H, "");
+    OffscreenTarget plain(W, H, "");
+    plain.Device().Stretches().SetBudget(0);
+    engine::RenderDevice& d = layered.Device();
+    ASSERT_TRUE(d.BeginLayer(Color::Hex(0x304050)));
+    const std::array<Vertex, 4> v{{{{10, 12}, Color::White(), {0, 0}},
+                                   {{211, 12}, Color::White(), {1, 0}},
+                                   {{211, 153}, Color::White(), {1, 1}},
+                                   {{10, 153}, Color::White(), {0, 1}}}};
+    const std::array<int, 6> i{0, 1, 2, 0, 2, 3};
+    d.DrawGeometry(&picture, v, i);
+    d.EndLayer();
+    d.BeginFrame(Color::Hex(0x304050));
+    d.DrawLayer();
+    d.EndFrame();
+    Frame(plain, picture, {10, 12, 201, 141}, std::nullopt, Color::White());
+    EXPECT_EQ(Differing(layered, plain, std::nullopt), 0);
+    EXPECT_EQ(layered.Device().Stretches().Count(), 0u);
+}
