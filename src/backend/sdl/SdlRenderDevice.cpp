@@ -658,8 +658,12 @@ SDL_Texture* SdlRenderDevice::ScaledFor(SpriteTexture& entry, const QuadCopy& q,
     ScaledCopy* seen = nullptr;
     for (ScaledCopy& copy : entry.scaled) {
         if (copy.width == w && copy.height == h && SDL_RectEquals(&copy.source, &q.source)) {
+            // Noted this very frame (the first frame shows many jewels of one size): kept from
+            // the next, so the first frame on screen costs no more than before.
+            const bool notedNow = copy.texture == nullptr && copy.used == frame_;
             copy.used = frame_;
             if (copy.texture != nullptr) return copy.texture;
+            if (notedNow && !cut) return nullptr;
             seen = &copy;
             break;
         }

@@ -143,7 +143,7 @@ private:
     // cuts it; returns SDL's error flag.
     int CopyScaled(SpriteTexture& entry, const QuadCopy& q);
     // The part q copies of the picture, scaled to q's size, at the top left of the texture
-    // returned: kept from when it is drawn at that size the second time and fits the budget.
+    // returned: kept from when it is drawn at that size again in a later frame and fits the budget.
     // Null when it is not kept (SDL scales it as it draws), except for a copy cut by the clip,
     // which is scaled whole (into the scratch texture when not kept) to be cut exactly; null for
     // that one only when SDL fails.
