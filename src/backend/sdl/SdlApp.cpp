@@ -377,7 +377,10 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             if (drawn && recorder.FramesDrawn() == 1) engine::ReturnFreedMemory();
             stillFrames = drawn ? 0 : stillFrames + 1;
             // A screen left alone needs no scaled pictures kept for the frames to come.
-            if (stillFrames == STILL_FRAMES_BEFORE_SLOWING) renderDevice->Stretches().DropAll();
+            if (stillFrames == STILL_FRAMES_BEFORE_SLOWING) {
+                renderDevice->Stretches().DropAll();
+                renderDevice->DropScaledCopies();
+            }
             double next =
                 pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);
             // How long a still screen may wait before its next frame.

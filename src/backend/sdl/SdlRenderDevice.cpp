@@ -756,6 +756,15 @@ bool SdlRenderDevice::MakeRoomForScaled(size_t bytes) {
     return true;
 }
 
+void SdlRenderDevice::DropScaledCopies() {
+    for (auto& [id, entry] : spriteTextures_) {
+        for (const ScaledCopy& copy : entry.scaled)
+            if (copy.texture != nullptr) SDL_DestroyTexture(copy.texture);
+        entry.scaled.clear();
+    }
+    scaledBytes_ = 0;
+}
+
 void SdlRenderDevice::ForgetScaledSizes() {
     for (auto& [id, entry] : spriteTextures_)
         std::erase_if(entry.scaled, [this](const ScaledCopy& copy) {

@@ -86,6 +86,8 @@ public:
     bool HoldsTexture(uint64_t spriteId) const { return spriteTextures_.contains(spriteId); }
     // Bytes of the pictures kept scaled to the sizes the software renderer draws them at.
     size_t ScaledCopyBytes() const { return scaledBytes_; }
+    // Lets every kept scaled copy go (a screen that stands still needs none).
+    void DropScaledCopies();
     size_t OpenFontCount() const { return fonts_.size(); }
     // The scaled pictures kept for the next frame's copies (software renderer only).
     const KeptStretches& Stretches() const { return stretches_; }

@@ -275,6 +275,13 @@ TEST(SdlRenderDevice, APictureKeptAtItsScaledSizeShowsWhatSdlScaledAndSizesSeenO
         device.EndFrame();
     }
     EXPECT_EQ(device.ScaledCopyBytes(), kept) << "a growing picture's sizes are not kept";
+
+    // A screen left standing lets them go; drawn again, it shows the same.
+    device.DropScaledCopies();
+    EXPECT_EQ(device.ScaledCopyBytes(), 0u);
+    frame(std::nullopt);
+    frame(std::nullopt);
+    EXPECT_TRUE(pixels() == bySdl) << "kept again after they were let go";
 }
 
 // A frame's clear (and a region's fill) is put off until something is drawn, so that a layer
