@@ -136,11 +136,33 @@
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
   document.addEventListener('dblclick', function (e) { e.preventDefault(); });
 
-  // ---- Full screen, where the browser allows it.
+  // ---- Full screen, where the browser allows it. The button sits in the page's top-right
+  // corner, over the canvas, and shows only while none of the game's own buttons and panels
+  // (the state's "layout") is under it: there it would hide part of the screen and take its
+  // taps. The game's screens move every frame, so after every frame the corner is looked at
+  // again, before the frame reaches the screen.
   var fullscreen = document.getElementById('fullscreen');
+  function fullscreenAllowed() {
+    return document.fullscreenEnabled && !document.fullscreenElement;
+  }
+  var fullscreenOffered = false;
   function showFullscreenButton() {
-    var can = document.fullscreenEnabled && !document.fullscreenElement;
-    fullscreen.style.display = can ? 'flex' : 'none';
+    fullscreenOffered = fullscreenAllowed();
+    fullscreen.style.display = fullscreenOffered ? 'flex' : 'none';
+    placeFullscreenButton();
+  }
+  function cornerTaken(box) {
+    var s = api.state();
+    if (!s || !s.layout) return true;
+    return Object.keys(s.layout).some(function (name) {
+      var r = s.layout[name];
+      return r[0] < box.right && box.left < r[0] + r[2] && r[1] < box.bottom && box.top < r[1] + r[3];
+    });
+  }
+  function placeFullscreenButton() {
+    if (!fullscreenOffered) return;
+    var free = !cornerTaken(fullscreen.getBoundingClientRect());
+    fullscreen.style.visibility = free ? 'visible' : 'hidden';
   }
   fullscreen.addEventListener('click', function () {
     document.documentElement.requestFullscreen().catch(function () {});
@@ -205,6 +227,7 @@
     arguments: start.args,
     preRun: [restore],
     glimmerfizz: api,
+    postMainLoop: placeFullscreenButton,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
   };

@@ -169,6 +169,48 @@ async function swap(session, s, move) {
   await drag(session, squareCentre(geometry, move.from), squareCentre(geometry, move.to));
 }
 
+// Plays the level on screen to its end by the best swaps, as a careful player would; returns
+// the last state (GameState 2 once won).
+async function playToEnd(session) {
+  let s = await waitForStillBoard(session.page);
+  const deadline = Date.now() + 240000;
+  // A swap the game did not take (the board was busy in a way the state does not show) is
+  // left for another on the same board.
+  const refused = new Set();
+  const key = (st, m) => JSON.stringify(st.squares) + JSON.stringify(m.from) + JSON.stringify(m.to);
+  while (s.GameState === 0 || (s.GameState === 1 && s.layout.Close)) {
+    assert.ok(Date.now() < deadline, 'the level is won within four minutes');
+    // "The star is here!" holds the clock until it is closed, as a player closes it.
+    if (s.GameState === 1) {
+      await press(session, 'Close', (st) => st.GameState !== 1);
+      s = await waitForStillBoard(session.page);
+      continue;
+    }
+    const move = bestSwap(s, (m) => refused.has(key(s, m)));
+    if (!move && refused.size > 0 && bestSwap(s)) {
+      // Every move left was tried while the board was busy: a player tries them again.
+      refused.clear();
+      continue;
+    }
+    if (!move) {
+      // No move: the game reshuffles the board.
+      const before = JSON.stringify(s.squares);
+      await waitFor(session.page, (st) => JSON.stringify(st.squares) !== before || st.GameState !== 0, 'a reshuffle', 20000);
+      s = await waitForStillBoard(session.page);
+      continue;
+    }
+    const score = s.Score;
+    await swap(session, s, move);
+    try {
+      await waitFor(session.page, (st) => st.Score !== score || st.GameState !== 0, 'the swap to score', 4000);
+    } catch {
+      refused.add(key(s, move));
+    }
+    s = await waitForStillBoard(session.page);
+  }
+  return s;
+}
+
 async function shot(page, name) {
   if (shots) await page.screenshot({ path: path.join(shots, name + '.png') });
 }
@@ -301,37 +343,7 @@ test('phone: a second finger is ignored: its drag swaps nothing while the first 
 test('desktop: a level won by the mouse is saved, and after a reload the map shows it won and the next level open', async () => {
   const session = await open(DESKTOP, '?level=1&seed=5');
   await startPlaying(session);
-  let s = await waitForStillBoard(session.page);
-  const deadline = Date.now() + 240000;
-  // A swap the game did not take (the board was busy in a way the state does not show) is
-  // left for another on the same board.
-  const refused = new Set();
-  const key = (st, m) => JSON.stringify(st.squares) + JSON.stringify(m.from) + JSON.stringify(m.to);
-  while (s.GameState === 0 || (s.GameState === 1 && s.layout.Close)) {
-    assert.ok(Date.now() < deadline, 'the level is won within four minutes');
-    // "The star is here!" holds the clock until it is closed, as a player closes it.
-    if (s.GameState === 1) {
-      await press(session, 'Close', (st) => st.GameState !== 1);
-      s = await waitForStillBoard(session.page);
-      continue;
-    }
-    const move = bestSwap(s, (m) => refused.has(key(s, m)));
-    if (!move) {
-      // No move: the game reshuffles the board.
-      const before = JSON.stringify(s.squares);
-      await waitFor(session.page, (st) => JSON.stringify(st.squares) !== before || st.GameState !== 0, 'a reshuffle', 20000);
-      s = await waitForStillBoard(session.page);
-      continue;
-    }
-    const score = s.Score;
-    await swap(session, s, move);
-    try {
-      await waitFor(session.page, (st) => st.Score !== score || st.GameState !== 0, 'the swap to score', 4000);
-    } catch {
-      refused.add(key(s, move));
-    }
-    s = await waitForStillBoard(session.page);
-  }
+  const s = await playToEnd(session);
   await shot(session.page, 'desktop-level-end');
   assert.equal(s.GameState, 2, 'the level is won');
   // Reload at once, with the win screen barely up: the win must already be kept.
@@ -426,6 +438,103 @@ test('desktop: the privacy button opens the privacy page shipped with the game',
   assert.match(await privacy.title(), /privacy/i);
   await close(session);
 });
+
+// After every animation frame, in the page itself: where the full-screen button shows, whether
+// it lies over any of the game's buttons and panels, by screen ("stage" is set by the test).
+const watchFullscreenButton = () => {
+  window.cornerSeen = { stage: '', screens: [], shownOn: [], covering: [] };
+  const tick = () => {
+    requestAnimationFrame(tick);
+    let s = null;
+    try {
+      s = window.glimmerfizz && window.glimmerfizz.state();
+    } catch (e) {
+      // Not yet: the module is still starting.
+    }
+    const button = document.getElementById('fullscreen');
+    if (!s || !s.layout || !button) return;
+    const seen = window.cornerSeen;
+    const screen = seen.stage + s.scene + (s.layout.PauseUI ? ' paused' : s.layout.WinUI ? ' won' : '');
+    if (!seen.screens.includes(screen)) seen.screens.push(screen);
+    const style = getComputedStyle(button);
+    if (style.display === 'none' || style.visibility === 'hidden') return;
+    if (!seen.shownOn.includes(screen)) seen.shownOn.push(screen);
+    const r = button.getBoundingClientRect();
+    for (const [name, [x, y, w, h]] of Object.entries(s.layout)) {
+      if (x < r.right && r.left < x + w && y < r.bottom && r.top < y + h && seen.covering.length < 10)
+        seen.covering.push(`${name} on ${screen} at ${[x, y, w, h].map(Math.round)}`);
+    }
+  };
+  requestAnimationFrame(tick);
+};
+
+// Where the button shows on each profile, beside the screens where its corner is taken: the
+// phone's top bar and ad panel reach the corner; the desktop's column leaves the margin free.
+const FULLSCREEN_SHOWN = {
+  phone: ['HomeScene', 'MapScene'],
+  desktop: ['HomeScene', 'MapScene', 'PlayScene', 'PlayScene paused', 'PlayScene won', 'classic PlayScene'],
+};
+
+for (const [label, device] of [['phone', PHONE], ['desktop', DESKTOP]]) {
+  test(`${label}: the full-screen button never lies over the game's buttons and panels, from home to a won level and classic, and makes the page full screen`, async () => {
+    const session = await open(device, '?scene=home', { initScript: watchFullscreenButton });
+    const { page } = session;
+    const button = () => page.evaluate(() => {
+      const b = document.getElementById('fullscreen');
+      const style = getComputedStyle(b);
+      const r = b.getBoundingClientRect();
+      return { shown: style.display !== 'none' && style.visibility !== 'hidden', centre: { x: r.x + r.width / 2, y: r.y + r.height / 2 } };
+    });
+    const nothingCovered = async (where) => {
+      const { covering } = await page.evaluate(() => window.cornerSeen);
+      assert.deepEqual(covering, [], `the button lay over the game, up to ${where}`);
+    };
+    await waitFor(page, (s) => s.scene === 'HomeScene' && s.layout.LevelButton, 'the home screen');
+    // Full screen from the corner, by a tap or a click; the button goes while the page is full
+    // screen and comes back after.
+    const offered = await button();
+    assert.ok(offered.shown, 'the button shows on the home screen');
+    await pointer(session, [['down', offered.centre], ['up', offered.centre]]);
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    assert.equal((await button()).shown, false, 'no button while full screen');
+    const s = await state(page);
+    assert.equal(s.scene, 'HomeScene', 'the tap went to the button alone');
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.fullscreenElement);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('fullscreen')).display !== 'none', null, { timeout: 5000 });
+    assert.ok((await button()).shown, 'the button is back');
+
+    await press(session, 'LevelButton', (st) => st.scene === 'MapScene' && st.isPopup && st.popupLevel === 1);
+    await press(session, 'Play', (st) => st.scene !== 'MapScene');
+    await startPlaying(session);
+    await shot(page, `${label}-fullscreen-play`);
+    await nothingCovered('the level');
+    await press(session, 'PauseButton', (st) => st.GameState === 1 && st.layout.PauseUI);
+    await shot(page, `${label}-fullscreen-pause`);
+    await nothingCovered('the pause panel');
+    await press(session, 'Resume', (st) => st.GameState === 0);
+    const end = await playToEnd(session);
+    assert.equal(end.GameState, 2, 'the level is won');
+    const won = await waitFor(page, (st) => st.layout.WinUI, 'the win screen');
+    await shot(page, `${label}-fullscreen-win`);
+    await nothingCovered('the win screen');
+    assert.ok(won.layout.Home, `the win screen's Home: ${Object.keys(won.layout)}`);
+    await press(session, 'Home', (st) => st.scene === 'MapScene');
+    await press(session, 'HomeButton', (st) => st.scene === 'HomeScene');
+    await page.evaluate(() => { window.cornerSeen.stage = 'classic '; });
+    await press(session, 'ClassicButton', (st) => st.scene === 'PlayScene');
+    await startPlaying(session);
+    await shot(page, `${label}-fullscreen-classic`);
+
+    await nothingCovered('classic');
+    const seen = await page.evaluate(() => window.cornerSeen);
+    for (const screen of FULLSCREEN_SHOWN.desktop)
+      assert.ok(seen.screens.includes(screen), `${screen} was seen: ${seen.screens}`);
+    for (const screen of FULLSCREEN_SHOWN[label])
+      assert.ok(seen.shownOn.includes(screen), `the button shows on ${screen}: ${seen.shownOn}`);
+    await close(session);
+  });
+}
 
 test('desktop: bad query parameters open the home screen with one console line', async () => {
   const session = await open(DESKTOP, '?level=9999&bogus=1');
