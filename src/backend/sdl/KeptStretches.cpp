@@ -46,6 +46,8 @@ void KeptStretches::Drop(uint64_t id) {
 void KeptStretches::DropAll() {
     while (!kept_.empty())
         Remove(kept_.size() - 1);
+    if (transient_.texture != nullptr) SDL_DestroyTexture(transient_.texture);
+    transient_ = {};
     seen_.clear();
 }
 
@@ -56,6 +58,8 @@ bool KeptStretches::Key::operator==(const Key& o) const {
 
 void KeptStretches::FrameEnded() {
     ++frame_;
+    if (transient_.texture != nullptr) SDL_DestroyTexture(transient_.texture);
+    transient_ = {};
     std::erase_if(seen_, [this](const Seen& s) { return s.frame + UNUSED_FRAMES < frame_; });
     for (size_t i = kept_.size(); i-- > 0;)
         if (kept_[i].lastFrame + UNUSED_FRAMES < frame_) Remove(i);
@@ -81,33 +85,38 @@ const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* textu
     const Key key{id, source, destination.w, destination.h, first, last - first};
     auto seen =
         std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.key == key; });
-    if (seen == seen_.end() && !cut) {
-        seen_.push_back({key, destination.x, destination.y, frame_});
-        return nullptr;
-    }
-    if (seen != seen_.end()) {
-        const bool moved =
-            seen->frame != frame_ && (seen->x != destination.x || seen->y != destination.y);
-        if (!moved && !cut) {
+    const bool moved = seen != seen_.end() && seen->frame != frame_ &&
+                       (seen->x != destination.x || seen->y != destination.y);
+    if (!moved) {
+        if (seen == seen_.end())
+            seen_.push_back({key, destination.x, destination.y, frame_});
+        else
             *seen = {key, destination.x, destination.y, frame_};
-            return nullptr;
-        }
+        if (!cut) return nullptr;
+    } else {
         *seen = seen_.back();
         seen_.pop_back();
+    }
+    // A cut copy that does not scroll is scaled for this copy only, as SDL would scale it,
+    // and let go with the next one.
+    const bool keep = moved;
+    if (transient_.texture != nullptr) {
+        SDL_DestroyTexture(transient_.texture);
+        transient_ = {};
     }
 
     // Never more than the budget, not even within one frame (a big screen's first frame scales
     // a lot): the scalings drawn longest ago make room, and a copy that still finds none is
     // scaled by SDL as it is drawn.
     const size_t bytes = size_t(last - first) * size_t(destination.h) * 4;
-    while (bytes_ + bytes > budget_ && !kept_.empty()) {
+    while (keep && bytes_ + bytes > budget_ && !kept_.empty()) {
         size_t oldest = 0;
         for (size_t i = 1; i < kept_.size(); ++i)
             if (kept_[i].lastFrame < kept_[oldest].lastFrame) oldest = i;
         if (kept_[oldest].lastFrame == frame_) break;
         Remove(oldest);
     }
-    if (bytes_ + bytes > budget_) return nullptr;
+    if (keep && bytes_ + bytes > budget_) return nullptr;
 
     // Scaled by SDL itself, as it scales the picture for a copy: the whole destination at once,
     // in the picture's own format, without tint or blending.
@@ -163,6 +172,10 @@ const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* textu
         return nullptr;
     }
     ++made_;
+    if (!keep) {
+        transient_ = {kept, first, last - first, destination.h};
+        return &transient_;
+    }
     Entry e;
     e.id = id;
     e.source = source;

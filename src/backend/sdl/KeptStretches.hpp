@@ -41,10 +41,10 @@ public:
     // `destination`: the columns of the destination that fall within 0 .. screenWidth. It is
     // made when the same copy comes again in a later frame at another place (the picture
     // scrolls): a screen that stands still, or redraws it where it was under a moving popup,
-    // keeps nothing. A copy the clip cuts (`cut`) is made at once, to be cut from the whole
-    // scaling exactly where SDL would round its source to whole texels. Null when it is not
-    // kept (yet), or SDL cannot make it: the caller copies as before. Leaves the renderer's
-    // target, clip and the texture's tint and blending as they were.
+    // keeps nothing. A copy the clip cuts (`cut`) is scaled whole at once, for that copy only
+    // unless it scrolls, to be cut exactly where SDL would round its source to whole texels. Null
+    // when it is not kept (yet), or SDL cannot make it: the caller copies as before. Leaves the
+    // renderer's target, clip and the texture's tint and blending as they were.
     const Stretch* For(uint64_t id, SDL_Texture* texture, const SDL_Rect& source,
                        const SDL_Rect& destination, int screenWidth, bool cut);
     // A picture that is gone or was replaced: its scalings go with it.
@@ -90,6 +90,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::vector<Entry> kept_;
     std::vector<Seen> seen_;
+    Stretch transient_; // a cut copy's scaling, for that copy only
     size_t bytes_ = 0;
     size_t budget_ = DEFAULT_BUDGET_BYTES;
     uint64_t frame_ = 0;

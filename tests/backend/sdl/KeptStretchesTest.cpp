@@ -98,7 +98,9 @@ TEST(KeptStretches, CopiesFromTheKeptScalingMatchSdlsOwnScaledCopies) {
             Frame(plain, picture, at, std::nullopt, c.tint);
             EXPECT_EQ(Differing(kept, plain, c.clip), 0) << "frame " << k;
         }
-        EXPECT_EQ(kept.Device().Stretches().Made(), 1u);
+        // Kept once it scrolled; a cut copy was scaled for itself alone before that.
+        EXPECT_EQ(kept.Device().Stretches().Count(), 1u);
+        EXPECT_EQ(kept.Device().Stretches().Made(), c.clip ? 2u : 1u);
         EXPECT_EQ(plain.Device().Stretches().Count(), 0u);
     }
 }
