@@ -60,7 +60,7 @@ gf_warnings(glimmerfizz)
 target_link_options(glimmerfizz PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
-    -sEXPORTED_FUNCTIONS=_main,_glimmerfizz_state,_glimmerfizz_frames,_glimmerfizz_frames_drawn,_malloc,_free
+    -sEXPORTED_FUNCTIONS=_main,_glimmerfizz_state,_glimmerfizz_frames,_glimmerfizz_frames_drawn,_glimmerfizz_layout,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${GF_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"

@@ -148,21 +148,30 @@
   var fullscreenOffered = false;
   function showFullscreenButton() {
     fullscreenOffered = fullscreenAllowed();
+    framesToNextLook = 0;
     fullscreen.style.display = fullscreenOffered ? 'flex' : 'none';
     placeFullscreenButton();
   }
+  // The layout is in the canvas's pixels; the button's box is brought to them.
   function cornerTaken(box) {
-    var s = api.state();
-    if (!s || !s.layout) return true;
-    return Object.keys(s.layout).some(function (name) {
-      var r = s.layout[name];
-      return r[0] < box.right && box.left < r[0] + r[2] && r[1] < box.bottom && box.top < r[1] + r[3];
+    if (!Module._glimmerfizz_layout || !canvas.clientWidth || !canvas.clientHeight) return true;
+    var layout = JSON.parse(UTF8ToString(Module._glimmerfizz_layout()));
+    var across = canvas.width / canvas.clientWidth;
+    var down = canvas.height / canvas.clientHeight;
+    var left = box.left * across, right = box.right * across, top = box.top * down, bottom = box.bottom * down;
+    return Object.keys(layout).some(function (name) {
+      var r = layout[name];
+      return r[0] < right && left < r[0] + r[2] && r[1] < bottom && top < r[1] + r[3];
     });
   }
+  // While the corner is taken (a level's whole time on a phone) it is looked at every eighth
+  // frame only: the button comes back a few frames late, which covers nothing.
+  var framesToNextLook = 0;
   function placeFullscreenButton() {
-    if (!fullscreenOffered) return;
+    if (!fullscreenOffered || --framesToNextLook > 0) return;
     var free = !cornerTaken(fullscreen.getBoundingClientRect());
     fullscreen.style.visibility = free ? 'visible' : 'hidden';
+    framesToNextLook = free ? 0 : 8;
   }
   fullscreen.addEventListener('click', function () {
     document.documentElement.requestFullscreen().catch(function () {});

@@ -1,5 +1,6 @@
 // What the page asks of the game from JavaScript: window.glimmerfizz.state() reads this.
 
+#include "app/ScreenLayout.hpp"
 #include "app/StateDump.hpp"
 #include "engine/Time.hpp"
 
@@ -19,6 +20,14 @@ constinit std::string* g_lastState = nullptr;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* glimmerfizz_state() {
     if (!g_lastState) g_lastState = new std::string();
     *g_lastState = app::StateJson(engine::Time::timeAsDouble);
+    return g_lastState->c_str();
+}
+
+// The state's "layout" alone, {"name": [x, y, w, h], ...} in window pixels: what the page reads
+// after every frame to keep its own buttons off the game's.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glimmerfizz_layout() {
+    if (!g_lastState) g_lastState = new std::string();
+    *g_lastState = app::ScreenLayout::Json(app::ScreenLayout::Collect());
     return g_lastState->c_str();
 }
 
