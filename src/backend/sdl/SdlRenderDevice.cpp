@@ -408,17 +408,15 @@ engine::Vec2 SdlRenderDevice::MeasureText(std::string_view text, const engine::T
             float(metrics->lineSkip) * float(lines.size() - 1) + float(metrics->height)};
 }
 
-void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
-                               const engine::TextStyle& style) {
-    if (renderer_ == nullptr || text.empty()) return;
-    ClearIfPending();
+template <class Each>
+bool SdlRenderDevice::LayOutText(std::string_view text, const engine::Rect& box,
+                                 const engine::TextStyle& style, Each&& each) {
     const int sizePx = std::clamp(int(std::lround(style.sizePx)), 1, MAX_FONT_PX);
     const int outlinePx = std::clamp(int(std::lround(style.outlinePx)), 0, sizePx);
     const FontMetrics* metrics = MetricsFor(style.bold, sizePx);
-    if (metrics == nullptr) return;
+    if (metrics == nullptr) return false;
 
     const std::vector<std::string_view> lines = LinesOf(text);
-
     const float lineSkip = float(metrics->lineSkip);
     const float blockHeight = lineSkip * float(lines.size() - 1) + float(metrics->height);
     float y = box.y;
@@ -432,27 +430,25 @@ void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
             float x = box.x;
             if (style.halign == engine::HAlign::Center) x += (box.w - float(line->width)) * 0.5f;
             if (style.halign == engine::HAlign::Right) x += box.w - float(line->width);
-            DrawLine(*line, x, y, style);
+            each(*line, x, y);
         }
         y += lineSkip;
     }
+    return true;
+}
+
+void SdlRenderDevice::DrawText(std::string_view text, const engine::Rect& box,
+                               const engine::TextStyle& style) {
+    if (renderer_ == nullptr || text.empty()) return;
+    ClearIfPending();
+    LayOutText(text, box, style,
+               [&](const TextLine& line, float x, float y) { DrawLine(line, x, y, style); });
 }
 
 std::optional<engine::Rect> SdlRenderDevice::TextTouched(std::string_view text,
                                                          const engine::Rect& box,
                                                          const engine::TextStyle& style) {
     if (renderer_ == nullptr || text.empty()) return std::nullopt;
-    const int sizePx = std::clamp(int(std::lround(style.sizePx)), 1, MAX_FONT_PX);
-    const int outlinePx = std::clamp(int(std::lround(style.outlinePx)), 0, sizePx);
-    const FontMetrics* metrics = MetricsFor(style.bold, sizePx);
-    if (metrics == nullptr) return std::nullopt;
-    // The layout of DrawText and DrawLine, line by line.
-    const std::vector<std::string_view> lines = LinesOf(text);
-    const float lineSkip = float(metrics->lineSkip);
-    const float blockHeight = lineSkip * float(lines.size() - 1) + float(metrics->height);
-    float y = box.y;
-    if (style.valign == engine::VAlign::Middle) y += (box.h - blockHeight) * 0.5f;
-    if (style.valign == engine::VAlign::Bottom) y += box.h - blockHeight;
     std::optional<SDL_Rect> all;
     auto add = [&all](SDL_Rect r) {
         if (!all) {
@@ -461,25 +457,18 @@ std::optional<engine::Rect> SdlRenderDevice::TextTouched(std::string_view text,
             SDL_UnionRect(&*all, &r, &*all);
         }
     };
-    for (std::string_view lineText : lines) {
-        const TextLine* line =
-            lineText.empty() ? nullptr : LineFor(lineText, style.bold, sizePx, outlinePx);
-        if (line != nullptr) {
-            float x = box.x;
-            if (style.halign == engine::HAlign::Center) x += (box.w - float(line->width)) * 0.5f;
-            if (style.halign == engine::HAlign::Right) x += box.w - float(line->width);
-            const int left = int(std::round(x));
-            const int top = int(std::round(y));
-            add({left, top, line->width, line->height});
-            if (line->outline != nullptr) {
-                int w = 0;
-                int h = 0;
-                SDL_QueryTexture(line->outline, nullptr, nullptr, &w, &h);
-                add({left - line->outlinePx, top - line->outlinePx, w, h});
-            }
+    const bool laidOut = LayOutText(text, box, style, [&](const TextLine& line, float x, float y) {
+        const int left = int(std::round(x));
+        const int top = int(std::round(y));
+        add({left, top, line.width, line.height});
+        if (line.outline != nullptr) {
+            int w = 0;
+            int h = 0;
+            SDL_QueryTexture(line.outline, nullptr, nullptr, &w, &h);
+            add({left - line.outlinePx, top - line.outlinePx, w, h});
         }
-        y += lineSkip;
-    }
+    });
+    if (!laidOut) return std::nullopt;
     if (!all) return engine::Rect{box.x, box.y, 0, 0};
     return engine::Rect{float(all->x), float(all->y), float(all->w), float(all->h)};
 }

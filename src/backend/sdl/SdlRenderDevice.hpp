@@ -186,6 +186,11 @@ private:
     const TextLine* LineFor(std::string_view line, bool bold, int sizePx, int outlinePx);
     void DropLine(TextLine& line);
     void DrawLine(const TextLine& line, float x, float y, const engine::TextStyle& style);
+    // Lays text out in box as it is drawn, calling each(line, x, y) for every line with pixels
+    // at the top-left corner it is drawn at. False when no font is at hand.
+    template <class Each>
+    bool LayOutText(std::string_view text, const engine::Rect& box, const engine::TextStyle& style,
+                    Each&& each);
 
     SDL_Renderer* renderer_;
     std::string fontDir_;
