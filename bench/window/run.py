@@ -10,6 +10,8 @@ RSS and peak live texture bytes. A preloaded shim (present_shim.c, built on firs
 every SDL_RenderPresent / SDL_GL_SwapWindow.
 
 With --to 0 only start-up is measured: each run stops at its first present (peak RSS then).
+`--cold` gives each run of the command an empty cache and data folder (XDG_CACHE_HOME,
+XDG_DATA_HOME): a first start after installing, with no pictures kept and no preferences.
 `--bare` measures the floor instead of a command: a bare SDL program (bare_sdl.c) that opens the
 same window and presents one cleared frame. `--paired` runs the floor before each run of the
 command, at the same window size, and prints its figures beside the command's.
@@ -236,6 +238,9 @@ def main():
     parser.add_argument("--pause", type=float, default=0.5,
                         help="seconds between runs, so that the X server and the kernel have "
                              "cleared up after the last program before the next one starts")
+    parser.add_argument("--cold", action="store_true",
+                        help="start the command with nothing kept: an empty XDG_CACHE_HOME and "
+                             "XDG_DATA_HOME of its own for each run, as after installing")
     parser.add_argument("--label", default="", help="name printed with the figures")
     parser.add_argument("--verbose", action="store_true", help="show the program's stderr")
     parser.add_argument("command", nargs=argparse.REMAINDER)
@@ -298,7 +303,13 @@ def main():
             # A busy machine slows both alike when the runs sit next to each other.
             if args.paired:
                 floors.append(run_once(bare_command, env, args, log_path))
-            results.append(run_once(command, env, args, log_path))
+            if args.cold:
+                with tempfile.TemporaryDirectory(prefix="glimmerfizz-cold-") as home:
+                    cold = dict(env, XDG_CACHE_HOME=os.path.join(home, "cache"),
+                                XDG_DATA_HOME=os.path.join(home, "data"))
+                    results.append(run_once(command, cold, args, log_path))
+            else:
+                results.append(run_once(command, env, args, log_path))
     finally:
         if xvfb is not None:
             xvfb.terminate()

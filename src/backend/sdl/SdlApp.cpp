@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -231,6 +232,36 @@ bool MayIdle(const engine::Engine& engine, const Loop& loop, int stillFrames) {
            loop.resizedAtMs == 0 && !engine.NeedsEveryFrame();
 }
 
+// The game reads keys and never typed text, so the keyboard needs no compose table. Unless the
+// player names one, SDL's video starts with an empty one: Xlib (and xkbcommon on Wayland) would
+// otherwise parse the locale's, 5,700 lines a character at a time, which is a third of SDL's
+// start. The setting is taken back as soon as SDL has started, so nothing the game opens later
+// (a browser for an address) inherits it.
+class NoComposeTableWhileStarting {
+public:
+    NoComposeTableWhileStarting() {
+#ifdef __unix__
+        set_ = SDL_getenv(COMPOSE_FILE) == nullptr && setenv(COMPOSE_FILE, "/dev/null", 0) == 0;
+#endif
+    }
+    ~NoComposeTableWhileStarting() {
+#ifdef __unix__
+        if (set_) unsetenv(COMPOSE_FILE);
+#endif
+    }
+    NoComposeTableWhileStarting(const NoComposeTableWhileStarting&) = delete;
+    NoComposeTableWhileStarting& operator=(const NoComposeTableWhileStarting&) = delete;
+
+private:
+    static constexpr const char* COMPOSE_FILE = "XCOMPOSEFILE";
+    bool set_ = false;
+};
+
+bool StartSdlVideo() {
+    const NoComposeTableWhileStarting noComposeTable;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 // A post to the main thread from anywhere ends the wait for events.
 Uint32 g_wakeEvent = 0;
 
@@ -279,7 +310,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     }
 
     // Audio starts with its device, so a machine without sound still gets a window.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!StartSdlVideo()) {
         engine::Log(std::string("SDL: could not start (") + SDL_GetError() + ")");
         engine::SetLogSink(previousSink, previousSinkUser);
         return 1;

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 using engine::Input;
@@ -164,4 +165,50 @@ TEST(SdlApp, EventsReachTheEngineAsOnePointerBackKeyAndPauses) {
     EXPECT_NE(runRenderer, nullptr);
     EXPECT_EQ(h.engine().GetRenderDevice(), nullptr);
     EXPECT_NE(h.engine().GetAudioDevice(), runAudio);
+}
+
+TEST(SdlApp, TheKeyboardsComposeSettingIsThePlayersOnceVideoHasStarted) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const char* const previous = std::getenv("XCOMPOSEFILE");
+    const std::string kept = previous ? previous : "";
+
+    // What a browser or anything else started later would see: nothing when the player set
+    // nothing, and the player's own table when there is one.
+    for (const char* players : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
+        if (players)
+            setenv("XCOMPOSEFILE", players, 1);
+        else
+            unsetenv("XCOMPOSEFILE");
+        test::Harness h;
+        h.Register("Empty", [] {});
+        std::string atVideo = "(not called)";
+        std::string atEnd = "(not called)";
+        auto read = [] {
+            const char* v = std::getenv("XCOMPOSEFILE");
+            return std::string(v ? v : "(unset)");
+        };
+        backend::WindowOptions options;
+        options.width = 40;
+        options.height = 60;
+        options.onVideoStarted = [&] { atVideo = read(); };
+        const int result = backend::RunWindowed(
+            h.engine(), options, [&] { h.engine().LoadSceneNow("Empty"); }, {},
+            [&](double) {
+                atEnd = read();
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            });
+        const std::string expected = players ? players : "(unset)";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(atVideo, expected);
+        EXPECT_EQ(atEnd, expected);
+    }
+    if (previous)
+        setenv("XCOMPOSEFILE", kept.c_str(), 1);
+    else
+        unsetenv("XCOMPOSEFILE");
 }
