@@ -8,6 +8,11 @@ namespace {
 // A present that blocks on the display takes nearly a whole frame; one that does not takes a
 // small part of it. The middle separates them with room for a busy machine.
 constexpr double WAITING_PRESENT_SHARE = 0.5;
+// Room above the longest recent frame, for a frame a little longer than any of them.
+constexpr double LEAD_MARGIN_SECONDS = 0.001;
+// A frame that needs more than this share of a period is late however early it starts; more
+// lead would only show every frame later.
+constexpr double MAX_LEAD_SHARE = 0.5;
 } // namespace
 
 FramePacer::FramePacer(double displayHz, double maxFps) {
@@ -40,6 +45,18 @@ double FramePacer::FrameEnded(double now, double presentSeconds) {
         if (deadline_ < now - period_) deadline_ = now;
     }
     return deadline_;
+}
+
+void FramePacer::FrameReady(double secondsAfterStart) {
+    ready_[size_t(readyCount_ % READY_HISTORY)] = std::max(0.0, secondsAfterStart);
+    ++readyCount_;
+}
+
+double FramePacer::Lead() const {
+    if (presentsWait_ || readyCount_ == 0) return 0;
+    const auto end = ready_.begin() + std::min(readyCount_, READY_HISTORY);
+    const double longest = *std::max_element(ready_.begin(), end);
+    return std::min(longest + LEAD_MARGIN_SECONDS, MAX_LEAD_SHARE * period_);
 }
 
 } // namespace backend

@@ -1,7 +1,9 @@
 #pragma once
-// When the next frame should start. Presents are timed rather than trusted: a renderer that
-// says it waits for the display but returns at once is paced here, to the display's refresh
-// rate (or a lower cap), on a schedule of deadlines that does not drift.
+// When the next frame should reach the screen, and how long before that to start it. Presents
+// are timed rather than trusted: a renderer that says it waits for the display but returns at
+// once is paced here, to the display's refresh rate (or a lower cap), on a schedule of
+// deadlines that does not drift. A frame starts early by the most its recent frames took, so
+// its present can wait for the deadline and land on the schedule whatever the frame's own work.
 // Times are seconds on any steady clock; no clock is read here.
 
 #include <array>
@@ -19,8 +21,16 @@ public:
     double Period() const { return period_; }
 
     // A frame ended at now; presentSeconds is how long its present took (< 0: nothing was
-    // presented). Returns when the next frame should start (now or earlier: at once).
+    // presented). Returns when the next frame should be presented (now or earlier: at once).
     double FrameEnded(double now, double presentSeconds);
+
+    // A drawn frame was ready to present this long after it was due to start (its work, and
+    // how late its wait ended). Frames woken early by an event are not reported.
+    void FrameReady(double secondsAfterStart);
+
+    // How long before its deadline the next frame should start: the longest of the recent
+    // frames with a margin, at most half a period; 0 while presents wait for the display.
+    double Lead() const;
 
     // The schedule restarts from the next frame (after a pause, so no frame is owed).
     void Restart() { deadline_ = -1; }
@@ -30,6 +40,8 @@ public:
 
 private:
     static constexpr int HISTORY = 16;
+    // Two seconds of frames, so the heavy frames of a cascade every second or so are in view.
+    static constexpr int READY_HISTORY = 128;
 
     double displayPeriod_;
     double period_;
@@ -37,6 +49,8 @@ private:
     std::array<double, HISTORY> presents_{};
     int presentCount_ = 0;
     bool presentsWait_ = false;
+    std::array<double, READY_HISTORY> ready_{};
+    int readyCount_ = 0;
 };
 
 } // namespace backend

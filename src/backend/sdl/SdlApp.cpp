@@ -20,10 +20,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 namespace backend {
 
@@ -271,20 +273,20 @@ void WakeTheLoop() {
     SDL_PushEvent(&event);
 }
 
-// Sleeps until the deadline. A still screen sleeps on the event queue, so a tap is handled at
-// once; an animating one sleeps without waking, so its frames stay evenly spaced.
-void WaitUntil(double deadline, bool wakeOnEvent) {
-    const double remaining = deadline - SecondsNow();
-    if (remaining <= 0) return;
-    // Whole milliseconds, rounded down: a frame a fraction of a millisecond early is harmless on
-    // a schedule that does not drift, and spinning out the rest would cost more than it buys.
-    const int ms = int(remaining * 1000.0);
-    if (ms <= 0) return;
-    if (wakeOnEvent) {
-        SDL_WaitEventTimeout(nullptr, ms);
-    } else {
-        SDL_Delay(Uint32(ms));
+// Sleeps until the deadline, to a fraction of a millisecond. A still screen sleeps on the event
+// queue, so a tap is handled at once; an animating one sleeps without waking, so its frames
+// stay evenly spaced. Returns whether an event ended the wait early.
+bool WaitUntil(double deadline, bool wakeOnEvent) {
+    double remaining = deadline - SecondsNow();
+    if (remaining <= 0) return false;
+    // The event wait counts whole milliseconds; the fraction left after it is slept below.
+    if (const int ms = int(remaining * 1000.0); wakeOnEvent && ms > 0) {
+        if (SDL_WaitEventTimeout(nullptr, ms) != 0) return true;
+        remaining = deadline - SecondsNow();
+        if (remaining <= 0) return false;
     }
+    std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+    return false;
 }
 
 } // namespace
@@ -369,6 +371,15 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         bool idled = false;
         double elapsed = 0;
         bool firstFrame = true;
+        // Each frame starts early by the pacer's lead and holds its present for its deadline,
+        // so the presents keep the schedule whatever the frames' own work.
+        renderDevice->HoldPresents(true);
+        double presentAt = 0;
+        // When the frame was due to start, or its wait began if that was later.
+        double dueStart = 0;
+        // Whether the wait before the frame ran its course (no event cut it short, no pause):
+        // a frame started early by an event is shown at once.
+        bool onSchedule = false;
         while (loop.running && !engine::Application::QuitRequested()) {
             SDL_Event event;
             // The first frame goes up before the window's opening events are read: none of them
@@ -385,6 +396,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             if (loop.paused) {
                 SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
                 pacer.Restart();
+                onSchedule = false;
                 continue;
             }
 
@@ -405,6 +417,13 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             if (afterFrame) afterFrame(elapsed);
 
             const bool drawn = recorder.LastFrameDrawn();
+            if (renderDevice->HasHeldFrame()) {
+                if (onSchedule) {
+                    pacer.FrameReady(SecondsNow() - dueStart);
+                    WaitUntil(presentAt, false);
+                }
+                renderDevice->PresentHeldFrame();
+            }
             if (drawn && recorder.FramesDrawn() == 1) engine::ReturnFreedMemory();
             stillFrames = drawn ? 0 : stillFrames + 1;
             // A screen left alone needs no scaled pictures kept for the frames to come.
@@ -412,8 +431,9 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
                 renderDevice->Stretches().DropAll();
                 renderDevice->DropScaledCopies();
             }
-            double next =
+            const double due =
                 pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);
+            double next = due - pacer.Lead();
             // How long a still screen may wait before its next frame.
             double wait = 0;
             idled = MayIdle(engine, loop, stillFrames);
@@ -427,7 +447,9 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
                     wait = std::clamp(options.wantsFrameAt() - elapsed, 0.0, wait);
                 next = std::max(next, SecondsNow() + wait);
             }
-            WaitUntil(next, !drawn);
+            presentAt = std::max(due, next);
+            dueStart = std::max(next, SecondsNow());
+            onSchedule = !WaitUntil(next, !drawn);
         }
 
         engine::MainThread::SetWakeUp(nullptr);

@@ -546,14 +546,21 @@ void SdlRenderDevice::EndFrame() {
     keepText_ = false;
     stretches_.FrameEnded();
     if (presentOnEnd_) {
-        const Uint64 start = SDL_GetPerformanceCounter();
-        SDL_RenderPresent(renderer_);
-        lastPresentSeconds_ =
-            double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+        presentHeld_ = true;
+        if (!holdPresents_) PresentHeldFrame();
     } else {
         // The frame stays in the target; make sure every queued command has reached it.
         SDL_RenderFlush(renderer_);
     }
+}
+
+void SdlRenderDevice::PresentHeldFrame() {
+    if (!presentHeld_) return;
+    presentHeld_ = false;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(renderer_);
+    lastPresentSeconds_ =
+        double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
 }
 
 bool SdlRenderDevice::BeginLayer(engine::Color clear) {

@@ -75,6 +75,13 @@ public:
     // How long the last SDL_RenderPresent took, in seconds (0 before the first).
     double LastPresentSeconds() const { return lastPresentSeconds_; }
 
+    // While held, EndFrame leaves the present to PresentHeldFrame, so the window loop can show
+    // a frame drawn early at its time on the schedule.
+    void HoldPresents(bool hold) { holdPresents_ = hold; }
+    bool HasHeldFrame() const { return presentHeld_; }
+    // Presents the frame EndFrame held back, if any.
+    void PresentHeldFrame();
+
     // Writes the current render target to a PNG file; logs and returns false on failure.
     bool SavePng(const std::string& path);
 
@@ -202,6 +209,8 @@ private:
     bool geometryErrorLogged_ = false;
     bool fontFailed_[2] = {false, false};
     double lastPresentSeconds_ = 0;
+    bool holdPresents_ = false;
+    bool presentHeld_ = false;
     SDL_Texture* layer_ = nullptr;
     int layerWidth_ = 0;
     int layerHeight_ = 0;

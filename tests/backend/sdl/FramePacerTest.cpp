@@ -1,10 +1,13 @@
 // The window's frame pacing, on made-up clock readings: deadlines on a schedule that does not
 // drift, a fresh schedule after a stall, no wait of our own when presents really wait for the
-// display, and the cap below the display's rate.
+// display, the cap below the display's rate, and how early a frame starts so that its present
+// can wait for the deadline.
 
 #include "backend/sdl/FramePacer.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using backend::FramePacer;
 
@@ -49,26 +52,64 @@ TEST(FramePacer, AFrameLateByLessThanAPeriodIsCaughtUpAndAStallStartsAFreshSched
     EXPECT_DOUBLE_EQ(pacer.FrameEnded(9.0, 0.0), 9.0 + p);
 }
 
-TEST(FramePacer, PresentsThatReallyWaitForTheDisplayAreNotPacedTwice) {
-    FramePacer vsync(60, 0);
-    double now = 0;
-    for (int k = 0; k < 20; ++k) {
-        now += 1.0 / 60;
-        vsync.FrameEnded(now, 0.015); // the present took most of the frame
+TEST(FramePacer, PresentsThatReallyWaitForTheDisplayAreNotPacedTwiceNorStartedEarly) {
+    // Each frame takes 4 ms of work, then presents for presentSeconds.
+    const struct {
+        double displayHz, maxFps, presentSeconds;
+        bool waits;
+        double nextAfterNow, lead;
+    } cases[] = {
+        // A present blocked on a 60 Hz display: the next frame starts at once, never early.
+        {60, 0, 0.015, true, 0, 0},
+        // One that returns at once is paced here, and the frame starts early by its work.
+        {60, 0, 0.0001, false, 1.0 / 60, 0.005},
+        // Under a cap below the display's rate the schedule holds the extra frames back.
+        {60, 30, 0.015, true, 1.0 / 30, 0},
+        {144, 0, 0.006, true, 0, 0},
+        {144, 0, 0.002, false, 1.0 / 144, 1.0 / 288},
+    };
+    for (const auto& c : cases) {
+        FramePacer pacer(c.displayHz, c.maxFps);
+        double now = 0;
+        double next = 0;
+        for (int k = 0; k < 20; ++k) {
+            now = std::max(now + 0.004 + c.presentSeconds, next);
+            pacer.FrameReady(0.004);
+            next = pacer.FrameEnded(now, c.presentSeconds);
+        }
+        EXPECT_EQ(pacer.PresentsWait(), c.waits) << c.displayHz << " Hz / " << c.presentSeconds;
+        EXPECT_NEAR(next - now, c.nextAfterNow, 1e-9) << c.displayHz << " Hz / " << c.maxFps;
+        EXPECT_NEAR(pacer.Lead(), c.lead, 1e-9) << c.displayHz << " Hz / " << c.presentSeconds;
+        // A skipped frame (nothing presented, so nothing waited) is paced by the schedule.
+        if (c.waits && c.maxFps == 0) {
+            EXPECT_NEAR(pacer.FrameEnded(now + 0.0002, -1), now + pacer.Period(), 1e-12);
+        }
     }
-    EXPECT_TRUE(vsync.PresentsWait());
-    EXPECT_DOUBLE_EQ(vsync.FrameEnded(now + 1.0 / 60, 0.015), now + 1.0 / 60);
-    // A skipped frame (nothing presented, so nothing waited) is paced by the schedule.
-    EXPECT_NEAR(vsync.FrameEnded(now + 1.0 / 60 + 0.0002, -1), now + 2.0 / 60, 1e-12);
+}
 
-    // Under a cap below the display's rate the schedule holds the extra frames back.
-    FramePacer capped(60, 30);
-    now = 0;
-    double next = 0;
-    for (int k = 0; k < 20; ++k) {
-        now = std::max(now + 1.0 / 60, next);
-        next = capped.FrameEnded(now, 0.015);
+TEST(FramePacer, TheLeadCoversTheLongestRecentFrameAndForgetsOldOnes) {
+    FramePacer pacer(60, 0);
+    // Nothing measured yet: a frame starts on its deadline.
+    EXPECT_EQ(pacer.Lead(), 0);
+    const double margin = 0.001;
+    const struct {
+        int frames;
+        double seconds, lead;
+    } steps[] = {
+        {10, 0.002, 0.002 + margin},
+        // One heavy frame (a cascade) sets the lead for the frames after it...
+        {1, 0.006, 0.006 + margin},
+        {100, 0.002, 0.006 + margin},
+        // ...until two seconds of lighter frames have passed.
+        {28, 0.002, 0.002 + margin},
+        // A frame that cannot make it however early it starts is not chased past half a period.
+        {1, 0.030, 0.5 / 60},
+        // Nor does a clock read backwards count as less than nothing.
+        {128, -0.001, margin},
+    };
+    for (const auto& step : steps) {
+        for (int k = 0; k < step.frames; ++k)
+            pacer.FrameReady(step.seconds);
+        EXPECT_NEAR(pacer.Lead(), step.lead, 1e-12) << step.frames << " x " << step.seconds;
     }
-    EXPECT_TRUE(capped.PresentsWait());
-    EXPECT_NEAR(next - now, 1.0 / 30, 1e-9);
 }
