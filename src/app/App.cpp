@@ -69,7 +69,13 @@ void SetUpPrefs(const Options& o) {
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    engine::PlayerPrefs::Open(path);
+    // Making the store on a first start, or checking it on a later one, takes milliseconds that
+    // a window spends better on its first frame: a window's store opens while SDL starts, and
+    // its first read or write waits for it.
+    if (o.headless || !o.screenshotPath.empty())
+        engine::PlayerPrefs::Open(path);
+    else
+        engine::PlayerPrefs::OpenInBackground(path);
 }
 
 // Chooses the first scene and the level to play; "" and a message when the level is refused.
@@ -210,6 +216,7 @@ int Main(int argc, char** argv) {
         dump.open(o.dumpStatePath, std::ios::trunc);
         if (!dump) {
             std::cerr << "glimmerfizz: cannot write " << engine::Echo(o.dumpStatePath) << "\n";
+            engine::PlayerPrefs::Close();
             return 1;
         }
     }
@@ -256,8 +263,10 @@ int Main(int argc, char** argv) {
             art::SpriteBank::Rebake(game::PictureDetail::For(width, height));
         };
         // A stored cap outside what --fps accepts is ignored rather than obeyed.
-        const int stored = engine::PlayerPrefs::GetInt(game::keys::MAX_FPS, 0);
-        w.maxFps = o.fps ? *o.fps : (stored >= 10 && stored <= 1000 ? stored : 0);
+        w.maxFps = [&o] {
+            const int stored = engine::PlayerPrefs::GetInt(game::keys::MAX_FPS, 0);
+            return o.fps ? *o.fps : (stored >= 10 && stored <= 1000 ? stored : 0);
+        };
         w.wantsFrameAt = [&] {
             if (art::SpriteBank::Baking()) return 0.0;
             double at = script.NextTime();

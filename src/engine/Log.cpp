@@ -9,6 +9,7 @@ namespace {
 
 constinit LogSink gSink = nullptr;
 constinit void* gSinkUser = nullptr;
+constinit thread_local std::vector<std::string>* tHeldLines = nullptr;
 
 void WriteToStderr(std::string_view line) {
     // One write per line keeps lines whole when several processes share the terminal.
@@ -22,11 +23,21 @@ void WriteToStderr(std::string_view line) {
 } // namespace
 
 void Log(std::string_view line) {
-    if (gSink != nullptr) {
+    if (tHeldLines != nullptr) {
+        tHeldLines->emplace_back(line);
+    } else if (gSink != nullptr) {
         gSink(line, gSinkUser);
     } else {
         WriteToStderr(line);
     }
+}
+
+LogHeldOnThisThread::LogHeldOnThisThread(std::vector<std::string>& lines) : previous_(tHeldLines) {
+    tHeldLines = &lines;
+}
+
+LogHeldOnThisThread::~LogHeldOnThisThread() {
+    tHeldLines = previous_;
 }
 
 void SetLogSink(LogSink sink, void* user) {

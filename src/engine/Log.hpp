@@ -34,6 +34,20 @@ inline constexpr size_t PATH_ECHO_LIMIT = 4096;
 // input goes through here, so no input can flood the terminal or drive it.
 std::string Echo(std::string_view outsideInput, size_t limit = ECHO_LIMIT);
 
+// While alive, keeps the lines logged on the thread that made it, in order, instead of sending
+// them to the sink (which belongs to the main thread): work on another thread logs through it,
+// and the main thread logs the kept lines once the work is done. Other threads log as before.
+class LogHeldOnThisThread {
+public:
+    explicit LogHeldOnThisThread(std::vector<std::string>& lines);
+    ~LogHeldOnThisThread();
+    LogHeldOnThisThread(const LogHeldOnThisThread&) = delete;
+    LogHeldOnThisThread& operator=(const LogHeldOnThisThread&) = delete;
+
+private:
+    std::vector<std::string>* previous_;
+};
+
 // While alive, takes every logged line (none reach the previous sink); restores the previous
 // sink when destroyed. Captures nest: the innermost one gets the lines.
 class LogCapture {

@@ -1,5 +1,6 @@
 #include "engine/PlayerPrefs.hpp"
 
+#include "engine/Compat.hpp"
 #include "engine/Log.hpp"
 
 #include <sqlite3.h>
@@ -7,7 +8,9 @@
 #include <climits>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -330,8 +333,50 @@ int PlayerPrefs::CarryReadableRows(sqlite3* from, sqlite3* to) {
     return carried;
 }
 
-bool PlayerPrefs::Open(const std::string& path) {
+struct PlayerPrefs::Opening {
+    std::thread thread;
+    std::vector<std::string> lines;
+};
+
+void PlayerPrefs::FinishOpening() {
+    if (opening == nullptr) return;
+    Opening* const finished = opening;
+    opening = nullptr;
+    finished->thread.join();
+    for (const std::string& line : finished->lines)
+        Log(line);
+    delete finished;
+}
+
+void PlayerPrefs::OpenInBackground(const std::string& path) {
     Close();
+    if (!HAS_THREADS) {
+        OpenNow(path);
+        return;
+    }
+    auto* started = new Opening;
+    // The thread touches only what Open sets up; FinishOpening's join hands it to this thread.
+    try {
+        started->thread = std::thread([started, path] {
+            const LogHeldOnThisThread held(started->lines);
+            OpenNow(path);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the store opens here and now.
+        delete started;
+        OpenNow(path);
+        return;
+    }
+    opening = started;
+}
+
+bool PlayerPrefs::Open(const std::string& path) {
+    FinishOpening();
+    return OpenNow(path);
+}
+
+bool PlayerPrefs::OpenNow(const std::string& path) {
+    CloseNow();
     canSave = true;
     FinishInterruptedRepair(path);
     sqlite3* handle = nullptr;
@@ -370,7 +415,7 @@ bool PlayerPrefs::Open(const std::string& path) {
         Log("PlayerPrefs: cannot open " + Echo(path) + ": " + error +
             "; progress cannot be saved "
             "this session");
-        OpenInMemory();
+        OpenInMemoryNow();
         canSave = false;
         return false;
     }
@@ -383,11 +428,17 @@ bool PlayerPrefs::Open(const std::string& path) {
 }
 
 bool PlayerPrefs::CanSave() {
+    FinishOpening();
     return canSave;
 }
 
 void PlayerPrefs::OpenInMemory() {
-    Close();
+    FinishOpening();
+    OpenInMemoryNow();
+}
+
+void PlayerPrefs::OpenInMemoryNow() {
+    CloseNow();
     canSave = true;
     sqlite3* handle = nullptr;
     std::string error;
@@ -401,6 +452,11 @@ void PlayerPrefs::OpenInMemory() {
 }
 
 void PlayerPrefs::Close() {
+    FinishOpening();
+    CloseNow();
+}
+
+void PlayerPrefs::CloseNow() {
     if (transactionDepth > 0) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transactionDepth = 0;
@@ -415,12 +471,14 @@ void PlayerPrefs::Close() {
 }
 
 bool PlayerPrefs::IsOpen() {
+    FinishOpening();
     return db != nullptr;
 }
 
 sqlite3* PlayerPrefs::Connection() {
+    FinishOpening();
     if (db == nullptr) {
-        OpenInMemory();
+        OpenInMemoryNow();
     }
     return db;
 }

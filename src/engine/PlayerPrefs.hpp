@@ -24,6 +24,11 @@ public:
     // back to an in-memory store; returns false then. A file that opens but cannot be written
     // (read-only) is used for reading, with one log line; CanSave() tells.
     static bool Open(const std::string& path);
+    // Open(path) on a thread of its own, so that a store being made or checked does not hold up
+    // the window: every later call waits for it to be done first, so no read and no write can
+    // come before it, and its log lines come out on the calling thread at that moment. Call
+    // from the main thread, and use the store from that thread only.
+    static void OpenInBackground(const std::string& path);
     // A fresh, empty store that lives until Close (tests, or when no folder is available).
     static void OpenInMemory();
     static void Close();
@@ -109,6 +114,15 @@ private:
         STATEMENT_COUNT
     };
 
+    // An open under way on another thread (OpenInBackground): its thread and the lines it
+    // logged.
+    struct Opening;
+    // Waits for an open under way and logs its lines; every entry point calls it first.
+    static void FinishOpening();
+    // Open, OpenInMemory and Close themselves, with no open under way.
+    static bool OpenNow(const std::string& path);
+    static void OpenInMemoryNow();
+    static void CloseNow();
     // The open connection; opens the in-memory store first when none is open.
     static sqlite3* Connection();
     // The cached statement of this connection, ready to bind; nullptr (logged) if it cannot be
@@ -124,6 +138,7 @@ private:
     template <typename Bind>
     static void WriteValue(sqlite3_stmt* stmt, std::string_view key, Bind bindValue);
 
+    static inline constinit Opening* opening = nullptr;
     static inline constinit sqlite3* db = nullptr;
     static inline constinit sqlite3_stmt* statements[STATEMENT_COUNT] = {};
     static inline constinit bool canSave = true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -478,4 +480,67 @@ TEST_F(PlayerPrefsTest, FailedWritesAreLoggedCountedAndReported) {
     EXPECT_EQ(g_failuresSeen, 5);
     PlayerPrefs::ResetFailures();
     EXPECT_EQ(PlayerPrefs::FailedWrites(), 0);
+}
+
+// A store opened in the background behaves as one opened in place: its first use waits for it,
+// its lines come out on the caller's thread then (none before), and its writes land in the file.
+TEST_F(PlayerPrefsTest, AStoreOpenedInTheBackgroundIsReadyAtItsFirstUse) {
+    struct Case {
+        const char* what;
+        const char* content; // nullptr: no file yet
+        bool reachable;      // false: the folder does not exist
+        const char* line;    // the one line the open logs, "" for none
+        bool saves;
+    };
+    for (const Case& c : {
+             Case{"a first start", nullptr, true, "", true},
+             Case{"a damaged store", "not a store, not at all", true, " is damaged", true},
+             Case{"no folder", nullptr, false, "PlayerPrefs: cannot open ", false},
+         }) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_);
+        const std::string path = c.reachable ? path_ : (dir_ / "gone" / "prefs.sqlite").string();
+        if (c.content) std::ofstream(path, std::ios::binary) << c.content;
+
+        LogCapture log;
+        PlayerPrefs::OpenInBackground(path);
+        // Whatever the opening thread has done by now, it has logged nothing through the sink.
+        for (int i = 0; i < 200 && c.content && !fs::exists(path_ + ".damaged"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(log.Lines().empty());
+
+        EXPECT_TRUE(PlayerPrefs::IsOpen());
+        EXPECT_EQ(PlayerPrefs::CanSave(), c.saves);
+        if (*c.line == '\0') {
+            EXPECT_TRUE(log.Lines().empty());
+        } else {
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_TRUE(log.ContainsSubstring(c.line)) << log.Lines()[0];
+        }
+        PlayerPrefs::SetInt("LEVEL", 6);
+        EXPECT_EQ(PlayerPrefs::GetInt("LEVEL"), 6);
+        PlayerPrefs::Close();
+        if (c.saves) {
+            ASSERT_TRUE(PlayerPrefs::Open(path));
+            EXPECT_EQ(PlayerPrefs::GetInt("LEVEL"), 6);
+            PlayerPrefs::Close();
+        }
+    }
+}
+
+// Closing, or opening another store, while an open is still under way finishes it first.
+TEST_F(PlayerPrefsTest, AnOpenUnderWayIsFinishedBeforeTheNextOne) {
+    PlayerPrefs::OpenInBackground(path_);
+    PlayerPrefs::OpenInBackground(path_);
+    PlayerPrefs::SetInt("KEPT", 1);
+    PlayerPrefs::OpenInBackground(path_);
+    PlayerPrefs::OpenInMemory();
+    EXPECT_EQ(PlayerPrefs::GetInt("KEPT", -1), -1);
+    PlayerPrefs::OpenInBackground(path_);
+    EXPECT_EQ(PlayerPrefs::GetInt("KEPT", -1), 1);
+    PlayerPrefs::OpenInBackground(path_);
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
 }

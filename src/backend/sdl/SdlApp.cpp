@@ -353,7 +353,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
         // Frames that change nothing on screen are neither drawn nor presented.
         engine::FrameRecorder recorder(renderDevice.get());
         engine.SetRenderDevice(&recorder);
-        FramePacer pacer(DisplayHz(window), double(options.maxFps));
+        FramePacer pacer(DisplayHz(window), options.maxFps ? double(options.maxFps()) : 0.0);
         g_wakeEvent = SDL_RegisterEvents(1);
         if (g_wakeEvent != Uint32(-1)) engine::MainThread::SetWakeUp(&WakeTheLoop);
         engine.SetAudioDevice(audioDevice.get());

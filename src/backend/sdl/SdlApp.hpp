@@ -22,8 +22,9 @@ struct WindowOptions {
     // Called with the drawable size in pixels once the window has kept one size for a moment
     // (also once after it opens): the time to draw pictures again for that size.
     std::function<void(int width, int height)> onSizeSettled;
-    // Frames per second at most; 0 = the display's refresh rate (60 when unknown).
-    int maxFps = 0;
+    // Frames per second at most; 0 = the display's refresh rate (60 when unknown). Asked once,
+    // when the window is open (a cap kept in the preference store may still be opening before).
+    std::function<int()> maxFps;
     // The elapsed time (as passed to beforeFrame) by which the game wants a frame though
     // nothing else happens (its next scripted input, work finishing in the background), or
     // infinity: a still screen sleeps no longer than that.
