@@ -10,9 +10,9 @@ namespace {
 constexpr double WAITING_PRESENT_SHARE = 0.5;
 // Room above the longest recent frame, for a frame a little longer than any of them.
 constexpr double LEAD_MARGIN_SECONDS = 0.001;
-// A frame that needs more than this share of a period is late however early it starts; more
-// lead would only show every frame later.
-constexpr double MAX_LEAD_SHARE = 0.5;
+// Lead only a frame's work can use: near a whole period the frames would run back to back, and
+// one late frame (a stall, not work) would leave every frame after it shown later than drawn.
+constexpr double MAX_LEAD_SHARE = 0.75;
 } // namespace
 
 FramePacer::FramePacer(double displayHz, double maxFps) {

@@ -29,7 +29,8 @@ public:
     void FrameReady(double secondsAfterStart);
 
     // How long before its deadline the next frame should start: the longest of the recent
-    // frames with a margin, at most half a period; 0 while presents wait for the display.
+    // frames with a margin, at most three quarters of a period; 0 while presents wait for the
+    // display.
     double Lead() const;
 
     // The schedule restarts from the next frame (after a pause, so no frame is owed).
@@ -40,8 +41,9 @@ public:
 
 private:
     static constexpr int HISTORY = 16;
-    // Two seconds of frames, so the heavy frames of a cascade every second or so are in view.
-    static constexpr int READY_HISTORY = 128;
+    // Five seconds of frames at 60 Hz: the heavy frames of a clear, a few seconds apart in play,
+    // stay in view from one to the next, so the first of the next clear is not late.
+    static constexpr int READY_HISTORY = 300;
 
     double displayPeriod_;
     double period_;

@@ -66,7 +66,7 @@ TEST(FramePacer, PresentsThatReallyWaitForTheDisplayAreNotPacedTwiceNorStartedEa
         // Under a cap below the display's rate the schedule holds the extra frames back.
         {60, 30, 0.015, true, 1.0 / 30, 0},
         {144, 0, 0.006, true, 0, 0},
-        {144, 0, 0.002, false, 1.0 / 144, 1.0 / 288},
+        {144, 0, 0.002, false, 1.0 / 144, 0.005},
     };
     for (const auto& c : cases) {
         FramePacer pacer(c.displayHz, c.maxFps);
@@ -99,13 +99,14 @@ TEST(FramePacer, TheLeadCoversTheLongestRecentFrameAndForgetsOldOnes) {
         {10, 0.002, 0.002 + margin},
         // One heavy frame (a cascade) sets the lead for the frames after it...
         {1, 0.006, 0.006 + margin},
-        {100, 0.002, 0.006 + margin},
-        // ...until two seconds of lighter frames have passed.
-        {28, 0.002, 0.002 + margin},
-        // A frame that cannot make it however early it starts is not chased past half a period.
-        {1, 0.030, 0.5 / 60},
+        {250, 0.002, 0.006 + margin},
+        // ...until five seconds of lighter frames have passed.
+        {50, 0.002, 0.002 + margin},
+        // A frame that cannot make it however early it starts is not chased past three quarters
+        // of a period.
+        {1, 0.030, 0.75 / 60},
         // Nor does a clock read backwards count as less than nothing.
-        {128, -0.001, margin},
+        {300, -0.001, margin},
     };
     for (const auto& step : steps) {
         for (int k = 0; k < step.frames; ++k)
