@@ -1,7 +1,8 @@
 // What a drawn frame costs on SDL's software renderer, through the frame recorder that redraws
 // only what changed: busy play (a level with a hinted swap every two seconds, its cascades, the
-// clock) at 480 x 800 and 1080 x 1920, and the level map flung up and down. Reports the time per
-// frame drawn (logic included), and how many frames were drawn.
+// clock) and idle play (the clock and the hint) at 480 x 800 and 1080 x 1920, and the level map
+// flung up and down. Reports the time per frame drawn (logic included), and how many frames were
+// drawn.
 
 #include "backend/headless/OffscreenTarget.hpp"
 #include "engine/Engine.hpp"
@@ -40,7 +41,12 @@ engine::Vec2 SquareOnScreen(engine::Vec2 square) {
     return {s.x, float(engine::Screen::height) - s.y};
 }
 
-void BusyPlayDrawn(benchmark::State& state) {
+// Plays level 7 on the software renderer at the benchmark's size, settled first, then 600 frames
+// of play, each one run through play(engine, frame) (which steps the engine at least once), and
+// reports the time per frame the recorder drew, and the most the software device kept for
+// pictures drawn turned.
+template <class Play>
+void PlayDrawn(benchmark::State& state, Play play) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -50,6 +56,7 @@ void BusyPlayDrawn(benchmark::State& state) {
     engine::Resources::SetRoot(std::string(GF_SOURCE_DIR) + "/assets");
     double seconds = 0;
     int64_t drawn = 0;
+    size_t turnedBytes = 0;
     for (auto _ : state) {
         engine::Random::InitState(7);
         engine::Engine engine;
@@ -66,14 +73,8 @@ void BusyPlayDrawn(benchmark::State& state) {
         const int64_t drawnBefore = recorder.FramesDrawn();
         const auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < 600; ++f) {
-            if (f % 120 == 0 && Supporter::sp && Supporter::sp->isNoMoreMove()) {
-                engine::Input::FeedPointerDown(SquareOnScreen(Supporter::sp->AvaiableMove[0]));
-                engine.Frame(STEP);
-                engine::Input::FeedPointerMove(SquareOnScreen(Supporter::sp->AvaiableMove[1]));
-                engine.Frame(STEP);
-                engine::Input::FeedPointerUp(SquareOnScreen(Supporter::sp->AvaiableMove[1]));
-            }
-            engine.Frame(STEP);
+            play(engine, f);
+            turnedBytes = std::max(turnedBytes, target.Device().Turned().Bytes());
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         drawn += recorder.FramesDrawn() - drawnBefore;
@@ -81,6 +82,26 @@ void BusyPlayDrawn(benchmark::State& state) {
     }
     state.counters["ms_per_drawn_frame"] = drawn > 0 ? seconds * 1000.0 / double(drawn) : 0.0;
     state.counters["drawn_frames"] = double(drawn) / double(state.iterations());
+    state.counters["turned_kB"] = double(turnedBytes) / 1024.0;
+}
+
+void BusyPlayDrawn(benchmark::State& state) {
+    PlayDrawn(state, [](engine::Engine& engine, int f) {
+        if (f % 120 == 0 && Supporter::sp && Supporter::sp->isNoMoreMove()) {
+            engine::Input::FeedPointerDown(SquareOnScreen(Supporter::sp->AvaiableMove[0]));
+            engine.Frame(STEP);
+            engine::Input::FeedPointerMove(SquareOnScreen(Supporter::sp->AvaiableMove[1]));
+            engine.Frame(STEP);
+            engine::Input::FeedPointerUp(SquareOnScreen(Supporter::sp->AvaiableMove[1]));
+        }
+        engine.Frame(STEP);
+    });
+}
+
+// The window's clock scenarios: the play screen left alone, its clock ticking and, from the
+// third second without a move, the hint's two jewels wobbling on.
+void IdlePlayDrawn(benchmark::State& state) {
+    PlayDrawn(state, [](engine::Engine& engine, int) { engine.Frame(STEP); });
 }
 
 // The level map flung as bench/window's map-fling scenario flings it: a quick drag up or down
@@ -145,6 +166,12 @@ void MapFlingDrawn(benchmark::State& state) {
 BENCHMARK(MapFlingDrawn)->Args({480, 800})->Iterations(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BusyPlayDrawn)
+    ->Args({480, 800})
+    ->Args({1080, 1920})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(IdlePlayDrawn)
     ->Args({480, 800})
     ->Args({1080, 1920})
     ->Iterations(2)

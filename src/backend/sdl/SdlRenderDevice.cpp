@@ -219,6 +219,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string fontDir, bo
     textStamp_ = FontsStamp(fontDir_);
     copiesQuads_ = keepsFrame_;
     if (copiesQuads_) stretches_.SetRenderer(renderer_);
+    if (copiesQuads_) turned_.SetRenderer(renderer_);
+    turned_.SetTargetFormat(layerFormat_);
 }
 
 bool SdlRenderDevice::TextReady() {
@@ -239,6 +241,7 @@ bool SdlRenderDevice::TextReady() {
 
 SdlRenderDevice::~SdlRenderDevice() {
     stretches_.DropAll();
+    turned_.DropAll();
     if (layer_ != nullptr) SDL_DestroyTexture(layer_);
     if (scratchTexture_ != nullptr) SDL_DestroyTexture(scratchTexture_);
     for (TextLine& line : textLru_)
@@ -339,6 +342,11 @@ void SdlRenderDevice::DrawGeometry(const engine::Sprite* sprite,
         CopyQuads(entry);
         return;
     }
+    // A picture turned a little: the texels the triangles would sample, copied 1:1.
+    if (copiesQuads_ && entry != nullptr &&
+        ReadAsTurnedQuad(scratch_, indices, entry->width, entry->height, turnedQuad_) &&
+        turned_.Draw(entry->id, texture, entry->width, entry->height, turnedQuad_))
+        return;
     int failed = 0;
     float texels = 0; // texture rows the quad spans, when it is a tall quad
     if (texture != nullptr && SplitsIntoBands(scratch_, indices)) {
@@ -759,6 +767,7 @@ void SdlRenderDevice::DropScaledCopies() {
         entry.scaled.clear();
     }
     scaledBytes_ = 0;
+    turned_.DropAll();
 }
 
 void SdlRenderDevice::ForgetScaledSizes() {
@@ -775,6 +784,7 @@ void SdlRenderDevice::DropTexture(SpriteTexture& entry) {
         SDL_DestroyTexture(copy.texture);
     }
     entry.scaled.clear();
+    turned_.Drop(entry.id);
     if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     entry.texture = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "backend/sdl/KeptStretches.hpp"
 #include "backend/sdl/SoftwareQuads.hpp"
+#include "backend/sdl/TurnedPictures.hpp"
 #include "engine/PictureCache.hpp"
 #include "engine/Platform.hpp"
 
@@ -93,12 +94,15 @@ public:
     bool HoldsTexture(uint64_t spriteId) const { return spriteTextures_.contains(spriteId); }
     // Bytes of the pictures kept scaled to the sizes the software renderer draws them at.
     size_t ScaledCopyBytes() const { return scaledBytes_; }
-    // Lets every kept scaled copy go (a screen that stands still needs none).
+    // Lets every kept scaled copy go (a screen that stands still needs none), and what the
+    // pictures drawn turned keep.
     void DropScaledCopies();
     size_t OpenFontCount() const { return fonts_.size(); }
     // The scaled pictures kept for the next frame's copies (software renderer only).
     const KeptStretches& Stretches() const { return stretches_; }
     KeptStretches& Stretches() { return stretches_; }
+    // What the pictures drawn turned keep (software renderer only).
+    const TurnedPictures& Turned() const { return turned_; }
 
 private:
     // One rendered line: white glyphs, tinted per draw, and the outline beneath when asked for.
@@ -240,6 +244,8 @@ private:
 
     std::unordered_map<uint64_t, SpriteTexture> spriteTextures_;
     KeptStretches stretches_;
+    TurnedPictures turned_;
+    TurnedQuad turnedQuad_;
     uint64_t detailGeneration_ = 0;
     std::map<FontKey, TTF_Font*> fonts_;
     std::map<FontKey, uint64_t> fontUsed_; // when each open font was last asked for

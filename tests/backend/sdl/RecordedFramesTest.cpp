@@ -55,8 +55,8 @@ struct Scene {
     engine::Sprite backdrop = Gradient(30, 30, 255);
     engine::Sprite piece = Gradient(8, 8, 200);
 
-    // Frame k: a backdrop and still tiles, one piece that moves, one that turns, one that fades
-    // in and out, a text that changes twice and a clip that moves once.
+    // Frame k: a backdrop and still tiles, one piece that moves, a solid and a picture that turn,
+    // one that fades in and out, a text that changes twice and a clip that moves once.
     void Draw(engine::RenderDevice& d, int k) const {
         d.BeginFrame(Color::Hex(0x203040));
         Quad(d, &backdrop, {0, 0, SIZE, SIZE}, Color::White());
@@ -64,6 +64,7 @@ struct Scene {
             Quad(d, &piece, {float(10 + t * 17), 70, 15, 15}, Color{1, 1, 1, 0.6f});
         Quad(d, &piece, {float(5 + k * 7), float(20 + k * 3), 20, 20}, Color::White());
         Quad(d, nullptr, {80, 15, 20, 12}, Color{1, 0.5f, 0, 0.8f}, 0.3f * float(k));
+        Quad(d, &piece, {62, 44, 22, 18}, Color::White(), 0.21f * float(k % 5) - 0.4f);
         Quad(d, &piece, {40, 40, 30, 30}, Color{1, 1, 1, k % 3 == 0 ? 0.0f : 0.3f * float(k % 3)});
         d.SetClip(Rect{0, float(k < 5 ? 90 : 88), SIZE, 30});
         d.DrawText(k < 3 ? "12" : (k < 6 ? "34" : "56"), {0, 90, SIZE, 30}, engine::TextStyle{22});
@@ -158,8 +159,9 @@ TEST(RecordedFrames, MatchTheSameFramesDrawnWhole) {
 }
 
 TEST(RecordedFrames, ScatteredChangesDrawnInSeveralRectanglesMatchTheFramesDrawnWhole) {
-    // Changes far apart (the corners), overlapping ones, one under a clip, a text that changes,
-    // and a piece that comes and goes, on a screen large enough for them to be drawn apart.
+    // Changes far apart (the corners), overlapping ones, two under a clip (one turning), a text
+    // that changes, and a piece that comes and goes, on a screen large enough for them to be drawn
+    // apart.
     constexpr int BIG = 240;
     test::Harness h;
     engine::Screen::width = BIG;
@@ -176,6 +178,7 @@ TEST(RecordedFrames, ScatteredChangesDrawnInSeveralRectanglesMatchTheFramesDrawn
         if (k >= 5 && k < 7) Quad(d, &art.piece, {30, 60, 10, 10}, Color::White());
         d.SetClip(Rect{100, 150, 40, 40});
         Quad(d, &art.piece, {float(90 + 3 * k), 160, 20, 20}, Color::White());
+        Quad(d, &art.piece, {118, 168, 24, 20}, Color{1, 1, 1, 0.8f}, 0.15f * float(k) + 0.1f);
         d.SetClip(std::nullopt);
         d.DrawText(k < 4 ? "12" : "34", {0, 200, 80, 20}, engine::TextStyle{14});
         Quad(d, &art.piece, {float(210 - 3 * k), float(215 - k), 16, 16}, Color::White());

@@ -1,6 +1,7 @@
 // The SDL render device drawn into an offscreen picture: colours land in the right byte order,
 // textures sample the sprite's bitmap the right way up, blending uses straight alpha, clips
-// hold, text shows where it is aligned, and a missing font or a bad path only logs.
+// hold, turned pictures match SDL's triangles, text shows where it is aligned, and a missing font
+// or a bad path only logs.
 
 #include "backend/sdl/SdlRenderDevice.hpp"
 #include "backend/headless/OffscreenTarget.hpp"
@@ -12,7 +13,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -286,6 +289,99 @@ TEST(SdlRenderDevice, APictureKeptAtItsScaledSizeShowsWhatSdlScaledAndSizesSeenO
 
 // A frame's clear (and a region's fill) is put off until something is drawn, so that a layer
 // copied over all of it spares the fill; a frame or region that draws nothing is still cleared.
+// A picture turned a little (a hinted jewel) comes out of the device as SDL's own triangles draw
+// it, to the byte, tinted or not and under a clip; what the device keeps for it goes with the
+// scaled copies.
+TEST(SdlRenderDevice, ATurnedPictureShowsWhatSdlsTrianglesDrawAndItsKeptTexelsGo) {
+    constexpr int SIZE = 72;
+    engine::Bitmap bitmap(21, 19);
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < 21; ++x) {
+            uint8_t* p = bitmap.At(x, y);
+            p[0] = uint8_t(x * 12);
+            p[1] = uint8_t(y * 13);
+            p[2] = uint8_t(200 - x * y);
+            // Clear at the corners, opaque in the middle, partly clear between.
+            const int edge = std::min({x, y, 20 - x, 18 - y});
+            p[3] = uint8_t(edge == 0 ? 0 : std::min(255, edge * 70));
+        }
+    const engine::Bitmap copy = bitmap;
+    const engine::Sprite sprite = engine::Sprite::Make(std::move(bitmap));
+    struct Case {
+        const char* what;
+        Color tint;
+        std::optional<SDL_Rect> clip;
+    };
+    const Case cases[] = {
+        {"as it is", Color::White(), std::nullopt},
+        {"tinted and faded", Color{1, 0.6f, 0.3f, 0.7f}, std::nullopt},
+        {"under a clip", Color::White(), SDL_Rect{20, 25, 30, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float a = 0.2f, cx = 35.4f, cy = 36.7f;
+        std::array<Vertex, 4> v{};
+        const float corners[4][4] = {
+            {-15, -14, 0, 0}, {15, -14, 1, 0}, {15, 14, 1, 1}, {-15, 14, 0, 1}};
+        for (size_t i = 0; i < 4; ++i) {
+            const float x = corners[i][0], y = corners[i][1];
+            v[i] = {
+                {cx + x * std::cos(a) - y * std::sin(a), cy + x * std::sin(a) + y * std::cos(a)},
+                c.tint,
+                {corners[i][2], corners[i][3]}};
+        }
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+
+        OffscreenTarget target(SIZE, SIZE, "");
+        SdlRenderDevice& device = target.Device();
+        device.BeginFrame(BACKGROUND);
+        if (c.clip)
+            device.SetClip(
+                Rect{float(c.clip->x), float(c.clip->y), float(c.clip->w), float(c.clip->h)});
+        device.DrawGeometry(&sprite, v, indices);
+        device.EndFrame();
+        EXPECT_EQ(device.Turned().Count(), 1u) << "drawn from the texels kept";
+
+        // The same triangles straight through SDL.
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, SIZE, SIZE, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 21, 19);
+        SDL_UpdateTexture(texture, nullptr, copy.pixels.data(), 21 * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 0x10, 0x20, 0x30, 255);
+        SDL_RenderClear(renderer);
+        if (c.clip) SDL_RenderSetClipRect(renderer, &*c.clip);
+        std::array<SDL_Vertex, 4> sdl{};
+        for (size_t i = 0; i < 4; ++i) {
+            auto byte = [](float f) { return Uint8(std::lround(f * 255)); };
+            sdl[i] = {{v[i].position.x, v[i].position.y},
+                      {byte(c.tint.r), byte(c.tint.g), byte(c.tint.b), byte(c.tint.a)},
+                      {v[i].uv.x, v[i].uv.y}};
+        }
+        SDL_RenderGeometry(renderer, texture, sdl.data(), 4, indices, 6);
+        SDL_RenderFlush(renderer);
+        int differing = 0;
+        for (int y = 0; y < SIZE; ++y)
+            for (int x = 0; x < SIZE; ++x) {
+                const Rgba got = PixelAt(target, x, y);
+                const uint8_t* want =
+                    static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+                if (got != Rgba{want[0], want[1], want[2], want[3]}) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+
+        device.DropScaledCopies();
+        EXPECT_EQ(device.Turned().Count(), 0u);
+        EXPECT_EQ(device.Turned().Bytes(), 0u);
+    }
+}
+
 TEST(SdlRenderDevice, AClearIsMadeEvenWhenNothingIsDrawnAfterIt) {
     OffscreenTarget target(16, 16, "");
     engine::RenderDevice& device = target.Device();
