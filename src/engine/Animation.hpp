@@ -89,6 +89,8 @@ public:
     bool IsPlaying(const std::string& name) const;
     bool isPlaying() const { return current_ != nullptr; }
     const std::string& CurrentClip() const { return currentName_; }
+    // Whether advancing would change nothing: no clip plays, or a resting one holds its pose.
+    bool Still() const { return !current_ || (held_ && Rests(current_->rest)); }
 
     // Frame step 5.
     void Advance(float dt);

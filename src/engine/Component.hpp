@@ -10,6 +10,7 @@
 #include "engine/Routine.hpp"
 
 #include <functional>
+#include <limits>
 
 namespace engine {
 
@@ -48,6 +49,12 @@ public:
     virtual void OnDisable() {}
     virtual void Start() {}
     virtual void Update() {}
+    // Real seconds until Update may change something with time alone, with no input or event
+    // to come (a countdown it keeps, a motion it drives); 0 when that may be in any frame. A
+    // window whose screen stands still sleeps until the nearest of these and of the scheduled
+    // waits, and runs 30 frames a second while one is 0. An Update that only answers input, the
+    // screen's size or state that something else changes keeps the default: never.
+    virtual double UpdateDueIn() const { return std::numeric_limits<double>::infinity(); }
     virtual void OnApplicationPause(bool /*paused*/) {}
     // The window lost (false) or regained (true) the keyboard focus; the app keeps running.
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}

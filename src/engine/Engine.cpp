@@ -110,6 +110,10 @@ bool Engine::NeedsEveryFrame() const {
     return world_->NeedsEveryFrame();
 }
 
+double Engine::SecondsUntilDue() const {
+    return world_->SecondsUntilDue();
+}
+
 World& Engine::GetWorld() {
     return *world_;
 }

@@ -67,6 +67,10 @@ public:
     // waiting for the next frame or its end, a component to start, a scene to load, work
     // posted to the main thread, the pointer held down).
     bool NeedsEveryFrame() const;
+    // Unscaled seconds until the next frame could change anything without input or an event
+    // (World::SecondsUntilDue): 0 when something advances with every frame, infinity when
+    // nothing is due.
+    double SecondsUntilDue() const;
 
     World& GetWorld();
 

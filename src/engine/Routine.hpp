@@ -13,6 +13,7 @@
 #include "engine/Compat.hpp"
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -77,6 +78,17 @@ struct WaitForSeconds {
 
 // Resumes on the next frame, after Update.
 struct NextFrame {
+    bool await_ready() const { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const {}
+};
+
+// Resumes where a NextFrame wait would, in the first later frame in which ready() holds. A
+// routine that would only look at some state every frame and find nothing to do waits this
+// way: it resumes in the very frames and at the very place the per-frame look would have acted,
+// and a still window may sleep while ready() is false. ready() must only read state.
+struct WaitUntil {
+    std::function<bool()> ready;
     bool await_ready() const { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const {}

@@ -189,6 +189,11 @@ void Tween::AdvanceAll(float dt) {
     std::erase_if(list, [](const std::shared_ptr<TweenState>& s) { return s->done; });
 }
 
+bool Tween::AnyRunning() {
+    const auto& list = TheWorld().tweens;
+    return std::any_of(list.begin(), list.end(), [](const auto& s) { return !s->done; });
+}
+
 void Tween::Clear() {
     TheWorld().tweens.clear();
 }

@@ -52,6 +52,8 @@ public:
     // Cancels every tween of the object; no completion callbacks run.
     static void Cancel(GameObject* object);
     static int CountFor(const GameObject* object);
+    // Whether any tween is still to finish (a delayed one counts).
+    static bool AnyRunning();
 
     // Frame step 5.
     static void AdvanceAll(float dt);

@@ -214,6 +214,9 @@ public:
     bool moving() const;
 
     void Update() override;
+    double UpdateDueIn() const override {
+        return dragging_ || moving() ? 0 : Component::UpdateDueIn();
+    }
 
 private:
     friend class UiSystem;

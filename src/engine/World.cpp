@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace engine {
 
@@ -83,6 +84,7 @@ void World::OnComponentAttached(Component& c) {
 void World::EnableComponent(Component& c) {
     if (c.onEnableCalled_) return;
     c.onEnableCalled_ = true;
+    ++happenings_;
     c.OnEnable();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -93,6 +95,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     if (!c.onEnableCalled_) return;
     c.onEnableCalled_ = false;
+    ++happenings_;
     c.OnDisable();
 }
 
@@ -271,6 +274,13 @@ void NextFrame::await_suspend(Routine::Handle h) const {
     World::Current()->SuspendOn(*s, RoutineState::Wait::NextFrame, 0);
 }
 
+void WaitUntil::await_suspend(Routine::Handle h) const {
+    RoutineState* s = h.promise().state;
+    assert(s && "A routine must be started with StartRoutine before it can wait.");
+    World::Current()->SuspendOn(*s, RoutineState::Wait::NextFrame, 0);
+    s->ready = ready;
+}
+
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     RoutineState* s = h.promise().state;
     assert(s && "A routine must be started with StartRoutine before it can wait.");
@@ -298,6 +308,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
 
 void World::SuspendOn(RoutineState& s, RoutineState::Wait wait, double seconds) {
     s.wait = wait;
+    s.ready = nullptr;
     s.waitPhase = phase_;
     s.waitFrame = Time::frameCount;
     if (wait == RoutineState::Wait::Seconds) {
@@ -326,6 +337,7 @@ void World::SuspendOnRoutine(RoutineState& waiter, const std::shared_ptr<Routine
 
 void World::Resume(RoutineState& s) {
     if (s.finished || s.killed) return;
+    ++happenings_;
     s.wait = RoutineState::Wait::None;
     s.running = true;
     s.handle.resume();
@@ -448,8 +460,10 @@ void World::Frame(float dt) {
     unscaledClock = Time::unscaledTimeAsDouble;
     ++Time::frameCount;
 
+    const uint64_t happeningsBefore = happenings_;
     ++phase_;
     Input::BeginFrame(float(Screen::height));
+    if (Input::Touched() || !MainThread::Empty()) ++happenings_;
     UiSystem::KeyboardStep();
     DispatchPointer();
     MainThread::Drain(Time::unscaledTimeAsDouble);
@@ -469,15 +483,50 @@ void World::Frame(float dt) {
     StepDestroy();
     StepSceneLoad();
     CompactLists();
+    quietFrames_ = happenings_ == happeningsBefore ? quietFrames_ + 1 : 0;
 }
 
 bool World::NeedsEveryFrame() const {
     if (!startQueue_.empty() || scenePending_ || !MainThread::Empty() || Input::GetMouseButton(0))
         return true;
     return std::any_of(routines_.begin(), routines_.end(), [](const auto& s) {
-        return !s->finished && (s->wait == RoutineState::Wait::NextFrame ||
-                                s->wait == RoutineState::Wait::EndOfFrame);
+        if (s->finished) return false;
+        if (s->wait == RoutineState::Wait::NextFrame) return !s->ready || s->ready();
+        return s->wait == RoutineState::Wait::EndOfFrame;
     });
+}
+
+double World::SecondsUntilDue() const {
+    // Two quiet frames: the one after a happening, in which Updates answer it, and one more.
+    constexpr int QUIET_FRAMES_BEFORE_DUE = 2;
+    if (quietFrames_ < QUIET_FRAMES_BEFORE_DUE || NeedsEveryFrame()) return 0;
+    constexpr double NEVER = std::numeric_limits<double>::infinity();
+    double soonest = NEVER; // in real seconds
+    for (const Component* c : updaters_) {
+        if (!c || !c->started_ || c->destroyQueued_ || !c->enabled_) continue;
+        if (!c->gameObject().activeInHierarchy() || !Runs(*c)) continue;
+        const double in = c->UpdateDueIn();
+        if (in <= 0) return 0;
+        soonest = std::min(soonest, in);
+    }
+    // Scaled time stands still: nothing it drives is ever due.
+    if (Time::timeScale <= 0 || InBackground()) return soonest;
+    for (const Component* c : animations_) {
+        if (!c || !c->enabled_ || c->destroyQueued_ || !c->awoken_) continue;
+        if (!static_cast<const Animation*>(c)->Still() && c->gameObject().activeInHierarchy())
+            return 0;
+    }
+    if (Tween::AnyRunning()) return 0;
+    double due = NEVER;
+    for (const auto& s : routines_)
+        if (!s->finished && s->wait == RoutineState::Wait::Seconds && OwnerRuns(*s))
+            due = std::min(due, s->due);
+    for (const Invocation& i : invokes_)
+        due = std::min(due, i.due);
+    for (const DelayedDestroy& d : delayedDestroys_)
+        if (d.object) due = std::min(due, d.due);
+    if (due == NEVER) return soonest;
+    return std::min(soonest, std::max(0.0, (due - Time::timeAsDouble) / double(Time::timeScale)));
 }
 
 void World::DispatchPointer() {
@@ -533,6 +582,7 @@ void World::StepStart() {
         c->startQueued_ = false;
         if (!c->isActiveAndEnabled()) continue; // queued again by its next OnEnable
         c->started_ = true;
+        ++happenings_;
         c->Start();
     }
 }
@@ -554,7 +604,7 @@ void World::StepRoutines() {
     for (size_t i = 0; i < count; ++i) {
         auto s = routines_[i];
         if (!s->finished && s->wait == RoutineState::Wait::NextFrame &&
-            s->waitFrame < Time::frameCount && OwnerRuns(*s))
+            s->waitFrame < Time::frameCount && OwnerRuns(*s) && (!s->ready || s->ready()))
             Resume(*s);
     }
     count = routines_.size();
@@ -582,6 +632,7 @@ void World::StepRoutines() {
             ++it;
         }
     }
+    happenings_ += due.size();
     for (auto& inv : due)
         if (Component* c = inv.owner.get(); c && !c->destroyQueued_) inv.fn();
 }
@@ -651,6 +702,7 @@ void World::StepDestroy() {
             it = delayedDestroys_.erase(it);
         } else if (Time::timeAsDouble + TIME_EPSILON >= it->due) {
             QueueDestroy(*g);
+            ++happenings_;
             it = delayedDestroys_.erase(it);
         } else {
             ++it;
@@ -667,6 +719,7 @@ void World::StepDestroy() {
             }
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyQueue_);
+        happenings_ += objs.size() + comps.size();
         for (auto& r : objs)
             if (GameObject* g = r.get()) DestroyNow(*g);
     }
@@ -676,6 +729,7 @@ void World::StepSceneLoad() {
     if (!scenePending_) return;
     scenePending_ = false;
     std::string name = std::move(pendingScene_);
+    ++happenings_;
     LoadSceneNow(name);
 }
 

@@ -28,6 +28,7 @@ struct RoutineState {
     Component* ownerRaw = nullptr;
     Wait wait = Wait::None;
     double due = 0;                                   // Seconds: scaled time at which it resumes
+    std::function<bool()> ready;                      // NextFrame: only once this holds
     uint64_t waitPhase = 0;                           // phase counter when the wait began
     int64_t waitFrame = 0;                            // frame in which the wait began
     std::weak_ptr<RoutineState> waitingOn;            // Routine wait
@@ -90,6 +91,12 @@ public:
     // for the next frame or the end of one, a component to start, a scene to load, work posted
     // to the main thread, or the pointer held down.
     bool NeedsEveryFrame() const;
+    // Real seconds from the end of this frame until a frame could change anything without
+    // input or an event: 0 when something advances with every frame (NeedsEveryFrame, an Update
+    // due in any frame, a clip or tween on the move, or one of the two frames after one in
+    // which anything happened); else the nearest of the Updates' due times (UpdateDueIn) and
+    // the scaled waits, delayed calls and delayed destroys; infinity when nothing is due.
+    double SecondsUntilDue() const;
     // The app went to (true) or came back from (false) the background. Calls nest: a window
     // minimised while a full-screen ad is in front stays in the background until both end.
     void SetApplicationPaused(bool paused);
@@ -192,6 +199,11 @@ private:
     std::unique_ptr<AudioDevice> silentAudio_;
     bool componentsDirty_ = false;
     double quietSeconds_ = 0; // unscaled time since the player last did anything
+    // Counts what happened (a routine resumed, a delayed call or a Start ran, a component was
+    // switched on or off, an object went, a scene loaded, input or posted work arrived), and
+    // the frames in a row in which nothing did: an Update answers a change in the next frame.
+    uint64_t happenings_ = 0;
+    int quietFrames_ = 0;
     int backgroundDepth_ = 0;
 };
 

@@ -14,7 +14,7 @@
 #include "engine/Log.hpp"
 #include "engine/MainThread.hpp"
 #include "engine/Memory.hpp"
-#include "engine/Time.hpp"
+#include "engine/StillScreen.hpp"
 
 #include <SDL.h>
 
@@ -216,24 +216,6 @@ bool LosesWindowPixels(const SDL_Event& event) {
     }
 }
 
-// A screen that stood still this many frames, under a stopped clock (time scale 0, a pause
-// panel), runs the game only this often: nothing waits for time then, and what could change
-// the screen wakes it at once (an event, a post to the main thread, the next scripted input).
-// The frame after such a wait keeps the whole real time since the last, up to this.
-constexpr int STILL_FRAMES_BEFORE_IDLE = 30;
-constexpr double STOPPED_CLOCK_FRAME_SECONDS = 0.5;
-
-// A screen that stood still this many frames under a running clock runs the game at this
-// rate: its timers keep their deadlines to within a frame, an event still wakes it at once, and
-// what starts to move is drawn at the display's rate from its first frame on.
-constexpr int STILL_FRAMES_BEFORE_SLOWING = 60;
-constexpr double SLOWED_FRAME_SECONDS = 1.0 / 30.0;
-
-bool MayIdle(const engine::Engine& engine, const Loop& loop, int stillFrames) {
-    return stillFrames >= STILL_FRAMES_BEFORE_IDLE && engine::Time::timeScale == 0 &&
-           loop.resizedAtMs == 0 && !engine.NeedsEveryFrame();
-}
-
 // The game reads keys and never typed text, so the keyboard needs no compose table. Unless the
 // player names one, SDL's video starts with an empty one: Xlib (and xkbcommon on Wayland) would
 // otherwise parse the locale's, 5,700 lines a character at a time, which is a third of SDL's
@@ -367,8 +349,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
 
         const double frequency = double(SDL_GetPerformanceFrequency());
         Uint64 lastCounter = 0;
-        int stillFrames = 0;
-        bool idled = false;
+        // How long a screen that stands still may wait before its next frame.
+        engine::StillScreen still;
         double elapsed = 0;
         bool firstFrame = true;
         // Each frame starts early by the pacer's lead and holds its present for its deadline,
@@ -403,9 +385,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
             const Uint64 now = SDL_GetPerformanceCounter();
             double dt = FIRST_FRAME_SECONDS;
             if (!loop.restartClock) {
-                const double longest =
-                    idled ? STOPPED_CLOCK_FRAME_SECONDS + MAX_FRAME_SECONDS : MAX_FRAME_SECONDS;
-                dt = std::clamp(double(now - lastCounter) / frequency, 0.0, longest);
+                dt = std::clamp(double(now - lastCounter) / frequency, 0.0,
+                                still.LongestStep(MAX_FRAME_SECONDS));
             }
             loop.restartClock = false;
             lastCounter = now;
@@ -425,23 +406,17 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
                 renderDevice->PresentHeldFrame();
             }
             if (drawn && recorder.FramesDrawn() == 1) engine::ReturnFreedMemory();
-            stillFrames = drawn ? 0 : stillFrames + 1;
+            double wait = still.FrameEnded(engine, drawn, loop.resizedAtMs != 0);
             // A screen left alone needs no scaled pictures kept for the frames to come.
-            if (stillFrames == STILL_FRAMES_BEFORE_SLOWING) {
+            if (still.StillFrames() == engine::StillScreen::STILL_FRAMES_BEFORE_SLOWING) {
                 renderDevice->Stretches().DropAll();
                 renderDevice->DropScaledCopies();
             }
             const double due =
                 pacer.FrameEnded(SecondsNow(), drawn ? renderDevice->LastPresentSeconds() : -1.0);
             double next = due - pacer.Lead();
-            // How long a still screen may wait before its next frame.
-            double wait = 0;
-            idled = MayIdle(engine, loop, stillFrames);
-            if (idled) {
-                wait = STOPPED_CLOCK_FRAME_SECONDS;
-            } else if (stillFrames >= STILL_FRAMES_BEFORE_SLOWING && !engine.NeedsEveryFrame()) {
-                wait = SLOWED_FRAME_SECONDS - (SecondsNow() - frameStart);
-            }
+            // The wait counts from this frame's start.
+            if (wait > 0) wait -= SecondsNow() - frameStart;
             if (wait > 0) {
                 if (options.wantsFrameAt)
                     wait = std::clamp(options.wantsFrameAt() - elapsed, 0.0, wait);

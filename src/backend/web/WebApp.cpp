@@ -17,7 +17,7 @@
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/MainThread.hpp"
-#include "engine/Time.hpp"
+#include "engine/StillScreen.hpp"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
@@ -36,13 +36,6 @@ constexpr float DEFAULT_DPI = 160.0f;
 constexpr double FIRST_FRAME_SECONDS = 1.0 / 60.0;
 // A stall (a tab in the background, a debugger) must never jump the game clock.
 constexpr double MAX_FRAME_SECONDS = 0.1;
-// As on the desktop: a still screen under a stopped clock runs the game twice a second, one
-// under a running clock at 30 frames a second after a second without change; an event wakes
-// it at once.
-constexpr int STILL_FRAMES_BEFORE_IDLE = 30;
-constexpr double STOPPED_CLOCK_FRAME_SECONDS = 0.5;
-constexpr int STILL_FRAMES_BEFORE_SLOWING = 60;
-constexpr double SLOWED_FRAME_SECONDS = 1.0 / 30.0;
 constexpr Uint64 SIZE_SETTLE_MS = 300;
 
 void LogToConsole(std::string_view line, void*) {
@@ -71,8 +64,8 @@ struct Page {
     double lastSeconds = 0;
     double elapsed = 0;
     double nextDue = 0;
-    int stillFrames = 0;
-    bool idled = false;
+    // As on the desktop: how long a still screen may wait before its next frame.
+    engine::StillScreen still;
     bool firstFrameShown = false;
 };
 
@@ -197,11 +190,8 @@ void Step(void*) {
     if (!woken && now < page.nextDue) return;
 
     double dt = FIRST_FRAME_SECONDS;
-    if (!page.restartClock) {
-        const double longest =
-            page.idled ? STOPPED_CLOCK_FRAME_SECONDS + MAX_FRAME_SECONDS : MAX_FRAME_SECONDS;
-        dt = std::clamp(now - page.lastSeconds, 0.0, longest);
-    }
+    if (!page.restartClock)
+        dt = std::clamp(now - page.lastSeconds, 0.0, page.still.LongestStep(MAX_FRAME_SECONDS));
     page.restartClock = false;
     page.lastSeconds = now;
 
@@ -211,20 +201,12 @@ void Step(void*) {
     if (page.afterFrame) page.afterFrame(page.elapsed);
 
     const bool drawn = page.recorder->LastFrameDrawn();
-    page.stillFrames = drawn ? 0 : page.stillFrames + 1;
+    double wait = page.still.FrameEnded(*page.engine, drawn, page.resizedAtMs != 0);
     if (drawn && !page.firstFrameShown) {
         page.firstFrameShown = true;
         web::AnnounceFirstFrame();
     }
     page.nextDue = 0;
-    page.idled = page.stillFrames >= STILL_FRAMES_BEFORE_IDLE && engine::Time::timeScale == 0 &&
-                 page.resizedAtMs == 0 && !page.engine->NeedsEveryFrame();
-    double wait = 0;
-    if (page.idled) {
-        wait = STOPPED_CLOCK_FRAME_SECONDS;
-    } else if (page.stillFrames >= STILL_FRAMES_BEFORE_SLOWING && !page.engine->NeedsEveryFrame()) {
-        wait = SLOWED_FRAME_SECONDS;
-    }
     if (wait > 0 && page.options.wantsFrameAt)
         wait = std::clamp(page.options.wantsFrameAt() - page.elapsed, 0.0, wait);
     // A little early: an animation frame a few milliseconds before the due time is the one.

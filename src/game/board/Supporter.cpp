@@ -32,6 +32,15 @@ void Supporter::Update() {
     }
 }
 
+double Supporter::UpdateDueIn() const {
+    const GameController* gc = GameController::action;
+    if (!gc || gc->GameState != Timer::PLAYING || isNomove) return Component::UpdateDueIn();
+    if (SP_DELAY <= 0) return 0;
+    // The countdown runs on the game's clock.
+    const float scale = engine::Time::timeScale;
+    return scale > 0 ? double(SP_DELAY / scale) : Component::UpdateDueIn();
+}
+
 void Supporter::Take(Snapshot& board) {
     JewelSpawner* spn = JewelSpawner::spawn;
     board.model = spn ? spn->Board() : BoardModel{};

@@ -29,6 +29,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    // The hint's countdown, while a level is played.
+    double UpdateDueIn() const override;
 
     void RefreshTime() { SP_DELAY = 2.5f; }
     // Searches the board. Returns TRUE WHEN A MOVE EXISTS (the name reads the other way).

@@ -143,7 +143,8 @@ engine::Routine EffectSpawner::ComboTick() {
             ComboCountdown -= engine::Time::deltaTime;
         else
             ComboCount = 0;
-        co_await engine::NextFrame{};
+        // With no combo running a frame would find nothing to do.
+        co_await engine::WaitUntil{[this] { return ComboCountdown > 0 || ComboCount != 0; }};
     }
 }
 

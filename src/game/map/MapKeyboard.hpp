@@ -19,6 +19,8 @@ public:
     engine::Ref<engine::GameObject> Ring;
 
     void Update() override;
+    // Only a tap it is still to lift waits on the frames.
+    double UpdateDueIn() const override { return releaseAt_ ? 0 : Component::UpdateDueIn(); }
     // The ringed level (1..720), 0 before a key was used.
     int level() const { return level_; }
 

@@ -18,6 +18,8 @@ public:
     engine::Ref<engine::GameObject> Cursor;
 
     void Update() override;
+    // Only a tap it is still to lift waits on the frames.
+    double UpdateDueIn() const override { return releaseAt_ ? 0 : Component::UpdateDueIn(); }
 
     bool cursorShown() const { return shown_; }
     int cursorX() const { return x_; }

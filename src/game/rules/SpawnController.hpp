@@ -22,6 +22,8 @@ public:
 
     // Counts the quiet time down; at its end starts the pass and goes idle.
     void Update() override;
+    // Enabled, it counts down to the next drop.
+    double UpdateDueIn() const override { return 0; }
 
     // One pass: gravity, then at the end of the frame the refill and the requests.
     engine::Routine DropAndSpawn();

@@ -47,6 +47,11 @@ void StarMove::Update() {
     if (hasY_ && Y != local.y) MoveToY(Y);
 }
 
+double StarMove::UpdateDueIn() const {
+    const engine::Vec3 local = transform().localPosition;
+    return (hasX_ && X != local.x) || (hasY_ && Y != local.y) ? 0 : Component::UpdateDueIn();
+}
+
 void StarMove::MoveToX(float x) {
     float& lx = transform().localPosition.x;
     if (std::fabs(x - lx) > 0.15f) {

@@ -19,6 +19,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // While the star is on its way to its square.
+    double UpdateDueIn() const override;
 
     void MoveToX(float x);
     void MoveToY(float y);

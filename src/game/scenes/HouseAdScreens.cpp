@@ -55,6 +55,8 @@ public:
     engine::Ref<engine::Text> label;
     engine::Ref<GameObject> closeButton;
 
+    // It counts the reward's seconds down.
+    double UpdateDueIn() const override { return 0; }
     void Update() override {
         if (paid) {
             float s = 1.0f + 0.08f * std::sin(engine::Time::unscaledTime * 6.0f);

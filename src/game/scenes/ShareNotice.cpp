@@ -19,6 +19,8 @@ constexpr float FADE_SECONDS = 0.4f;
 class NoticeFade : public engine::Component {
 public:
     float age = 0;
+    // Shown still for a while, then fading.
+    double UpdateDueIn() const override { return std::max(0.0, double(SHOWN_SECONDS - age)); }
     void Update() override {
         age += engine::Time::unscaledDeltaTime;
         auto* group = GetComponent<engine::CanvasGroup>();

@@ -37,11 +37,7 @@ public:
         game::GameController* gc = game::GameController::action;
         bool available = gc && ((kind == Kind::MultiColor && gc->isMultiColorAvailable) ||
                                 (kind == Kind::Raw && gc->isRawAvailable));
-        bool armed =
-            gc &&
-            ((kind == Kind::MultiColor &&
-              gc->currentBooster == game::GameController::BoosterType::MultiColor) ||
-             (kind == Kind::Raw && gc->currentBooster == game::GameController::BoosterType::Raw));
+        const bool armed = Armed();
         if (video && video->activeSelf() != (!available && !armed))
             video->SetActive(!available && !armed);
         if (count && count->activeSelf() != available) count->SetActive(available);
@@ -49,9 +45,19 @@ public:
         float s = armed ? 1.0f + 0.06f * std::sin(float(engine::Time::unscaledTime) * 6.0f) : 1.0f;
         transform().localScale = {s, s, 1};
     }
+    // Only the armed glow moves by itself.
+    double UpdateDueIn() const override { return Armed() ? 0 : Component::UpdateDueIn(); }
 
 private:
     float fittedSquash_ = 1;
+
+    bool Armed() const {
+        const game::GameController* gc = game::GameController::action;
+        return gc && ((kind == Kind::MultiColor &&
+                       gc->currentBooster == game::GameController::BoosterType::MultiColor) ||
+                      (kind == Kind::Raw &&
+                       gc->currentBooster == game::GameController::BoosterType::Raw));
+    }
 
     // A row squeezed sideways on a narrow screen draws the icon as a smaller square in the
     // middle of its box; the badge follows the icon's corner and stays round.
@@ -122,6 +128,7 @@ private:
 class ArrowBob : public engine::Component {
 public:
     float baseY = 0;
+    double UpdateDueIn() const override { return 0; }
     void Update() override {
         float t = float(engine::Time::unscaledTime);
         engine::Vec3 p = transform().localPosition;
