@@ -70,6 +70,7 @@ SCENARIOS = {
     "busy": ("play screen with a swap every second", ["--level", "7"], swap_lines(3, 16),
              "480x800"),
     "popup": ("level 1's popup waiting for its tap", ["--level", "1"], [], "480x800"),
+    "boss-popup": ("level 3's boss popup waiting for its tap", ["--level", "3"], [], "480x800"),
     "pause": ("the pause panel (clock stopped)", ["--level", "7"], ["1 key escape"], "480x800"),
     "home-quit": ("home screen's quit question", [], ["3 key escape"], "480x800"),
     "map": ("the map left alone, its popup closed", ["--scene", "map"], ["2 key escape"],
