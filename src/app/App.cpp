@@ -6,6 +6,7 @@
 #include "app/StateDump.hpp"
 #include "backend/headless/HeadlessApp.hpp"
 #include "backend/sdl/SdlApp.hpp"
+#include "backend/sdl/TtfLibrary.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -198,9 +199,11 @@ int Main(int argc, char** argv) {
         // A window's splash goes up with only its own pictures and draws the rest while its
         // bar fills. A headless run draws them all at once: its frames do not wait for the
         // clock, so its splash lasts its 120 frames whatever the machine.
-        if (first == scenes::SPLASH_SCENE && !o.headless && o.screenshotPath.empty())
-            art::SpriteBank::BeginBakingSplash(detail);
-        else
+        if (first == scenes::SPLASH_SCENE && !o.headless && o.screenshotPath.empty()) {
+            // Splash pictures not kept from an earlier start mean its text was not kept either:
+            // SDL_ttf loads meanwhile, rather than in the first frame.
+            if (art::SpriteBank::BeginBakingSplash(detail)) backend::TtfLibrary::LoadInBackground();
+        } else
             art::SpriteBank::BeginBaking(scenes::PicturesOf(first), bossLevel, detail);
         sound::SoundBank::BeginRendering();
     };
@@ -280,6 +283,7 @@ int Main(int argc, char** argv) {
         w.onVideoStarted = beginLoading;
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
+    backend::TtfLibrary::FinishLoading();
     engine::PlayerPrefs::SetWriteFailureHandler(nullptr);
     engine::PlayerPrefs::Close();
     return status;

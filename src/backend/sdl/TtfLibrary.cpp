@@ -1,8 +1,12 @@
 #include "backend/sdl/TtfLibrary.hpp"
 
+#include "engine/Compat.hpp"
+
 #include <SDL.h>
 
 #include <initializer_list>
+#include <system_error>
+#include <thread>
 
 namespace backend {
 
@@ -33,11 +37,36 @@ const TtfLibrary* Open() {
     return all ? &ttf : nullptr;
 }
 
+const TtfLibrary* Loaded() {
+    static const TtfLibrary* const library = Open();
+    return library;
+}
+
+// A load under way on its own thread; touched on the main thread only.
+constinit std::thread* g_loading = nullptr;
+
 } // namespace
 
 const TtfLibrary* TtfLibrary::Get() {
-    static const TtfLibrary* const library = Open();
-    return library;
+    FinishLoading();
+    return Loaded();
+}
+
+void TtfLibrary::LoadInBackground() {
+    if (g_loading != nullptr || !engine::HAS_THREADS) return;
+    try {
+        g_loading = new std::thread([] { Loaded(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: it loads when first needed, as without this call.
+        g_loading = nullptr;
+    }
+}
+
+void TtfLibrary::FinishLoading() {
+    if (g_loading == nullptr) return;
+    g_loading->join();
+    delete g_loading;
+    g_loading = nullptr;
 }
 
 } // namespace backend

@@ -18,7 +18,14 @@ struct TtfLibrary {
     decltype(&::TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
 
     // The library, loaded on the first call; null (and SDL's error set) when it cannot be.
+    // Waits for a load under way (LoadInBackground). Call from the main thread.
     static const TtfLibrary* Get();
+    // Starts loading it on a thread of its own, for a start that is about to draw text it has
+    // not kept: the load then overlaps opening the window rather than holding up the first
+    // frame. Call from the main thread.
+    static void LoadInBackground();
+    // Waits for a load under way, if any; before the process ends.
+    static void FinishLoading();
 };
 
 } // namespace backend
