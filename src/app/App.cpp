@@ -193,8 +193,8 @@ int Main(int argc, char** argv) {
         engine::PlayerPrefs::Close();
         return 1;
     }
-    // The pictures take longest to make: draw them while the window opens.
-    auto beginLoading = [&] {
+    // The pictures take longest to make: draw them while SDL starts and the window opens.
+    auto beginDrawing = [&] {
         const game::PictureDetail detail = game::PictureDetail::For(o.width, o.height);
         // A window's splash goes up with only its own pictures and draws the rest while its
         // bar fills. A headless run draws them all at once: its frames do not wait for the
@@ -205,7 +205,6 @@ int Main(int argc, char** argv) {
             if (art::SpriteBank::BeginBakingSplash(detail)) backend::TtfLibrary::LoadInBackground();
         } else
             art::SpriteBank::BeginBaking(scenes::PicturesOf(first), bossLevel, detail);
-        sound::SoundBank::BeginRendering();
     };
     auto onReady = [&] {
         engine.LoadSceneNow(first);
@@ -254,7 +253,8 @@ int Main(int argc, char** argv) {
             h.screenshotAt = o.at.front();
         }
         if (!o.at.empty() && h.frames < 0) h.untilTime = o.at.back();
-        beginLoading();
+        beginDrawing();
+        sound::SoundBank::BeginRendering();
         status = backend::RunHeadless(engine, h, onReady, beforeFrame, afterFrame);
     } else {
         backend::WindowOptions w;
@@ -280,7 +280,12 @@ int Main(int argc, char** argv) {
         if (backend::KeepsPictures())
             engine::PictureCache::Open(InstallPaths::CacheHome(), InstallPaths::PictureFolder(),
                                        InstallPaths::BuildName());
-        w.onVideoStarted = beginLoading;
+        // SDL starts no slower beside these threads (the keyboard's compose table, which made
+        // it read its files a locked character at a time, is not read): the first frame's
+        // pictures are drawn meanwhile. Sound is not in the first frame; it is made once SDL
+        // is up, leaving the cores to SDL and the pictures until then.
+        beginDrawing();
+        w.onVideoStarted = [] { sound::SoundBank::BeginRendering(); };
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     backend::TtfLibrary::FinishLoading();

@@ -29,10 +29,10 @@ struct WindowOptions {
     // nothing else happens (its next scripted input, work finishing in the background), or
     // infinity: a still screen sleeps no longer than that.
     std::function<double()> wantsFrameAt;
-    // Called once SDL's video has started, before the window opens: the moment to start work
-    // on other threads. A thread started earlier slows SDL's start by a third: from a process's
-    // second thread on, the C library locks every stdio read and every allocation, and SDL
-    // reads the keyboard's compose table one character at a time.
+    // Called once SDL's video has started, before the window opens: work that need not slow
+    // SDL's own start starts here. (From a process's second thread on, the C library locks
+    // every stdio read; SDL starts with no compose table to read a character at a time, so
+    // threads started earlier no longer slow it, but they do share the cores with it.)
     std::function<void()> onVideoStarted;
 };
 
