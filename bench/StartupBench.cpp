@@ -2,7 +2,8 @@
 // to its first presented frame in a window (software renderer, offscreen video driver), timed
 // from just before launch to the first SDL_RenderPresent, which bench/window's present shim
 // notes. Each benchmark runs in a temporary folder of its own (preferences, picture cache), and
-// its first, uncounted run fills the picture cache as an earlier start would have.
+// its first, uncounted run fills the picture cache as an earlier start would have; the first
+// start on the splash empties the folder before each run instead.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Until { Exit, FirstPresent };
+// Whether a start finds the pictures and preferences of an earlier one, or nothing at all (the
+// first start after installing).
+enum class Kept { Earlier, Nothing };
 
 long long MonotonicNs() {
     timespec ts{};
@@ -102,7 +106,7 @@ bool RunGame(const std::vector<std::string>& args, const fs::path& folder, Until
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Startup(benchmark::State& state, Until until, std::vector<std::string> args) {
+void Startup(benchmark::State& state, Until until, Kept kept, std::vector<std::string> args) {
     std::string pattern = (fs::temp_directory_path() / "glimmerfizz-startup-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         state.SkipWithError("no temporary folder");
@@ -112,9 +116,14 @@ void Startup(benchmark::State& state, Until until, std::vector<std::string> args
     double s = 0;
     long kb = 0;
     // The first start draws the pictures the later ones read.
-    bool ok = RunGame(args, folder, until, s, kb);
+    bool ok = kept == Kept::Nothing || RunGame(args, folder, until, s, kb);
     long peak = 0;
     for (auto _ : state) {
+        if (kept == Kept::Nothing) {
+            std::error_code ec;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+                fs::remove_all(entry.path(), ec);
+        }
         ok = ok && RunGame(args, folder, until, s, kb);
         if (!ok) break;
         state.SetIterationTime(s);
@@ -137,14 +146,23 @@ std::vector<std::string> Common(std::vector<std::string> extra) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(Startup, headless_first_frame, Until::Exit,
+BENCHMARK_CAPTURE(Startup, headless_first_frame, Until::Exit, Kept::Earlier,
                   Common({"--headless", "--frames", "1"}))
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Startup, window_first_presented_frame, Until::FirstPresent, Common({}))
+BENCHMARK_CAPTURE(Startup, window_first_presented_frame, Until::FirstPresent, Kept::Earlier,
+                  Common({}))
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+// The player's own first start: the splash, with no picture kept and no preference store yet.
+BENCHMARK_CAPTURE(Startup, window_first_start_on_the_splash, Until::FirstPresent, Kept::Nothing,
+                  std::vector<std::string>{"--seed", "1"})
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
