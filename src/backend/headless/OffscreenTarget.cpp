@@ -8,9 +8,9 @@
 
 namespace backend {
 
-OffscreenTarget::OffscreenTarget(int width, int height, std::string fontDir)
+OffscreenTarget::OffscreenTarget(int width, int height, std::string fontDir, Uint32 format)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, format);
     if (surface_ == nullptr) {
         engine::Log(std::string("Offscreen: cannot make a ") + std::to_string(width_) + "x" +
                     std::to_string(height_) + " picture (" + SDL_GetError() + ")");
@@ -21,8 +21,7 @@ OffscreenTarget::OffscreenTarget(int width, int height, std::string fontDir)
                         SDL_GetError() + ")");
         }
     }
-    device_ = std::make_unique<SdlRenderDevice>(renderer_, std::move(fontDir), false,
-                                                SDL_PIXELFORMAT_RGBA32);
+    device_ = std::make_unique<SdlRenderDevice>(renderer_, std::move(fontDir), false, format);
 }
 
 OffscreenTarget::~OffscreenTarget() {
@@ -45,7 +44,9 @@ bool OffscreenTarget::ReadPixel(int x, int y, uint8_t rgba[4]) const {
     SDL_RenderFlush(renderer_);
     const auto* row =
         static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch);
-    std::memcpy(rgba, row + size_t(x) * 4, 4);
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, row + size_t(x) * 4, 4);
+    SDL_GetRGBA(pixel, surface_->format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
     return true;
 }
 

@@ -14,9 +14,11 @@ namespace backend {
 
 class OffscreenTarget {
 public:
-    // A width x height RGBA target. If SDL cannot make it (logged), Device() draws nothing,
-    // SavePng and ReadPixel fail.
-    OffscreenTarget(int width, int height, std::string fontDir);
+    // A width x height target of the given pixel format (RGBA unless told: a window's format
+    // shows what drawing into a window does). If SDL cannot make it (logged), Device() draws
+    // nothing, SavePng and ReadPixel fail.
+    OffscreenTarget(int width, int height, std::string fontDir,
+                    Uint32 format = SDL_PIXELFORMAT_RGBA32);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -25,7 +27,8 @@ public:
     SdlRenderDevice& Device();
     // Logs and returns false on failure.
     bool SavePng(const std::string& path);
-    // The pixel's bytes r, g, b, a; false outside the target or without one.
+    // The pixel's bytes r, g, b, a (a is 255 in a format without alpha); false outside the
+    // target or without one.
     bool ReadPixel(int x, int y, uint8_t rgba[4]) const;
 
     int Width() const { return width_; }

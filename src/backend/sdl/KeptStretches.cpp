@@ -51,9 +51,15 @@ void KeptStretches::DropAll() {
     seen_.clear();
 }
 
+size_t KeptStretches::ConvertedCount() const {
+    return size_t(
+        std::count_if(kept_.begin(), kept_.end(), [](const Entry& e) { return e.converted; }));
+}
+
 bool KeptStretches::Key::operator==(const Key& o) const {
     return id == o.id && SameRect(source, o.source) && destWidth == o.destWidth &&
-           destHeight == o.destHeight && firstColumn == o.firstColumn && width == o.width;
+           destHeight == o.destHeight && firstColumn == o.firstColumn && width == o.width &&
+           format == o.format;
 }
 
 void KeptStretches::FrameEnded() {
@@ -68,21 +74,35 @@ void KeptStretches::FrameEnded() {
 const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* texture,
                                                  const SDL_Rect& source,
                                                  const SDL_Rect& destination, int screenWidth,
-                                                 bool cut) {
+                                                 bool cut, Uint32 targetFormat) {
     if (renderer_ == nullptr || texture == nullptr || budget_ == 0) return nullptr;
     const int first = std::max(0, -destination.x);
     const int last = std::min(destination.w, screenWidth - destination.x);
     if (last <= first) return nullptr;
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    // An unblended, untinted copy only converts each scaled pixel into the target's format: done
+    // once here, each later copy moves the rows as they are. A blended or tinted copy is kept in
+    // the picture's format, for SDL to blend it as it blends its own scaling.
+    const bool converted = targetFormat != SDL_PIXELFORMAT_UNKNOWN && targetFormat != format &&
+                           blend == SDL_BLENDMODE_NONE && r == 255 && g == 255 && b == 255 &&
+                           a == 255;
+    const Uint32 keptFormat = converted ? targetFormat : format;
     for (Entry& e : kept_) {
         if (e.id == id && e.destWidth == destination.w && e.destHeight == destination.h &&
             e.stretch.firstColumn == first && e.stretch.width == last - first &&
-            SameRect(e.source, source)) {
+            e.format == keptFormat && SameRect(e.source, source)) {
             e.lastFrame = frame_;
             return &e.stretch;
         }
     }
 
-    const Key key{id, source, destination.w, destination.h, first, last - first};
+    const Key key{id, source, destination.w, destination.h, first, last - first, keptFormat};
     auto seen =
         std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.key == key; });
     const bool moved = seen != seen_.end() && seen->frame != frame_ &&
@@ -120,15 +140,13 @@ const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* textu
 
     // Scaled by SDL itself, as it scales the picture for a copy: the whole destination at once,
     // in the picture's own format, without tint or blending.
-    Uint32 format = SDL_PIXELFORMAT_RGBA32;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
     SDL_Texture* whole = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET,
                                            destination.w, destination.h);
     if (whole == nullptr) return nullptr;
     SDL_Texture* kept = whole;
-    const bool cropped = first > 0 || last < destination.w;
+    const bool cropped = first > 0 || last < destination.w || converted;
     if (cropped) {
-        kept = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, last - first,
+        kept = SDL_CreateTexture(renderer_, keptFormat, SDL_TEXTUREACCESS_TARGET, last - first,
                                  destination.h);
         if (kept == nullptr) {
             SDL_DestroyTexture(whole);
@@ -139,12 +157,6 @@ const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* textu
     const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
     SDL_Rect clip{};
     SDL_RenderGetClipRect(renderer_, &clip);
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
-
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -181,6 +193,8 @@ const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* textu
     e.source = source;
     e.destWidth = destination.w;
     e.destHeight = destination.h;
+    e.format = keptFormat;
+    e.converted = converted;
     e.stretch = {kept, first, last - first, destination.h};
     e.lastFrame = frame_;
     bytes_ += BytesOf(e.stretch);

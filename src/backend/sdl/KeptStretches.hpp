@@ -6,7 +6,9 @@
 // the picture, the texels copied and the destination's size, never on where the copy lands, so
 // the scaled pixels are kept here (only the columns that fall on the screen, in the picture's own
 // format as SDL's scratch surface has it) and each later copy of the same size is a plain 1:1
-// copy, blended exactly as SDL blends its scratch surface: the very pixels SDL's copy gives.
+// copy, blended exactly as SDL blends its scratch surface: the very pixels SDL's copy gives. An
+// opaque picture copied untinted and unblended is kept in the format of the pixels it lands on,
+// as SDL's copy would convert it: its later copies are then plain row copies.
 
 #include <SDL.h>
 
@@ -44,9 +46,11 @@ public:
     // keeps nothing. A copy the clip cuts (`cut`) is scaled whole at once, for that copy only
     // unless it scrolls, to be cut exactly where SDL would round its source to whole texels. Null
     // when it is not kept (yet), or SDL cannot make it: the caller copies as before. Leaves the
-    // renderer's target, clip and the texture's tint and blending as they were.
+    // renderer's target, clip and the texture's tint and blending as they were. targetFormat is
+    // the pixel format the copy lands in (unknown: the picture's own).
     const Stretch* For(uint64_t id, SDL_Texture* texture, const SDL_Rect& source,
-                       const SDL_Rect& destination, int screenWidth, bool cut);
+                       const SDL_Rect& destination, int screenWidth, bool cut,
+                       Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN);
     // A picture that is gone or was replaced: its scalings go with it.
     void Drop(uint64_t id);
     void DropAll();
@@ -57,6 +61,8 @@ public:
     void SetBudget(size_t bytes) { budget_ = bytes; }
     size_t Count() const { return kept_.size(); }
     size_t Bytes() const { return bytes_; }
+    // Kept scalings stored in their target's format rather than their picture's.
+    size_t ConvertedCount() const;
     // Scalings made so far (each one SDL's full scaling of the copy).
     uint64_t Made() const { return made_; }
 
@@ -68,6 +74,7 @@ private:
         int destHeight = 0;
         int firstColumn = 0;
         int width = 0;
+        Uint32 format = 0;
         bool operator==(const Key& o) const;
     };
     // A copy asked for and not kept: where it was drawn, and when.
@@ -82,6 +89,8 @@ private:
         SDL_Rect source{};
         int destWidth = 0;
         int destHeight = 0;
+        Uint32 format = 0;      // what the kept pixels are stored as
+        bool converted = false; // to the target's format, from the picture's
         Stretch stretch;
         uint64_t lastFrame = 0;
     };

@@ -833,7 +833,7 @@ int SdlRenderDevice::CopyLarge(const SpriteTexture& entry, const QuadCopy& q) {
     if (SDL_IntersectRect(&shown, &q.destination, &inside) == SDL_FALSE) return 0;
     const bool cut = clipped && !SDL_RectEquals(&inside, &q.destination);
     const KeptStretches::Stretch* kept =
-        stretches_.For(entry.id, entry.texture, q.source, q.destination, width, cut);
+        stretches_.For(entry.id, entry.texture, q.source, q.destination, width, cut, layerFormat_);
     if (kept == nullptr) return SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;

@@ -24,8 +24,9 @@ namespace {
 constexpr int W = 240;
 constexpr int H = 180;
 
-// Half transparent at the edges, so blending shows in every pixel's value.
-engine::Sprite Picture() {
+// Half transparent at the edges, so blending shows in every pixel's value; or opaque, as a
+// backdrop band is (copied without blending).
+engine::Sprite Picture(bool opaque = false) {
     engine::Bitmap b(20, 14);
     for (int y = 0; y < 14; ++y)
         for (int x = 0; x < 20; ++x) {
@@ -33,7 +34,7 @@ engine::Sprite Picture() {
             p[0] = uint8_t(x * 12);
             p[1] = uint8_t(y * 18);
             p[2] = uint8_t(255 - x * 6 - y * 4);
-            p[3] = uint8_t(x == 0 || y == 0 || x == 19 || y == 13 ? 90 : 200 + x);
+            p[3] = opaque ? 255 : uint8_t(x == 0 || y == 0 || x == 19 || y == 13 ? 90 : 200 + x);
         }
     return engine::Sprite::Make(std::move(b));
 }
@@ -71,23 +72,109 @@ int Differing(const OffscreenTarget& a, const OffscreenTarget& b, std::optional<
 
 TEST(KeptStretches, CopiesFromTheKeptScalingMatchSdlsOwnScaledCopies) {
     test::Harness h;
-    const engine::Sprite picture = Picture();
+    const engine::Sprite translucent = Picture(), opaque = Picture(true);
+    // RGBA is the pictures' own format; a window's has no alpha, and an opaque picture copied
+    // untinted is kept converted to it.
+    constexpr Uint32 WINDOW = SDL_PIXELFORMAT_RGB888;
     const struct {
         const char* what;
         Rect place;
         std::optional<Rect> clip;
         Color tint;
+        bool opaque;
+        Uint32 format;
+        bool converted;
     } cases[] = {
-        {"inside the screen", {10, 12, 201, 141}, std::nullopt, Color::White()},
-        {"past the left side", {-40, 20, 230, 131}, std::nullopt, Color::White()},
-        {"past both sides", {-30, 5, 300, 103}, std::nullopt, Color{1, 1, 1, 0.6f}},
-        {"past the top", {20, -50, 190, 151}, std::nullopt, Color{0.5f, 1, 0.8f, 1}},
-        {"cut by a clip", {15, 12, 210, 150}, Rect{40.5f, 30, 100, 80}, Color::White()},
+        {"inside the screen",
+         {10, 12, 201, 141},
+         std::nullopt,
+         Color::White(),
+         false,
+         SDL_PIXELFORMAT_RGBA32,
+         false},
+        {"past the left side",
+         {-40, 20, 230, 131},
+         std::nullopt,
+         Color::White(),
+         false,
+         SDL_PIXELFORMAT_RGBA32,
+         false},
+        {"past both sides",
+         {-30, 5, 300, 103},
+         std::nullopt,
+         Color{1, 1, 1, 0.6f},
+         false,
+         SDL_PIXELFORMAT_RGBA32,
+         false},
+        {"past the top",
+         {20, -50, 190, 151},
+         std::nullopt,
+         Color{0.5f, 1, 0.8f, 1},
+         false,
+         SDL_PIXELFORMAT_RGBA32,
+         false},
+        {"cut by a clip",
+         {15, 12, 210, 150},
+         Rect{40.5f, 30, 100, 80},
+         Color::White(),
+         false,
+         SDL_PIXELFORMAT_RGBA32,
+         false},
+        {"opaque, in a window",
+         {10, 12, 201, 141},
+         std::nullopt,
+         Color::White(),
+         true,
+         WINDOW,
+         true},
+        {"opaque, in a window, past both sides",
+         {-30, 5, 300, 103},
+         std::nullopt,
+         Color::White(),
+         true,
+         WINDOW,
+         true},
+        {"opaque, in a window, cut by a clip",
+         {15, 12, 210, 150},
+         Rect{40.5f, 30, 100, 80},
+         Color::White(),
+         true,
+         WINDOW,
+         true},
+        {"opaque, in a window, faded",
+         {-40, 20, 230, 131},
+         std::nullopt,
+         Color{1, 1, 1, 0.6f},
+         true,
+         WINDOW,
+         false},
+        {"opaque, in a window, tinted",
+         {20, -50, 190, 151},
+         std::nullopt,
+         Color{0.5f, 1, 0.8f, 1},
+         true,
+         WINDOW,
+         false},
+        {"translucent, in a window",
+         {-30, 5, 300, 103},
+         std::nullopt,
+         Color::White(),
+         false,
+         WINDOW,
+         false},
+        {"opaque, in RGBA",
+         {10, 12, 201, 141},
+         std::nullopt,
+         Color::White(),
+         true,
+         SDL_PIXELFORMAT_RGBA32,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        OffscreenTarget kept(W, H, "");
-        OffscreenTarget plain(W, H, "");
+        const engine::Sprite& picture = c.opaque ? opaque : translucent;
+        OffscreenTarget kept(W, H, "", c.format);
+        OffscreenTarget plain(W, H, "", c.format);
         plain.Device().Stretches().SetBudget(0);
         // The later frames move the copy down by whole pixels, as a scrolled map moves it:
         // the same size, kept from the second frame on. Where a clip cuts the copy, it shows what
@@ -100,6 +187,7 @@ TEST(KeptStretches, CopiesFromTheKeptScalingMatchSdlsOwnScaledCopies) {
         }
         // Kept once it scrolled; a cut copy was scaled for itself alone before that.
         EXPECT_EQ(kept.Device().Stretches().Count(), 1u);
+        EXPECT_EQ(kept.Device().Stretches().ConvertedCount(), c.converted ? 1u : 0u);
         EXPECT_EQ(kept.Device().Stretches().Made(), c.clip ? 2u : 1u);
         EXPECT_EQ(plain.Device().Stretches().Count(), 0u);
     }
