@@ -106,9 +106,12 @@ void IdlePlayDrawn(benchmark::State& state) {
 
 // The level map flung as bench/window's map-fling scenario flings it: a quick drag up or down
 // the middle of the screen every 1.2 s, let go to glide, the frames between drawn as they come.
+// A third argument of 1 draws into pixels of a window's format (no alpha, X11's byte order), as
+// the window does, rather than the screenshots' RGBA.
 void MapFlingDrawn(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
+    const Uint32 format = state.range(2) == 1 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::SetLogSink([](std::string_view, void*) {}, nullptr);
     engine::PlayerPrefs::Close();
@@ -121,7 +124,7 @@ void MapFlingDrawn(benchmark::State& state) {
         engine::Random::InitState(7);
         engine::Engine engine;
         engine.SetScreen(width, height);
-        backend::OffscreenTarget target(width, height, "");
+        backend::OffscreenTarget target(width, height, "", format);
         engine::FrameRecorder recorder(&target.Device());
         engine.SetRenderDevice(&recorder);
         scenes::RegisterAll(engine);
@@ -163,7 +166,11 @@ void MapFlingDrawn(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(MapFlingDrawn)->Args({480, 800})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(MapFlingDrawn)
+    ->Args({480, 800, 0})
+    ->Args({480, 800, 1})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BusyPlayDrawn)
     ->Args({480, 800})

@@ -35,6 +35,8 @@ constexpr uint64_t SCALED_STALE_FRAMES = 60;
 // What the kept copies may take: half as many bytes as the output has pixels (a board of jewels
 // in the few sizes each is drawn at, and the bars' pieces, at 480 x 800), and at most this.
 constexpr size_t SCALED_MAX_BYTES = size_t(1) << 20;
+// The fewest pixels an opaque middle of a kept copy must have to be copied apart from the rest.
+constexpr int OPAQUE_MIN_PX = 256;
 
 bool SplitsIntoBands(const std::vector<SDL_Vertex>& v, std::span<const int> indices) {
     if (v.size() != 4 || indices.size() != 6) return false;
@@ -656,9 +658,11 @@ bool SdlRenderDevice::SavePng(const std::string& path) {
     return saved;
 }
 
-SDL_Texture* SdlRenderDevice::ScaledFor(SpriteTexture& entry, const QuadCopy& q, bool cut) {
+SDL_Texture* SdlRenderDevice::ScaledFor(SpriteTexture& entry, const QuadCopy& q, bool cut,
+                                        SDL_Rect& opaque) {
     const int w = q.destination.w;
     const int h = q.destination.h;
+    opaque = {};
     ScaledCopy* seen = nullptr;
     for (ScaledCopy& copy : entry.scaled) {
         if (copy.width == w && copy.height == h && SDL_RectEquals(&copy.source, &q.source)) {
@@ -666,7 +670,10 @@ SDL_Texture* SdlRenderDevice::ScaledFor(SpriteTexture& entry, const QuadCopy& q,
             // the next, so the first frame on screen costs no more than before.
             const bool notedNow = copy.texture == nullptr && copy.used == frame_;
             copy.used = frame_;
-            if (copy.texture != nullptr) return copy.texture;
+            if (copy.texture != nullptr) {
+                opaque = copy.opaque;
+                return copy.texture;
+            }
             if (notedNow && !cut) return nullptr;
             seen = &copy;
             break;
@@ -691,6 +698,8 @@ SDL_Texture* SdlRenderDevice::ScaledFor(SpriteTexture& entry, const QuadCopy& q,
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
         if (texture != nullptr && ScaleInto(entry, q, texture)) {
             seen->texture = texture;
+            if (!entry.opaque) seen->opaque = OpaqueRectOf(texture, w, h);
+            opaque = seen->opaque;
             scaledBytes_ += bytes;
             return texture;
         }
@@ -709,6 +718,43 @@ SDL_Texture* SdlRenderDevice::ScaledFor(SpriteTexture& entry, const QuadCopy& q,
     }
     return scratchTexture_ != nullptr && ScaleInto(entry, q, scratchTexture_) ? scratchTexture_
                                                                               : nullptr;
+}
+
+SDL_Rect SdlRenderDevice::OpaqueRectOf(SDL_Texture* texture, int w, int h) {
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect whole{0, 0, w, h};
+    int failed = SDL_SetRenderTarget(renderer_, texture);
+    failed |= SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    failed |= SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (failed != 0) return {};
+    // The largest rectangle under each row's histogram of opaque runs above it.
+    SDL_Rect best{};
+    std::vector<int> run(size_t(w) + 1, 0);
+    std::vector<int> stack;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            run[size_t(x)] =
+                pixels[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] == 255 ? run[size_t(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int height = run[size_t(x)];
+            while (!stack.empty() && run[size_t(stack.back())] >= height) {
+                const int top = run[size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (top * (x - left) > best.w * best.h) best = {left, y + 1 - top, x - left, top};
+            }
+            stack.push_back(x);
+        }
+    }
+    // Four more copies around it cost more than they save on a small one.
+    if (best.w * best.h * 4 < w * h || best.w * best.h < OPAQUE_MIN_PX) return {};
+    return best;
 }
 
 bool SdlRenderDevice::ScaleInto(SpriteTexture& entry, const QuadCopy& q, SDL_Texture* into) {
@@ -802,7 +848,8 @@ int SdlRenderDevice::CopyScaled(SpriteTexture& entry, const QuadCopy& q) {
     const bool cut = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE &&
                      (SDL_IntersectRect(&clip, &q.destination, &inside) == SDL_FALSE ||
                       !SDL_RectEquals(&inside, &q.destination));
-    SDL_Texture* scaled = ScaledFor(entry, q, cut);
+    SDL_Rect opaque{};
+    SDL_Texture* scaled = ScaledFor(entry, q, cut, opaque);
     if (scaled == nullptr)
         return cut ? 0 : SDL_RenderCopy(renderer_, entry.texture, &q.source, &q.destination);
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -813,8 +860,28 @@ int SdlRenderDevice::CopyScaled(SpriteTexture& entry, const QuadCopy& q) {
     SDL_SetTextureColorMod(scaled, r, g, b);
     SDL_SetTextureAlphaMod(scaled, a);
     SDL_SetTextureBlendMode(scaled, blend);
-    const SDL_Rect whole{0, 0, q.destination.w, q.destination.h};
-    return SDL_RenderCopy(renderer_, scaled, &whole, &q.destination);
+    const int w = q.destination.w;
+    const int h = q.destination.h;
+    const bool untinted = r == 255 && g == 255 && b == 255 && a == 255;
+    if (blend != SDL_BLENDMODE_BLEND || !untinted || SDL_RectEmpty(&opaque)) {
+        const SDL_Rect whole{0, 0, w, h};
+        return SDL_RenderCopy(renderer_, scaled, &whole, &q.destination);
+    }
+    // Blending an opaque pixel puts the pixel itself, so the opaque middle (most of a button's
+    // face) is copied without blending, and only the rest around it is blended.
+    const int x0 = opaque.x, x1 = opaque.x + opaque.w, y0 = opaque.y, y1 = opaque.y + opaque.h;
+    const SDL_Rect around[4] = {
+        {0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
+    int failed = 0;
+    for (const SDL_Rect& part : around) {
+        if (SDL_RectEmpty(&part)) continue;
+        const SDL_Rect to{q.destination.x + part.x, q.destination.y + part.y, part.w, part.h};
+        failed |= SDL_RenderCopy(renderer_, scaled, &part, &to);
+    }
+    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_NONE);
+    const SDL_Rect to{q.destination.x + x0, q.destination.y + y0, opaque.w, opaque.h};
+    failed |= SDL_RenderCopy(renderer_, scaled, &opaque, &to);
+    return failed;
 }
 
 int SdlRenderDevice::CopyLarge(const SpriteTexture& entry, const QuadCopy& q) {

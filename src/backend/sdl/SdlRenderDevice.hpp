@@ -133,6 +133,7 @@ private:
         int height = 0;
         SDL_Texture* texture = nullptr; // null: the size was seen once, nothing kept yet
         uint64_t used = 0;              // the frame it was last drawn in
+        SDL_Rect opaque{};              // a rectangle of it whose every pixel is opaque
     };
     // One uploaded picture, and the picture itself to tell when no sprite holds it any more.
     struct SpriteTexture {
@@ -160,7 +161,11 @@ private:
     // Null when it is not kept (SDL scales it as it draws), except for a copy cut by the clip,
     // which is scaled whole (into the scratch texture when not kept) to be cut exactly; null for
     // that one only when SDL fails.
-    SDL_Texture* ScaledFor(SpriteTexture& entry, const QuadCopy& q, bool cut);
+    // opaque is set to the kept copy's rectangle of opaque pixels (empty when it has none worth
+    // copying apart).
+    SDL_Texture* ScaledFor(SpriteTexture& entry, const QuadCopy& q, bool cut, SDL_Rect& opaque);
+    // The largest rectangle of the texture (drawn into, w x h) whose pixels are all opaque.
+    SDL_Rect OpaqueRectOf(SDL_Texture* texture, int w, int h);
     // Scales the part q copies of the picture into the top left of the target texture into.
     bool ScaleInto(SpriteTexture& entry, const QuadCopy& q, SDL_Texture* into);
     // Lets copies not drawn for a while go until bytes more fit the budget; false if they do not.

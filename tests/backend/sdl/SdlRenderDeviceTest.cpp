@@ -287,6 +287,77 @@ TEST(SdlRenderDevice, APictureKeptAtItsScaledSizeShowsWhatSdlScaledAndSizesSeenO
     EXPECT_TRUE(pixels() == bySdl) << "kept again after they were let go";
 }
 
+// A kept copy's opaque middle (a button's face) is copied without blending and the rest around it
+// blended: in the pictures' format and in a window's (no alpha), whole, cut by a clip, tinted and
+// faded, over a background that differs pixel by pixel, the frame shows what SDL's blended copy
+// of the whole picture showed.
+TEST(SdlRenderDevice, AKeptPicturesOpaqueMiddleShowsWhatBlendingItWholeShowed) {
+    constexpr int W = 96, H = 96;
+    engine::Bitmap face(24, 24);
+    engine::Bitmap ground(8, 8);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            uint8_t* p = face.At(x, y);
+            const int edge = std::min({x, y, 23 - x, 23 - y});
+            p[0] = uint8_t(40 + x * 8);
+            p[1] = uint8_t(200 - y * 6);
+            p[2] = uint8_t(90 + x * 3 + y * 2);
+            p[3] = uint8_t(edge == 0 ? 0 : (edge < 4 ? 50 * edge : 255));
+        }
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = ground.At(x, y);
+            p[0] = uint8_t(x * 31);
+            p[1] = uint8_t(y * 29);
+            p[2] = uint8_t((x ^ y) * 33);
+            p[3] = 255;
+        }
+    const engine::Sprite faceSprite = engine::Sprite::Make(std::move(face));
+    const engine::Sprite groundSprite = engine::Sprite::Make(std::move(ground));
+    const struct {
+        const char* what;
+        Uint32 format;
+        std::optional<Rect> clip;
+        Color tint;
+    } cases[] = {
+        {"RGBA", SDL_PIXELFORMAT_RGBA32, std::nullopt, Color::White()},
+        {"a window's format", SDL_PIXELFORMAT_RGB888, std::nullopt, Color::White()},
+        {"cut by a clip", SDL_PIXELFORMAT_RGB888, Rect{20.5f, 9, 30, 41}, Color::White()},
+        {"cut by a clip, RGBA", SDL_PIXELFORMAT_RGBA32, Rect{3, 30, 60, 12}, Color::White()},
+        {"tinted", SDL_PIXELFORMAT_RGB888, std::nullopt, Color{1, 0.5f, 0.7f, 1}},
+        {"faded", SDL_PIXELFORMAT_RGBA32, std::nullopt, Color{1, 1, 1, 0.6f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OffscreenTarget target(W, H, "", c.format);
+        auto& device = dynamic_cast<SdlRenderDevice&>(target.Device());
+        auto frame = [&] {
+            device.BeginFrame(BACKGROUND);
+            Quad(device, &groundSprite, {0, 0, W, H}, Color::White());
+            device.SetClip(c.clip);
+            Quad(device, &faceSprite, {7, 5, 41, 43}, c.tint);
+            Quad(device, &faceSprite, {50, 52, 40, 40}, c.tint);
+            device.SetClip(std::nullopt);
+            device.EndFrame();
+        };
+        auto pixels = [&] {
+            std::vector<Rgba> all;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    all.push_back(PixelAt(target, x, y));
+            return all;
+        };
+        // The first frame is SDL's own scaled copies; from the second they are kept.
+        frame();
+        const std::vector<Rgba> bySdl = pixels();
+        for (int k = 0; k < 2; ++k) {
+            frame();
+            EXPECT_GT(device.ScaledCopyBytes(), 0u);
+            EXPECT_TRUE(pixels() == bySdl) << "frame " << k;
+        }
+    }
+}
+
 // A frame's clear (and a region's fill) is put off until something is drawn, so that a layer
 // copied over all of it spares the fill; a frame or region that draws nothing is still cleared.
 // A picture turned a little (a hinted jewel) comes out of the device as SDL's own triangles draw
