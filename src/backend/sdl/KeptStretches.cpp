@@ -9,6 +9,13 @@ namespace {
 // Drawn frames a scaling may go undrawn before it is let go: a scrolling map alternates between
 // two heights of the same tile as its edges round one way or the other.
 constexpr uint64_t UNUSED_FRAMES = 8;
+// A kept scaling's parts: its columns are left out, copied or blended; a run of fewer columns
+// than this is blended with its neighbours, and a copy of its own costs about as much as
+// blending this many pixels, in tenths.
+enum : uint8_t { LEFT_OUT, COPIED, BLENDED };
+constexpr int PART_MIN_COLUMNS = 8;
+constexpr long PART_COPY_COST = 3000;
+constexpr int PART_MAX_ROWS = 16;
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -54,6 +61,97 @@ void KeptStretches::DropAll() {
 size_t KeptStretches::ConvertedCount() const {
     return size_t(
         std::count_if(kept_.begin(), kept_.end(), [](const Entry& e) { return e.converted; }));
+}
+
+void KeptStretches::Split(Stretch& stretch) {
+    const int w = stretch.width;
+    const int h = stretch.height;
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect all{0, 0, w, h};
+    int failed = SDL_SetRenderTarget(renderer_, stretch.texture);
+    failed |= SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    failed |= SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (failed != 0) return;
+    // Each column of a band of rows is left out (alpha 0 in every row), copied (255 in every
+    // row) or blended; runs too short to pay for a copy of their own are blended.
+    auto rowKinds = [&](int y) {
+        std::vector<uint8_t> kinds(static_cast<size_t>(w));
+        for (int x = 0; x < w; ++x) {
+            const uint8_t alpha = pixels[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3];
+            kinds[size_t(x)] = alpha == 0 ? LEFT_OUT : alpha == 255 ? COPIED : BLENDED;
+        }
+        return kinds;
+    };
+    struct Run {
+        int from, to;
+        uint8_t kind;
+    };
+    auto runsOf = [w](const std::vector<uint8_t>& kinds) {
+        std::vector<Run> runs;
+        for (int x = 0; x < w;) {
+            int end = x;
+            while (end < w && kinds[size_t(end)] == kinds[size_t(x)])
+                ++end;
+            uint8_t kind = kinds[size_t(x)];
+            if (kind != BLENDED && end - x < PART_MIN_COLUMNS) kind = BLENDED;
+            if (!runs.empty() && runs.back().kind == kind)
+                runs.back().to = end;
+            else
+                runs.push_back({x, end, kind});
+            x = end;
+        }
+        return runs;
+    };
+    auto cost = [](const std::vector<Run>& runs, int rows) {
+        long total = 0;
+        for (const Run& r : runs) {
+            if (r.kind == LEFT_OUT) continue;
+            const long area = long(r.to - r.from) * rows;
+            total += PART_COPY_COST + (r.kind == BLENDED ? area * 10 : area);
+        }
+        return total;
+    };
+    // The bands of rows that cost least in all, each at most PART_MAX_ROWS tall: best[y] is the
+    // least cost of rows 0 .. y, from[y] where its last band starts.
+    std::vector<std::vector<uint8_t>> kinds(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        kinds[size_t(y)] = rowKinds(y);
+    std::vector<long> best(size_t(h) + 1, 0);
+    std::vector<int> from(size_t(h) + 1, 0);
+    std::vector<uint8_t> joined;
+    for (int end = 1; end <= h; ++end) {
+        joined = kinds[size_t(end - 1)];
+        best[size_t(end)] = -1;
+        for (int top = end - 1; top >= std::max(0, end - PART_MAX_ROWS); --top) {
+            if (top < end - 1)
+                for (size_t x = 0; x < joined.size(); ++x)
+                    if (joined[x] != kinds[size_t(top)][x]) joined[x] = BLENDED;
+            const long total = best[size_t(top)] + cost(runsOf(joined), end - top);
+            if (best[size_t(end)] < 0 || total < best[size_t(end)]) {
+                best[size_t(end)] = total;
+                from[size_t(end)] = top;
+            }
+        }
+    }
+    stretch.parts.clear();
+    for (int end = h; end > 0;) {
+        const int top = from[size_t(end)];
+        joined = kinds[size_t(top)];
+        for (int y = top + 1; y < end; ++y)
+            for (size_t x = 0; x < joined.size(); ++x)
+                if (joined[x] != kinds[size_t(y)][x]) joined[x] = BLENDED;
+        for (const Run& r : runsOf(joined))
+            if (r.kind != LEFT_OUT)
+                stretch.parts.push_back(
+                    {{r.from, top, r.to - r.from, end - top}, r.kind == COPIED});
+        end = top;
+    }
+    stretch.split = true;
 }
 
 bool KeptStretches::Key::operator==(const Key& o) const {
@@ -185,7 +283,7 @@ const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* textu
     }
     ++made_;
     if (!keep) {
-        transient_ = {kept, first, last - first, destination.h};
+        transient_ = {kept, first, last - first, destination.h, {}, false};
         return &transient_;
     }
     Entry e;
@@ -195,7 +293,8 @@ const KeptStretches::Stretch* KeptStretches::For(uint64_t id, SDL_Texture* textu
     e.destHeight = destination.h;
     e.format = keptFormat;
     e.converted = converted;
-    e.stretch = {kept, first, last - first, destination.h};
+    e.stretch = {kept, first, last - first, destination.h, {}, false};
+    if (blend == SDL_BLENDMODE_BLEND && !converted) Split(e.stretch);
     e.lastFrame = frame_;
     bytes_ += BytesOf(e.stretch);
     kept_.push_back(e);

@@ -30,6 +30,16 @@ public:
         int firstColumn = 0;
         int width = 0;
         int height = 0;
+        // For a blended scaling, the parts of the texture worth drawing, when they were read:
+        // a pixel of alpha 0 blends to what was there and is left out, and one of full alpha
+        // blends to itself and is copied without blending (opaque). Empty with split false: draw
+        // the texture whole.
+        struct Part {
+            SDL_Rect rect{};
+            bool opaque = false;
+        };
+        std::vector<Part> parts;
+        bool split = false;
     };
 
     KeptStretches() = default;
@@ -95,6 +105,8 @@ private:
         uint64_t lastFrame = 0;
     };
     void Remove(size_t index);
+    // Reads the kept pixels' alpha into the stretch's parts; leaves it whole if SDL cannot.
+    void Split(Stretch& stretch);
 
     SDL_Renderer* renderer_ = nullptr;
     std::vector<Entry> kept_;

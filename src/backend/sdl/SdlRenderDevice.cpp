@@ -187,6 +187,29 @@ engine::Bitmap BitmapOf(SDL_Surface* rendered) {
     return bitmap;
 }
 
+// The part of the picture with any ink (alpha above 0), cut out, and where it lies in the picture;
+// a picture with none is kept whole.
+engine::Bitmap Inked(engine::Bitmap picture, SDL_Rect& at) {
+    at = {0, 0, picture.width, picture.height};
+    if (picture.Empty()) return picture;
+    int left = picture.width, right = -1, top = picture.height, bottom = -1;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.At(x, y)[3] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return picture;
+    at = {left, top, right - left + 1, bottom - top + 1};
+    if (at.w == picture.width && at.h == picture.height) return picture;
+    engine::Bitmap inked(at.w, at.h);
+    for (int y = 0; y < at.h; ++y)
+        std::memcpy(inked.At(0, y), picture.At(left, top + y), size_t(at.w) * 4);
+    return inked;
+}
+
 // A texture holding the picture, blended and filtered; null (SDL's error set) when SDL fails.
 // RGBA32 is the format whose bytes in memory are r, g, b, a on any endianness, as in Bitmap.
 SDL_Texture* TextureOf(SDL_Renderer* renderer, const engine::Bitmap& bitmap) {
@@ -471,12 +494,9 @@ std::optional<engine::Rect> SdlRenderDevice::TextTouched(std::string_view text,
         const int left = int(std::round(x));
         const int top = int(std::round(y));
         add({left, top, line.width, line.height});
-        if (line.outline != nullptr) {
-            int w = 0;
-            int h = 0;
-            SDL_QueryTexture(line.outline, nullptr, nullptr, &w, &h);
-            add({left - line.outlinePx, top - line.outlinePx, w, h});
-        }
+        if (line.outline != nullptr)
+            add({left - line.outlinePx, top - line.outlinePx, line.outlineWidth,
+                 line.outlineHeight});
     });
     if (!laidOut) return std::nullopt;
     if (!all) return engine::Rect{box.x, box.y, 0, 0};
@@ -910,10 +930,24 @@ int SdlRenderDevice::CopyLarge(const SpriteTexture& entry, const QuadCopy& q) {
     SDL_SetTextureColorMod(kept->texture, r, g, b);
     SDL_SetTextureAlphaMod(kept->texture, a);
     SDL_SetTextureBlendMode(kept->texture, blend);
-    const SDL_Rect from{0, 0, kept->width, kept->height};
-    const SDL_Rect to{q.destination.x + kept->firstColumn, q.destination.y, kept->width,
-                      kept->height};
-    return SDL_RenderCopy(renderer_, kept->texture, &from, &to);
+    const int x = q.destination.x + kept->firstColumn;
+    const int y = q.destination.y;
+    if (!kept->split || blend != SDL_BLENDMODE_BLEND || r != 255 || g != 255 || b != 255 ||
+        a != 255) {
+        const SDL_Rect from{0, 0, kept->width, kept->height};
+        const SDL_Rect to{x, y, kept->width, kept->height};
+        return SDL_RenderCopy(renderer_, kept->texture, &from, &to);
+    }
+    // Blended as it is, only where it has ink, and unblended where it is opaque (the path's
+    // road): the same pixels as blending it whole.
+    int failed = 0;
+    for (const KeptStretches::Stretch::Part& part : kept->parts) {
+        SDL_SetTextureBlendMode(kept->texture,
+                                part.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect to{x + part.rect.x, y + part.rect.y, part.rect.w, part.rect.h};
+        failed |= SDL_RenderCopy(renderer_, kept->texture, &part.rect, &to);
+    }
+    return failed;
 }
 
 void SdlRenderDevice::CopyQuads(SpriteTexture* entry) {
@@ -1070,15 +1104,20 @@ const SdlRenderDevice::TextLine* SdlRenderDevice::LineFor(std::string_view lineT
                                          [&] { return render(outline); });
     };
     TextLine line;
-    line.fill = TextureOf(renderer_, picture("line", 0));
+    const engine::Bitmap fill = picture("line", 0);
+    line.fill = TextureOf(renderer_, Inked(fill, line.fillAt));
     if (line.fill == nullptr) {
         // A line of zero width (only unknown glyphs) is legitimately empty; nothing to log.
         return nullptr;
     }
-    SDL_QueryTexture(line.fill, nullptr, nullptr, &line.width, &line.height);
+    line.width = fill.width;
+    line.height = fill.height;
     if (outlinePx > 0) {
-        line.outline = TextureOf(renderer_, picture("outline", outlinePx));
+        const engine::Bitmap outline = picture("outline", outlinePx);
+        line.outline = TextureOf(renderer_, Inked(outline, line.outlineAt));
         line.outlinePx = outlinePx;
+        line.outlineWidth = outline.width;
+        line.outlineHeight = outline.height;
     }
     line.key = key;
 
@@ -1106,19 +1145,18 @@ void SdlRenderDevice::DrawLine(const TextLine& line, float x, float y,
     const float top = std::round(y);
     if (line.outline != nullptr) {
         const SDL_Color c = ToSdl(style.outlineColor);
-        int w = 0;
-        int h = 0;
-        SDL_QueryTexture(line.outline, nullptr, nullptr, &w, &h);
+        const SDL_Rect& at = line.outlineAt;
         SDL_SetTextureColorMod(line.outline, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(line.outline, c.a);
-        const SDL_FRect dst{left - float(line.outlinePx), top - float(line.outlinePx), float(w),
-                            float(h)};
+        const SDL_FRect dst{left - float(line.outlinePx) + float(at.x),
+                            top - float(line.outlinePx) + float(at.y), float(at.w), float(at.h)};
         SDL_RenderCopyF(renderer_, line.outline, nullptr, &dst);
     }
     const SDL_Color c = ToSdl(style.color);
+    const SDL_Rect& at = line.fillAt;
     SDL_SetTextureColorMod(line.fill, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(line.fill, c.a);
-    const SDL_FRect dst{left, top, float(line.width), float(line.height)};
+    const SDL_FRect dst{left + float(at.x), top + float(at.y), float(at.w), float(at.h)};
     SDL_RenderCopyF(renderer_, line.fill, nullptr, &dst);
 }
 

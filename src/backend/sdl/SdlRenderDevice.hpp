@@ -106,13 +106,19 @@ public:
 
 private:
     // One rendered line: white glyphs, tinted per draw, and the outline beneath when asked for.
+    // Each texture holds only the part of its picture with any ink (at fillAt, outlineAt within
+    // it): a fully transparent pixel blends to what was there, so it need not be drawn at all.
     struct TextLine {
         std::string key;
         SDL_Texture* fill = nullptr;
         SDL_Texture* outline = nullptr;
-        int width = 0;
+        int width = 0; // the whole line's picture
         int height = 0;
         int outlinePx = 0;
+        int outlineWidth = 0; // the whole outline's picture
+        int outlineHeight = 0;
+        SDL_Rect fillAt{};
+        SDL_Rect outlineAt{};
     };
     struct FontKey {
         bool bold;

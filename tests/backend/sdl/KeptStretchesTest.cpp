@@ -24,9 +24,13 @@ namespace {
 constexpr int W = 240;
 constexpr int H = 180;
 
-// Half transparent at the edges, so blending shows in every pixel's value; or opaque, as a
-// backdrop band is (copied without blending).
-engine::Sprite Picture(bool opaque = false) {
+enum class Look {
+    TRANSLUCENT, // half transparent at the edges, so blending shows in every pixel's value
+    OPAQUE,      // as a backdrop band is (copied without blending)
+    ROAD,        // as a path tile is: clear around a soft-edged opaque band and a bend
+};
+
+engine::Sprite Picture(Look look = Look::TRANSLUCENT) {
     engine::Bitmap b(20, 14);
     for (int y = 0; y < 14; ++y)
         for (int x = 0; x < 20; ++x) {
@@ -34,7 +38,19 @@ engine::Sprite Picture(bool opaque = false) {
             p[0] = uint8_t(x * 12);
             p[1] = uint8_t(y * 18);
             p[2] = uint8_t(255 - x * 6 - y * 4);
-            p[3] = opaque ? 255 : uint8_t(x == 0 || y == 0 || x == 19 || y == 13 ? 90 : 200 + x);
+            const bool rim = x == 0 || y == 0 || x == 19 || y == 13;
+            const int road = std::min(std::abs(y - 5), std::abs(x - 15) + (y > 5 ? 0 : 9));
+            switch (look) {
+            case Look::TRANSLUCENT:
+                p[3] = uint8_t(rim ? 90 : 200 + x);
+                break;
+            case Look::OPAQUE:
+                p[3] = 255;
+                break;
+            case Look::ROAD:
+                p[3] = uint8_t(road <= 1 ? 255 : road == 2 ? 120 : 0);
+                break;
+            }
         }
     return engine::Sprite::Make(std::move(b));
 }
@@ -72,107 +88,46 @@ int Differing(const OffscreenTarget& a, const OffscreenTarget& b, std::optional<
 
 TEST(KeptStretches, CopiesFromTheKeptScalingMatchSdlsOwnScaledCopies) {
     test::Harness h;
-    const engine::Sprite translucent = Picture(), opaque = Picture(true);
+    const engine::Sprite translucent = Picture(), opaque = Picture(Look::OPAQUE),
+                         road = Picture(Look::ROAD);
     // RGBA is the pictures' own format; a window's has no alpha, and an opaque picture copied
     // untinted is kept converted to it.
-    constexpr Uint32 WINDOW = SDL_PIXELFORMAT_RGB888;
+    constexpr Uint32 WINDOW = SDL_PIXELFORMAT_RGB888, RGBA = SDL_PIXELFORMAT_RGBA32;
+    constexpr Color WHITE = Color::White(), FADED{1, 1, 1, 0.6f}, TINTED{0.5f, 1, 0.8f, 1};
+    const std::optional<Rect> CLIP = Rect{40.5f, 30, 100, 80};
     const struct {
         const char* what;
         Rect place;
         std::optional<Rect> clip;
         Color tint;
-        bool opaque;
+        Look look;
         Uint32 format;
         bool converted;
     } cases[] = {
-        {"inside the screen",
-         {10, 12, 201, 141},
-         std::nullopt,
-         Color::White(),
-         false,
-         SDL_PIXELFORMAT_RGBA32,
-         false},
-        {"past the left side",
-         {-40, 20, 230, 131},
-         std::nullopt,
-         Color::White(),
-         false,
-         SDL_PIXELFORMAT_RGBA32,
-         false},
-        {"past both sides",
-         {-30, 5, 300, 103},
-         std::nullopt,
-         Color{1, 1, 1, 0.6f},
-         false,
-         SDL_PIXELFORMAT_RGBA32,
-         false},
-        {"past the top",
-         {20, -50, 190, 151},
-         std::nullopt,
-         Color{0.5f, 1, 0.8f, 1},
-         false,
-         SDL_PIXELFORMAT_RGBA32,
-         false},
-        {"cut by a clip",
-         {15, 12, 210, 150},
-         Rect{40.5f, 30, 100, 80},
-         Color::White(),
-         false,
-         SDL_PIXELFORMAT_RGBA32,
-         false},
-        {"opaque, in a window",
-         {10, 12, 201, 141},
-         std::nullopt,
-         Color::White(),
-         true,
-         WINDOW,
-         true},
-        {"opaque, in a window, past both sides",
-         {-30, 5, 300, 103},
-         std::nullopt,
-         Color::White(),
-         true,
-         WINDOW,
-         true},
-        {"opaque, in a window, cut by a clip",
-         {15, 12, 210, 150},
-         Rect{40.5f, 30, 100, 80},
-         Color::White(),
-         true,
-         WINDOW,
-         true},
-        {"opaque, in a window, faded",
-         {-40, 20, 230, 131},
-         std::nullopt,
-         Color{1, 1, 1, 0.6f},
-         true,
-         WINDOW,
-         false},
-        {"opaque, in a window, tinted",
-         {20, -50, 190, 151},
-         std::nullopt,
-         Color{0.5f, 1, 0.8f, 1},
-         true,
-         WINDOW,
-         false},
-        {"translucent, in a window",
-         {-30, 5, 300, 103},
-         std::nullopt,
-         Color::White(),
-         false,
-         WINDOW,
-         false},
-        {"opaque, in RGBA",
-         {10, 12, 201, 141},
-         std::nullopt,
-         Color::White(),
-         true,
-         SDL_PIXELFORMAT_RGBA32,
-         false},
+        // clang-format off
+        {"inside the screen", {10, 12, 201, 141}, std::nullopt, WHITE, Look::TRANSLUCENT, RGBA, false},
+        {"past the left side", {-40, 20, 230, 131}, std::nullopt, WHITE, Look::TRANSLUCENT, RGBA, false},
+        {"past both sides", {-30, 5, 300, 103}, std::nullopt, FADED, Look::TRANSLUCENT, RGBA, false},
+        {"past the top", {20, -50, 190, 151}, std::nullopt, TINTED, Look::TRANSLUCENT, RGBA, false},
+        {"cut by a clip", {15, 12, 210, 150}, CLIP, WHITE, Look::TRANSLUCENT, RGBA, false},
+        {"opaque, in a window", {10, 12, 201, 141}, std::nullopt, WHITE, Look::OPAQUE, WINDOW, true},
+        {"opaque, in a window, past both sides", {-30, 5, 300, 103}, std::nullopt, WHITE, Look::OPAQUE, WINDOW, true},
+        {"opaque, in a window, cut by a clip", {15, 12, 210, 150}, CLIP, WHITE, Look::OPAQUE, WINDOW, true},
+        {"opaque, in a window, faded", {-40, 20, 230, 131}, std::nullopt, FADED, Look::OPAQUE, WINDOW, false},
+        {"opaque, in a window, tinted", {20, -50, 190, 151}, std::nullopt, TINTED, Look::OPAQUE, WINDOW, false},
+        {"translucent, in a window", {-30, 5, 300, 103}, std::nullopt, WHITE, Look::TRANSLUCENT, WINDOW, false},
+        {"opaque, in RGBA", {10, 12, 201, 141}, std::nullopt, WHITE, Look::OPAQUE, RGBA, false},
+        {"a road", {-30, 5, 300, 103}, std::nullopt, WHITE, Look::ROAD, RGBA, false},
+        {"a road, in a window", {-40, 20, 230, 131}, std::nullopt, WHITE, Look::ROAD, WINDOW, false},
+        {"a road, in a window, cut by a clip", {15, 12, 210, 150}, CLIP, WHITE, Look::ROAD, WINDOW, false},
+        {"a road, faded", {10, 12, 201, 141}, std::nullopt, FADED, Look::ROAD, RGBA, false},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const engine::Sprite& picture = c.opaque ? opaque : translucent;
+        const engine::Sprite& picture = c.look == Look::OPAQUE ? opaque
+                                        : c.look == Look::ROAD ? road
+                                                               : translucent;
         OffscreenTarget kept(W, H, "", c.format);
         OffscreenTarget plain(W, H, "", c.format);
         plain.Device().Stretches().SetBudget(0);
