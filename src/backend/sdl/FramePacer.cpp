@@ -10,6 +10,9 @@ namespace {
 constexpr double WAITING_PRESENT_SHARE = 0.5;
 // Room above the longest recent frame, for a frame a little longer than any of them.
 constexpr double LEAD_MARGIN_SECONDS = 0.001;
+// One frame in this many may take longer than the lead: a rare spike (a picture scaled anew)
+// would otherwise hold every frame for seconds after it, later than it was drawn.
+constexpr int LEAD_SPIKES_LET_GO = 50;
 // Lead only a frame's work can use: near a whole period the frames would run back to back, and
 // one late frame (a stall, not work) would leave every frame after it shown later than drawn.
 constexpr double MAX_LEAD_SHARE = 0.75;
@@ -50,13 +53,15 @@ double FramePacer::FrameEnded(double now, double presentSeconds) {
 void FramePacer::FrameReady(double secondsAfterStart) {
     ready_[size_t(readyCount_ % READY_HISTORY)] = std::max(0.0, secondsAfterStart);
     ++readyCount_;
+    std::array<double, READY_HISTORY> sorted = ready_;
+    const int count = std::min(readyCount_, READY_HISTORY);
+    const auto nth = sorted.begin() + (count - 1 - count / LEAD_SPIKES_LET_GO);
+    std::nth_element(sorted.begin(), nth, sorted.begin() + count);
+    lead_ = std::min(*nth + LEAD_MARGIN_SECONDS, MAX_LEAD_SHARE * period_);
 }
 
 double FramePacer::Lead() const {
-    if (presentsWait_ || readyCount_ == 0) return 0;
-    const auto end = ready_.begin() + std::min(readyCount_, READY_HISTORY);
-    const double longest = *std::max_element(ready_.begin(), end);
-    return std::min(longest + LEAD_MARGIN_SECONDS, MAX_LEAD_SHARE * period_);
+    return presentsWait_ ? 0 : lead_;
 }
 
 } // namespace backend

@@ -28,9 +28,10 @@ public:
     // how late its wait ended). Frames woken early by an event are not reported.
     void FrameReady(double secondsAfterStart);
 
-    // How long before its deadline the next frame should start: the longest of the recent
-    // frames with a margin, at most three quarters of a period; 0 while presents wait for the
-    // display.
+    // How long before its deadline the next frame should start: nearly the longest of the
+    // recent frames (one in fifty may take longer: a lone spike is shown late rather than every
+    // frame later), with a margin, at most three quarters of a period; 0 while presents wait
+    // for the display.
     double Lead() const;
 
     // The schedule restarts from the next frame (after a pause, so no frame is owed).
@@ -53,6 +54,7 @@ private:
     bool presentsWait_ = false;
     std::array<double, READY_HISTORY> ready_{};
     int readyCount_ = 0;
+    double lead_ = 0;
 };
 
 } // namespace backend

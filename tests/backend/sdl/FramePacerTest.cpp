@@ -87,7 +87,7 @@ TEST(FramePacer, PresentsThatReallyWaitForTheDisplayAreNotPacedTwiceNorStartedEa
     }
 }
 
-TEST(FramePacer, TheLeadCoversTheLongestRecentFrameAndForgetsOldOnes) {
+TEST(FramePacer, TheLeadCoversNearlyEveryRecentFrameAndForgetsOldOnes) {
     FramePacer pacer(60, 0);
     // Nothing measured yet: a frame starts on its deadline.
     EXPECT_EQ(pacer.Lead(), 0);
@@ -97,14 +97,20 @@ TEST(FramePacer, TheLeadCoversTheLongestRecentFrameAndForgetsOldOnes) {
         double seconds, lead;
     } steps[] = {
         {10, 0.002, 0.002 + margin},
-        // One heavy frame (a cascade) sets the lead for the frames after it...
+        // Under fifty frames the longest sets the lead...
         {1, 0.006, 0.006 + margin},
-        {250, 0.002, 0.006 + margin},
-        // ...until five seconds of lighter frames have passed.
-        {50, 0.002, 0.002 + margin},
+        // ...and five seconds (300 frames) later it is forgotten.
+        {300, 0.002, 0.002 + margin},
+        // One frame in fifty, six of the 300, may take longer: a lone spike is let go...
+        {6, 0.008, 0.002 + margin},
+        // ...a seventh (a clear's run of heavy frames) sets the lead...
+        {1, 0.008, 0.008 + margin},
+        {293, 0.002, 0.008 + margin},
+        // ...until the first of them is five seconds old.
+        {1, 0.002, 0.002 + margin},
         // A frame that cannot make it however early it starts is not chased past three quarters
         // of a period.
-        {1, 0.030, 0.75 / 60},
+        {300, 0.030, 0.75 / 60},
         // Nor does a clock read backwards count as less than nothing.
         {300, -0.001, margin},
     };
