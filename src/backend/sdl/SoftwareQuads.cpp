@@ -193,16 +193,12 @@ int64_t TwiceArea(const TurnedQuad::Triangle& t) {
     return Cross(t.corner[0], t.corner[1], t.corner[2].x, t.corner[2].y);
 }
 
-// One coordinate of a texel walked along a row: floor(n / weights) kept as a whole part and a
-// remainder, so each step is an addition where SDL divides.
-struct TexelWalk {
-    int64_t whole = 0, rest = 0, stepWhole = 0, stepRest = 0;
-    TexelWalk(int64_t n, int64_t step, int64_t weights) {
-        whole = FloorDiv(n, weights);
-        rest = n - whole * weights;
-        stepWhole = FloorDiv(step, weights);
-        stepRest = step - stepWhole * weights;
-    }
+// floor(n / weights) as a whole part and a remainder (0 <= rest < weights): a texel coordinate
+// walked along a row, each step an addition where SDL divides.
+struct WholeAndRest {
+    int64_t whole = 0, rest = 0;
+    WholeAndRest(int64_t n, int64_t weights)
+        : whole(FloorDiv(n, weights)), rest(n - whole * weights) {}
 };
 
 // floor(v / 255) for v up to 255 * 255, without dividing.
@@ -214,8 +210,9 @@ inline uint32_t Div255(uint32_t v) {
 struct ByteTint {
     std::array<uint32_t, 3> colour{};
     uint32_t alpha = 255;
-    bool none = true;       // white and opaque: the texel as it is
-    bool keepsAlpha = true; // the target has alpha; else its fourth byte is left 0
+    bool none = true;          // white and opaque: the texel as it is
+    bool keepsAlpha = true;    // the target has alpha; else its fourth byte is left 0
+    uint32_t opaqueMask = ~0u; // what of an opaque texel an untinted copy keeps
     ByteTint(SDL_Color tint, const PixelLayout& layout) {
         const int first = layout.a == 0 ? 8 : 0;
         for (size_t k = 0; k < 3; ++k) {
@@ -225,6 +222,7 @@ struct ByteTint {
         alpha = tint.a;
         none = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
         keepsAlpha = layout.alpha;
+        if (!keepsAlpha) opaqueMask = ~(255u << layout.a);
     }
 };
 
@@ -234,12 +232,11 @@ struct ByteTint {
 template <int ALPHA>
 inline void BlendTexel(uint32_t texel, const ByteTint& tint, uint32_t& pixel) {
     constexpr int FIRST = ALPHA == 0 ? 8 : 0;
-    constexpr uint32_t ALPHA_MASK = 255u << ALPHA;
     const uint32_t alpha = (texel >> ALPHA) & 255;
     // A clear texel leaves the pixel as it was, an opaque one untinted replaces it.
     if (alpha == 0) return;
     if (alpha == 255 && tint.none) {
-        pixel = tint.keepsAlpha ? texel : texel & ~ALPHA_MASK;
+        pixel = texel & tint.opaqueMask;
         return;
     }
     const uint32_t sa = tint.none ? alpha : Div255(alpha * tint.alpha);
@@ -258,6 +255,7 @@ inline void BlendTexel(uint32_t texel, const ByteTint& tint, uint32_t& pixel) {
 
 // Blends one triangle into area as SDL_SW_BlitTriangle draws it: the same edge functions at the
 // same pixel centres, the same rule for pixels on an edge, the same texel for each.
+template <int ALPHA>
 void BlendTriangle(const TurnedQuad::Triangle& t, const SDL_Color& tint, const uint32_t* texels,
                    int texturePitch, const PixelLayout& layout, const SDL_Rect& area,
                    uint32_t* pixels, int pitch) {
@@ -290,8 +288,15 @@ void BlendTriangle(const TurnedQuad::Triangle& t, const SDL_Color& tint, const u
     const std::array<SDL_Point, 3>& s = t.texel;
     const int64_t u0 = s[0].x - s[2].x, u1 = s[1].x - s[2].x, uBase = int64_t(s[2].x) * weights;
     const int64_t v0 = s[0].y - s[2].y, v1 = s[1].y - s[2].y, vBase = int64_t(s[2].y) * weights;
-    const int64_t uStep = stepX[0] * u0 + stepX[1] * u1;
-    const int64_t vStep = stepX[0] * v0 + stepX[1] * v1;
+    // A pixel's step in whole texels and in remainder: the index moves by the whole steps, and by
+    // one more texel (or row) where a remainder carries. The corners' bounds keep every weight
+    // and remainder within 32 bits.
+    const WholeAndRest uStep(stepX[0] * u0 + stepX[1] * u1, weights);
+    const WholeAndRest vStep(stepX[0] * v0 + stepX[1] * v1, weights);
+    const ptrdiff_t atStep = ptrdiff_t(vStep.whole) * texturePitch + ptrdiff_t(uStep.whole);
+    const int32_t weights32 = int32_t(weights);
+    const int32_t uStepRest = int32_t(uStep.rest);
+    const int32_t vStepRest = int32_t(vStep.rest);
     // A copy: the pixels written could otherwise be taken to change it.
     const ByteTint byteTint(tint, layout);
 
@@ -312,27 +317,20 @@ void BlendTriangle(const TurnedQuad::Triangle& t, const SDL_Color& tint, const u
         if (first > last) continue;
         const int64_t w0 = row[0] + first * stepX[0];
         const int64_t w1 = row[1] + first * stepX[1];
-        const TexelWalk u(w0 * u0 + w1 * u1 + uBase, uStep, weights);
-        const TexelWalk v(w0 * v0 + w1 * v1 + vBase, vStep, weights);
-        // The texel's index walked with the two remainders: whole steps, and one more texel
-        // (or row) where a remainder carries.
+        const WholeAndRest u(w0 * u0 + w1 * u1 + uBase, weights);
+        const WholeAndRest v(w0 * v0 + w1 * v1 + vBase, weights);
         ptrdiff_t at = ptrdiff_t(v.whole) * texturePitch + ptrdiff_t(u.whole);
-        const ptrdiff_t atStep = ptrdiff_t(v.stepWhole) * texturePitch + ptrdiff_t(u.stepWhole);
-        int64_t uRest = u.rest;
-        int64_t vRest = v.rest;
+        int32_t uRest = int32_t(u.rest);
+        int32_t vRest = int32_t(v.rest);
         uint32_t* out = pixels + ptrdiff_t(tb.y + y - area.y) * pitch + (tb.x - area.x);
         for (int64_t x = first; x <= last; ++x) {
-            if (layout.a == 0) {
-                BlendTexel<0>(texels[at], byteTint, out[x]);
-            } else {
-                BlendTexel<24>(texels[at], byteTint, out[x]);
-            }
-            uRest += u.stepRest;
-            vRest += v.stepRest;
-            const bool uCarry = uRest >= weights;
-            const bool vCarry = vRest >= weights;
-            uRest -= uCarry ? weights : 0;
-            vRest -= vCarry ? weights : 0;
+            BlendTexel<ALPHA>(texels[at], byteTint, out[x]);
+            uRest += uStepRest;
+            vRest += vStepRest;
+            const bool uCarry = uRest >= weights32;
+            const bool vCarry = vRest >= weights32;
+            uRest -= uCarry ? weights32 : 0;
+            vRest -= vCarry ? weights32 : 0;
             at += atStep + (uCarry ? 1 : 0) + (vCarry ? texturePitch : 0);
         }
     }
@@ -464,8 +462,13 @@ std::optional<PixelLayout> LayoutOf(Uint32 format) {
 
 void BlendTurnedQuad(const TurnedQuad& quad, const uint32_t* texels, int texturePitch,
                      const PixelLayout& layout, const SDL_Rect& area, uint32_t* pixels, int pitch) {
-    for (const TurnedQuad::Triangle& t : quad.triangle)
-        BlendTriangle(t, quad.color, texels, texturePitch, layout, area, pixels, pitch);
+    for (const TurnedQuad::Triangle& t : quad.triangle) {
+        if (layout.a == 0) {
+            BlendTriangle<0>(t, quad.color, texels, texturePitch, layout, area, pixels, pitch);
+        } else {
+            BlendTriangle<24>(t, quad.color, texels, texturePitch, layout, area, pixels, pitch);
+        }
+    }
 }
 
 } // namespace backend
