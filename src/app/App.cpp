@@ -8,6 +8,7 @@
 #include "backend/sdl/SdlApp.hpp"
 #include "backend/sdl/TtfLibrary.hpp"
 #include "engine/Application.hpp"
+#include "engine/Compat.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/PictureCache.hpp"
@@ -284,8 +285,17 @@ int Main(int argc, char** argv) {
         // it read its files a locked character at a time, is not read): the first frame's
         // pictures are drawn meanwhile. Sound is not in the first frame; it is made once SDL
         // is up, leaving the cores to SDL and the pictures until then.
-        beginDrawing();
-        w.onVideoStarted = [] { sound::SoundBank::BeginRendering(); };
+        // In the page, with no second thread, nothing is drawn meanwhile: there it all starts
+        // once SDL is up, as before.
+        if (engine::HAS_THREADS) {
+            beginDrawing();
+            w.onVideoStarted = [] { sound::SoundBank::BeginRendering(); };
+        } else {
+            w.onVideoStarted = [&] {
+                beginDrawing();
+                sound::SoundBank::BeginRendering();
+            };
+        }
         status = backend::RunWindowed(engine, w, onReady, beforeFrame, afterFrame);
     }
     backend::TtfLibrary::FinishLoading();

@@ -11,4 +11,9 @@ const TtfLibrary* TtfLibrary::Get() {
     return &linked;
 }
 
+// Linked in: nothing to load ahead of the first line.
+void TtfLibrary::LoadInBackground() {}
+
+void TtfLibrary::FinishLoading() {}
+
 } // namespace backend
