@@ -200,10 +200,15 @@ TEST(StillScreen, AStillScreenWaitsForWhatIsDueAndAtMostHalfASecond) {
         c.build();
         Settle(h);
         StillScreen still;
-        // A frame that drew, then still frames until the loop may slow.
+        // A frame that drew, then still frames until the loop may wait: a few when something
+        // is due later, a second (half under a stopped clock) when something is due in any
+        // frame.
         EXPECT_EQ(still.FrameEnded(h.engine(), true, c.resizing), 0) << c.what << ": drawn";
-        const int stillFrames = c.timeScale == 0 ? StillScreen::STILL_FRAMES_BEFORE_IDLE
-                                                 : StillScreen::STILL_FRAMES_BEFORE_SLOWING;
+        const bool later =
+            c.expected(h.engine().SecondsUntilDue()) > StillScreen::SLOWED_FRAME_SECONDS;
+        const int stillFrames = later              ? StillScreen::STILL_FRAMES_BEFORE_WAITING
+                                : c.timeScale == 0 ? StillScreen::STILL_FRAMES_BEFORE_IDLE
+                                                   : StillScreen::STILL_FRAMES_BEFORE_SLOWING;
         for (int i = 1; i < stillFrames; ++i)
             EXPECT_EQ(still.FrameEnded(h.engine(), false, c.resizing), 0) << c.what << " " << i;
         const double due = h.engine().SecondsUntilDue();
