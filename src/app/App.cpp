@@ -153,6 +153,9 @@ int Main(int argc, char** argv) {
     else
         engine::Random::SeedFromClock();
     SetUpAssets(o);
+    // Before the first thread (the preference store's opening is one): it sets environment
+    // variables.
+    if (!o.headless && o.screenshotPath.empty()) backend::PrepareVideoEnvironment();
     SetUpPrefs(o);
     // An installed game finds DejaVu where the distribution keeps it.
     std::string fontDir = o.fontDir;

@@ -221,29 +221,16 @@ bool LosesWindowPixels(const SDL_Event& event) {
 // otherwise parse the locale's, 5,700 lines a character at a time, which is a third of SDL's
 // start. The setting is taken back as soon as SDL has started, so nothing the game opens later
 // (a browser for an address) inherits it.
-class NoComposeTableWhileStarting {
-public:
-    NoComposeTableWhileStarting() {
-#ifdef __unix__
-        set_ = SDL_getenv(COMPOSE_FILE) == nullptr && setenv(COMPOSE_FILE, "/dev/null", 0) == 0;
-#endif
-    }
-    ~NoComposeTableWhileStarting() {
-#ifdef __unix__
-        if (set_) unsetenv(COMPOSE_FILE);
-#endif
-    }
-    NoComposeTableWhileStarting(const NoComposeTableWhileStarting&) = delete;
-    NoComposeTableWhileStarting& operator=(const NoComposeTableWhileStarting&) = delete;
+constexpr const char* COMPOSE_FILE = "XCOMPOSEFILE";
+constinit bool g_composeTableEmptied = false;
 
-private:
-    static constexpr const char* COMPOSE_FILE = "XCOMPOSEFILE";
-    bool set_ = false;
-};
-
-bool StartSdlVideo() {
-    const NoComposeTableWhileStarting noComposeTable;
-    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+void TakeBackComposeTable() {
+#ifdef __unix__
+    // unsetenv moves the later entries down in place and frees nothing, so a thread reading the
+    // environment meanwhile still reads whole entries.
+    if (g_composeTableEmptied) unsetenv(COMPOSE_FILE);
+#endif
+    g_composeTableEmptied = false;
 }
 
 // A post to the main thread from anywhere ends the wait for events.
@@ -273,6 +260,21 @@ bool WaitUntil(double deadline, bool wakeOnEvent) {
 
 } // namespace
 
+void PrepareVideoEnvironment() {
+    // Desktops match a window to its menu entry and icon by the window's class (X11) or app id
+    // (Wayland): the package identifier, which names the menu entry's file. SDL 2.26 reads them
+    // from the environment only, once a window opens; a class the player set there stays.
+    const std::string appId(engine::Application::Identity().identifier);
+    if (!appId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    }
+#ifdef __unix__
+    if (!g_composeTableEmptied && SDL_getenv(COMPOSE_FILE) == nullptr)
+        g_composeTableEmptied = setenv(COMPOSE_FILE, "/dev/null", 0) == 0;
+#endif
+}
+
 int RunWindowed(engine::Engine& engine, const WindowOptions& options,
                 const std::function<void()>& onReady,
                 const std::function<void(double time)>& beforeFrame,
@@ -284,17 +286,12 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options,
     // On Android the back key would otherwise close the activity instead of reaching the game.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-    // Desktops match a window to its menu entry and icon by the window's class (X11) or app id
-    // (Wayland): the package identifier, which names the menu entry's file. SDL 2.26 reads them
-    // from the environment only, once a window opens; a class the player set there stays.
-    const std::string appId(engine::Application::Identity().identifier);
-    if (!appId.empty()) {
-        SDL_setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
-        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
-    }
+    PrepareVideoEnvironment();
 
     // Audio starts with its device, so a machine without sound still gets a window.
-    if (!StartSdlVideo()) {
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    TakeBackComposeTable();
+    if (!started) {
         engine::Log(std::string("SDL: could not start (") + SDL_GetError() + ")");
         engine::SetLogSink(previousSink, previousSinkUser);
         return 1;

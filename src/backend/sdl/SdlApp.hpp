@@ -36,6 +36,12 @@ struct WindowOptions {
     std::function<void()> onVideoStarted;
 };
 
+// Sets what SDL reads from the environment as its video starts: the window's class, and an
+// empty compose table for the keyboard (taken back once SDL has started). setenv is not safe
+// while another thread may read the environment: call this before the first thread starts.
+// RunWindowed calls it too, for a caller that starts none before it.
+void PrepareVideoEnvironment();
+
 // Opens the window and runs frames until the window closes or the app asks to quit.
 // onReady runs once the engine has its devices and screen size (load the first scene there);
 // beforeFrame / afterFrame get the elapsed time before / after each frame in seconds.

@@ -306,6 +306,9 @@ std::string ExecutableDir() {
     return "/";
 }
 
+// The page's SDL reads no window class or compose table from an environment.
+void PrepareVideoEnvironment() {}
+
 bool KeepsPictures() {
     return false;
 }
