@@ -28,8 +28,12 @@ constexpr float BAND_PX = 128;
 // The largest picture, in pixels, that is kept scaled to its size on screen: a jewel or a cell at
 // 1080 x 1920.
 constexpr int SCALED_MAX_PX = 160 * 160;
-// A size a picture was drawn at is kept once it is drawn at it again within this many frames;
-// a kept copy not drawn for the second count of frames makes room for another.
+// A size a picture was drawn at is kept once it has been drawn at it in SCALED_KEEP_FRAMES
+// frames, each within SCALED_NOTE_FRAMES of the last: a popup that opens or a board that settles
+// draws its pictures at a size for a frame or three and then stands still, which a copy would
+// not repay, while a jewel that moves is drawn at its size frame after frame. A kept copy not
+// drawn for SCALED_STALE_FRAMES makes room for another.
+constexpr int SCALED_KEEP_FRAMES = 4;
 constexpr uint64_t SCALED_NOTE_FRAMES = 8;
 constexpr uint64_t SCALED_STALE_FRAMES = 60;
 // What the kept copies may take: half as many bytes as the output has pixels (a board of jewels
@@ -686,15 +690,14 @@ SDL_Texture* SdlRenderDevice::ScaledFor(SpriteTexture& entry, const QuadCopy& q,
     ScaledCopy* seen = nullptr;
     for (ScaledCopy& copy : entry.scaled) {
         if (copy.width == w && copy.height == h && SDL_RectEquals(&copy.source, &q.source)) {
-            // Noted this very frame (the first frame shows many jewels of one size): kept from
-            // the next, so the first frame on screen costs no more than before.
-            const bool notedNow = copy.texture == nullptr && copy.used == frame_;
+            // Counted once a frame: the first frame shows many jewels of one size.
+            if (copy.used != frame_) ++copy.frames;
             copy.used = frame_;
             if (copy.texture != nullptr) {
                 opaque = copy.opaque;
                 return copy.texture;
             }
-            if (notedNow && !cut) return nullptr;
+            if (copy.frames < SCALED_KEEP_FRAMES && !cut) return nullptr;
             seen = &copy;
             break;
         }
@@ -702,7 +705,7 @@ SDL_Texture* SdlRenderDevice::ScaledFor(SpriteTexture& entry, const QuadCopy& q,
     // A size seen for the first time is only noted: a picture that grows or shrinks takes a new
     // size every frame, and keeping each would cost more than it saves.
     if (seen == nullptr) {
-        entry.scaled.push_back({q.source, w, h, nullptr, frame_});
+        entry.scaled.push_back({q.source, w, h, nullptr, frame_, {}, 1});
         seen = &entry.scaled.back();
         if (!cut) return nullptr;
     }

@@ -140,6 +140,7 @@ private:
         SDL_Texture* texture = nullptr; // null: the size was seen once, nothing kept yet
         uint64_t used = 0;              // the frame it was last drawn in
         SDL_Rect opaque{};              // a rectangle of it whose every pixel is opaque
+        int frames = 1;                 // frames it was drawn in, until kept
     };
     // One uploaded picture, and the picture itself to tell when no sprite holds it any more.
     struct SpriteTexture {

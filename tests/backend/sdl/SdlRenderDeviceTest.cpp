@@ -258,8 +258,14 @@ TEST(SdlRenderDevice, APictureKeptAtItsScaledSizeShowsWhatSdlScaledAndSizesSeenO
     frame(std::nullopt);
     const std::vector<Rgba> bySdl = pixels();
     EXPECT_EQ(device.ScaledCopyBytes(), 0u) << "a size drawn once is only noted";
+    // A popup that has just opened, or a board that has just settled, draws its pictures at
+    // their sizes for a few frames and then stands still: nothing is kept for that.
     frame(std::nullopt);
-    EXPECT_GT(device.ScaledCopyBytes(), 0u) << "drawn at the same sizes again: kept";
+    frame(std::nullopt);
+    EXPECT_EQ(device.ScaledCopyBytes(), 0u) << "drawn at the same sizes in three frames only";
+    EXPECT_TRUE(pixels() == bySdl);
+    frame(std::nullopt);
+    EXPECT_GT(device.ScaledCopyBytes(), 0u) << "drawn at the same sizes frame after frame: kept";
     EXPECT_TRUE(pixels() == bySdl) << "the kept copies blend as SDL's scaled copies did";
 
     // Cut by a clip, the part left shows the very pixels of the whole copy.
@@ -282,8 +288,9 @@ TEST(SdlRenderDevice, APictureKeptAtItsScaledSizeShowsWhatSdlScaledAndSizesSeenO
     // A screen left standing lets them go; drawn again, it shows the same.
     device.DropScaledCopies();
     EXPECT_EQ(device.ScaledCopyBytes(), 0u);
-    frame(std::nullopt);
-    frame(std::nullopt);
+    for (int k = 0; k < 4; ++k)
+        frame(std::nullopt);
+    EXPECT_GT(device.ScaledCopyBytes(), 0u) << "kept again after they were let go";
     EXPECT_TRUE(pixels() == bySdl) << "kept again after they were let go";
 }
 
@@ -347,9 +354,11 @@ TEST(SdlRenderDevice, AKeptPicturesOpaqueMiddleShowsWhatBlendingItWholeShowed) {
                     all.push_back(PixelAt(target, x, y));
             return all;
         };
-        // The first frame is SDL's own scaled copies; from the second they are kept.
+        // The first frames are SDL's own scaled copies; from the fourth they are kept.
         frame();
         const std::vector<Rgba> bySdl = pixels();
+        frame();
+        frame();
         for (int k = 0; k < 2; ++k) {
             frame();
             EXPECT_GT(device.ScaledCopyBytes(), 0u);
