@@ -425,6 +425,7 @@ void World::SetScreen(int width, int height, float dpi) {
 }
 
 void World::SetApplicationPaused(bool paused) {
+    ++happenings_;
     backgroundDepth_ = paused ? backgroundDepth_ + 1 : std::max(0, backgroundDepth_ - 1);
     std::vector<Ref<Component>> comps;
     for (Component* c : components_)
@@ -434,6 +435,7 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::SetApplicationFocus(bool hasFocus) {
+    ++happenings_;
     std::vector<Ref<Component>> comps;
     for (Component* c : components_)
         if (c && c->awoken_ && c->gameObject().activeInHierarchy()) comps.emplace_back(c);
@@ -460,7 +462,6 @@ void World::Frame(float dt) {
     unscaledClock = Time::unscaledTimeAsDouble;
     ++Time::frameCount;
 
-    const uint64_t happeningsBefore = happenings_;
     ++phase_;
     Input::BeginFrame(float(Screen::height));
     if (Input::Touched() || !MainThread::Empty()) ++happenings_;
@@ -483,7 +484,9 @@ void World::Frame(float dt) {
     StepDestroy();
     StepSceneLoad();
     CompactLists();
-    quietFrames_ = happenings_ == happeningsBefore ? quietFrames_ + 1 : 0;
+    // What happened between frames (the app sent to the background, the focus lost) counts too.
+    quietFrames_ = happenings_ == happeningsAtFrameEnd_ ? quietFrames_ + 1 : 0;
+    happeningsAtFrameEnd_ = happenings_;
 }
 
 bool World::NeedsEveryFrame() const {

@@ -200,9 +200,11 @@ private:
     bool componentsDirty_ = false;
     double quietSeconds_ = 0; // unscaled time since the player last did anything
     // Counts what happened (a routine resumed, a delayed call or a Start ran, a component was
-    // switched on or off, an object went, a scene loaded, input or posted work arrived), and
-    // the frames in a row in which nothing did: an Update answers a change in the next frame.
+    // switched on or off, an object went, a scene loaded, input or posted work arrived, the app
+    // lost the focus or went to the background), and the frames in a row that ended with
+    // nothing new since the last: an Update answers a change in the next frame.
     uint64_t happenings_ = 0;
+    uint64_t happeningsAtFrameEnd_ = 0;
     int quietFrames_ = 0;
     int backgroundDepth_ = 0;
 };

@@ -143,6 +143,15 @@ TEST(StillScreen, AFrameJustAfterSomethingHappenedIsNoTimeToSleep) {
     // The frame of the resume and the next, in which Updates answer it, are busy.
     EXPECT_EQ(dues[resumed + 1], 0);
     EXPECT_EQ(dues[resumed + 2], NEVER);
+
+    // So is what happens between frames: the window lost the focus.
+    h.engine().FeedApplicationFocus(false);
+    for (int i = 0; i < 2; ++i) {
+        h.Frame();
+        EXPECT_EQ(h.engine().SecondsUntilDue(), 0) << "frame " << i << " after the focus went";
+    }
+    h.Frame();
+    EXPECT_EQ(h.engine().SecondsUntilDue(), NEVER);
 }
 
 TEST(StillScreen, WaitUntilActsInTheFramesAPerFrameLookWouldAndLetsTheWindowSleepMeanwhile) {
