@@ -1,6 +1,7 @@
 #include "backend/sdl/SdlRenderDevice.hpp"
 
 #include "backend/sdl/TtfLibrary.hpp"
+#include "backend/sdl/UntouchedCopy.hpp"
 #include "engine/Log.hpp"
 #include "engine/PictureCache.hpp"
 #include "engine/SpriteDetail.hpp"
@@ -781,30 +782,8 @@ SDL_Rect SdlRenderDevice::OpaqueRectOf(SDL_Texture* texture, int w, int h) {
 }
 
 bool SdlRenderDevice::ScaleInto(SpriteTexture& entry, const QuadCopy& q, SDL_Texture* into) {
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    // The picture's tint and blend are set for the copy being drawn: they are put back after.
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(entry.texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(entry.texture, &a);
-    SDL_GetTextureBlendMode(entry.texture, &blend);
     const SDL_Rect whole{0, 0, q.destination.w, q.destination.h};
-    int failed = SDL_SetRenderTarget(renderer_, into);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(entry.texture, 255);
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
-    failed |= SDL_RenderCopy(renderer_, entry.texture, &q.source, &whole);
-    failed |= SDL_SetRenderTarget(renderer_, target);
-    // Switching targets forgets the clip.
-    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-    SDL_SetTextureColorMod(entry.texture, r, g, b);
-    SDL_SetTextureAlphaMod(entry.texture, a);
-    SDL_SetTextureBlendMode(entry.texture, blend);
-    return failed == 0;
+    return UntouchedCopy(renderer_, entry.texture, &q.source, into, &whole).Finish();
 }
 
 bool SdlRenderDevice::MakeRoomForScaled(size_t bytes) {

@@ -1,5 +1,7 @@
 #include "backend/sdl/TurnedPictures.hpp"
 
+#include "backend/sdl/UntouchedCopy.hpp"
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,31 +41,13 @@ bool TurnedPictures::ReadBack(SDL_Texture* texture, int width, int height,
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                           SDL_TEXTUREACCESS_TARGET, width, height);
     if (copy == nullptr) return false;
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
     // Copied untouched into a target of the texture's own format, then read back as it is.
-    int failed = SDL_SetRenderTarget(renderer_, copy);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    failed |= SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+    UntouchedCopy untouched(renderer_, texture, nullptr, copy, nullptr);
     pixels.assign(size_t(width) * size_t(height), 0);
-    failed |=
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
-    failed |= SDL_SetRenderTarget(renderer_, target);
-    // Switching targets forgets the clip.
-    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
-    SDL_SetTextureBlendMode(texture, blend);
+    bool read =
+        untouched.Succeeded() && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                      pixels.data(), width * 4) == 0;
+    read = untouched.Finish() && read;
     SDL_DestroyTexture(copy);
     // Into the target's layout, alpha in its fourth byte.
     for (uint32_t& p : pixels) {
@@ -72,7 +56,7 @@ bool TurnedPictures::ReadBack(SDL_Texture* texture, int width, int height,
         p = uint32_t(rgba[0]) << layout_->r | uint32_t(rgba[1]) << layout_->g |
             uint32_t(rgba[2]) << layout_->b | uint32_t(rgba[3]) << layout_->a;
     }
-    return failed == 0;
+    return read;
 }
 
 const TurnedPictures::Texels* TurnedPictures::TexelsFor(uint64_t id, SDL_Texture* texture,
