@@ -24,7 +24,7 @@ export function bestSwap(s, skip = () => false) {
   return swaps(s).find((m) => !skip(m)) || null;
 }
 
-// Every swap that lines up three or more, best first.
+// Every swap that lines up three or more or takes a multi-colour jewel, best first.
 export function swaps(s) {
   const type = Array.from({ length: 7 }, () => Array(9).fill(null));
   const movable = Array.from({ length: 7 }, () => Array(9).fill(false));
@@ -57,12 +57,22 @@ export function swaps(s) {
         const a = type[x][y];
         const b = type[nx][ny];
         if (a === b || a === STAR || b === STAR) continue;
-        type[x][y] = b;
-        type[nx][ny] = a;
         const cells = new Map();
-        for (const [cx, cy] of [...matched(x, y), ...matched(nx, ny)]) cells.set(cx * 9 + cy, [cx, cy]);
-        type[x][y] = a;
-        type[nx][ny] = b;
+        if (a === MULTI || b === MULTI) {
+          // A multi-colour jewel takes any jewel but the star, lined up or not, and clears every
+          // jewel of that jewel's colour with itself: the game counts it as a move, so it never
+          // reshuffles a board that still has one.
+          const colour = a === MULTI ? b : a;
+          for (const q of s.squares) if (q.jewel && q.jewel.JewelType === colour) cells.set(q.x * 9 + q.y, [q.x, q.y]);
+          const [mx, my] = a === MULTI ? [x, y] : [nx, ny];
+          cells.set(mx * 9 + my, [mx, my]);
+        } else {
+          type[x][y] = b;
+          type[nx][ny] = a;
+          for (const [cx, cy] of [...matched(x, y), ...matched(nx, ny)]) cells.set(cx * 9 + cy, [cx, cy]);
+          type[x][y] = a;
+          type[nx][ny] = b;
+        }
         if (cells.size === 0) continue;
         let score = cells.size;
         for (const [cx, cy] of cells.values()) {
