@@ -40,6 +40,15 @@ Rgba PixelAt(const OffscreenTarget& target, int x, int y) {
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
+// Every pixel of a width x height target, row by row.
+std::vector<Rgba> AllPixels(const OffscreenTarget& target, int width, int height) {
+    std::vector<Rgba> all;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            all.push_back(PixelAt(target, x, y));
+    return all;
+}
+
 bool Near(const Rgba& a, const Rgba& b, int tolerance) {
     for (size_t i = 0; i < 4; ++i) {
         if (std::abs(a[i] - b[i]) > tolerance) return false;
@@ -248,13 +257,7 @@ TEST(SdlRenderDevice, APictureKeptAtItsScaledSizeShowsWhatSdlScaledAndSizesSeenO
         device.SetClip(std::nullopt);
         device.EndFrame();
     };
-    auto pixels = [&] {
-        std::vector<Rgba> all;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                all.push_back(PixelAt(target, x, y));
-        return all;
-    };
+    auto pixels = [&] { return AllPixels(target, W, H); };
     frame(std::nullopt);
     const std::vector<Rgba> bySdl = pixels();
     EXPECT_EQ(device.ScaledCopyBytes(), 0u) << "a size drawn once is only noted";
@@ -347,13 +350,7 @@ TEST(SdlRenderDevice, AKeptPicturesOpaqueMiddleShowsWhatBlendingItWholeShowed) {
             device.SetClip(std::nullopt);
             device.EndFrame();
         };
-        auto pixels = [&] {
-            std::vector<Rgba> all;
-            for (int y = 0; y < H; ++y)
-                for (int x = 0; x < W; ++x)
-                    all.push_back(PixelAt(target, x, y));
-            return all;
-        };
+        auto pixels = [&] { return AllPixels(target, W, H); };
         // The first frames are SDL's own scaled copies; from the fourth they are kept.
         frame();
         const std::vector<Rgba> bySdl = pixels();
